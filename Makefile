@@ -1,0 +1,45 @@
+# make run    install what is missing, build, start the program
+# make test   install what is missing, build, run every test (the sanitizer
+#             build included) and the format and lint checks
+# make bench  build and run the benchmarks
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
+
+.PHONY: run test bench build build-asan format lint deps-run deps-test clean
+
+run: deps-run
+	cmake --preset default -DTOLVANE_BENCHMARKS=OFF >/dev/null
+	cmake --build --preset default -j $(JOBS)
+	@echo "There is no window yet: the simulation core builds and is tested by 'make test'."
+
+test: deps-test build lint build-asan
+	ctest --preset default -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: deps-test build
+	build/default/bench/simulation_bench
+
+build:
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+build-asan:
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+lint: build
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+	clang-tidy --quiet -p build/default $$(git ls-files 'simulation/*.cpp') 2> >(grep -v 'warnings generated' >&2)
+
+deps-run:
+	@scripts/install-deps.sh run
+
+deps-test:
+	@scripts/install-deps.sh test
+
+clean:
+	rm -rf build

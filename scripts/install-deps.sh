@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a purpose needs, when they are missing.
+#   scripts/install-deps.sh run    what building and starting the program needs
+#   scripts/install-deps.sh test   that, plus what the tests, benchmarks and
+#                                  checks need
+set -euo pipefail
+
+purpose=${1:-test}
+run_packages=(g++ cmake make)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy)
+
+case "$purpose" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "These Debian packages are missing and installing them needs root or sudo: ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "Installing missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "CellState.h"
+
+// The whole state of the simulation. The program has one; tests make their
+// own. Cells are addressed (x, y): x the screen column, y the screen row, both
+// in 0..LandSize-1, and the edges wrap. Both layers are laid out in scan order
+// (x outer, y inner) at CellIndex(x, y), one byte per cell holding a CellState
+// value; use CurrentCell / NextCell to read them as CellState.
+struct Land {
+  using Layer = std::array<std::uint8_t, CellCount>;
+
+  Layer Current{};
+  Layer Next{};  // the rule's output; its content before a rule step is moot
+  std::int32_t PopulationA = 0;
+  std::int32_t PopulationB = 0;
+  std::int32_t Iterations = 0;       // raised by the run loop, reset by set-ups
+  std::int32_t BirthThreshold = 10;  // 0..10
+};
+
+constexpr int CellIndex(int x, int y) { return x * LandSize + y; }
+
+inline CellState CurrentCell(const Land& land, int x, int y) {
+  return static_cast<CellState>(land.Current[CellIndex(x, y)]);
+}
+
+inline CellState NextCell(const Land& land, int x, int y) {
+  return static_cast<CellState>(land.Next[CellIndex(x, y)]);
+}
+
+// Hand edit behind a click: Empty -> GroupA -> GroupB -> Empty. Moves the
+// population counters with the cell so that they always equal the people on
+// the land. Reports nothing and leaves the next layer alone; the caller paints
+// the cell. Requires 0 <= x, y < LandSize. Returns the new state.
+CellState CycleCell(Land& land, int x, int y);
+
+// For the randomness slider: value in 0..10 (10 - slider position).
+void SetBirthThreshold(Land& land, std::int32_t value);

@@ -1,0 +1,210 @@
+#include "GenerationRule.h"
+
+#include <gtest/gtest.h>
+
+#include "LandGrid.h"
+#include "RecordingView.h"
+#include "Setups.h"
+
+namespace {
+
+// One generation of a small layout on otherwise empty land: the grid before,
+// the grid after, how the counters move and how many draws are made.
+struct RuleCase {
+  const char* Name;
+  std::int32_t Threshold;
+  int OriginX;
+  int OriginY;
+  Grid Before;
+  Grid After;
+  std::int32_t ChangeA;
+  std::int32_t ChangeB;
+  int Draws;
+};
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.Name; }
+
+class GenerationRule : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(GenerationRule, AdvancesTheLayoutByOneGeneration) {
+  const RuleCase& c = GetParam();
+  Land land;
+  PlaceGrid(land, c.OriginX, c.OriginY, c.Before);
+  SetBirthThreshold(land, c.Threshold);
+  const std::int32_t populationA = land.PopulationA;
+  const std::int32_t populationB = land.PopulationB;
+  RandomSource random;
+  SeedRandom(random, 1);
+  const RandomSource before = random;
+  const int width = static_cast<int>(c.Before.front().size());
+  const int height = static_cast<int>(c.Before.size());
+
+  ComputeNextGeneration(land, random);
+  EXPECT_EQ(ReadGrid(land, c.OriginX, c.OriginY, width, height), c.Before)
+      << "the current layer is only read";
+  EXPECT_EQ(land.PopulationA - populationA, c.ChangeA);
+  EXPECT_EQ(land.PopulationB - populationB, c.ChangeB);
+  EXPECT_EQ(DrawsBetween(before, random), c.Draws);
+
+  NullView view;
+  CommitGeneration(land, view);
+  EXPECT_EQ(ReadGrid(land, c.OriginX, c.OriginY, width, height), c.After);
+  EXPECT_EQ(land.Current, land.Next);
+  EXPECT_EQ(CountCells(land.Current, CellState::GroupA), land.PopulationA)
+      << "nothing outside the grid may change";
+  EXPECT_EQ(CountCells(land.Current, CellState::GroupB), land.PopulationB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GenerationRule,
+    testing::Values(RuleCase{"NobodyMeansNoChangeAndNoDraws",
+                             10,
+                             0,
+                             0,
+                             {"...", "...", "..."},
+                             {"...", "...", "..."},
+                             0,
+                             0,
+                             0},
+                    RuleCase{"LoneBSurvivesAndFillsItsNeighbourhood",
+                             10,
+                             40,
+                             40,
+                             {".....", ".....", "..B..", ".....", "....."},
+                             {".....", ".BBB.", ".BBB.", ".BBB.", "....."},
+                             0,
+                             8,
+                             8},
+                    RuleCase{"LoneADiesAndItsNeighboursBecomeA",
+                             10,
+                             40,
+                             40,
+                             {".....", ".....", "..A..", ".....", "....."},
+                             {".....", ".AAA.", ".A.A.", ".AAA.", "....."},
+                             7,
+                             0,
+                             8},
+                    RuleCase{
+                        "ThresholdZeroDrawsForEveryMajorityButGivesNoBirth",
+                        0,
+                        40,
+                        40,
+                        {".....", ".....", "..B..", ".....", "....."},
+                        {".....", ".....", "..B..", ".....", "....."},
+                        0,
+                        0,
+                        8},
+                    RuleCase{"TiesDrawNothingAndStrictMajoritiesDrawOnce",
+                             0,
+                             10,
+                             10,
+                             {"......", "......", "..AB..", "......", "......"},
+                             {"......", "......", "...B..", "......", "......"},
+                             -1,
+                             0,
+                             6},
+                    RuleCase{"BDiesWithThreeANeighboursAndALoneAWithout",
+                             0,
+                             10,
+                             10,
+                             {".....", ".AAA.", "..B..", "....."},
+                             {".....", ".....", ".....", "....."},
+                             -3,
+                             -1,
+                             14},
+                    RuleCase{"ASurvivesWithThreeBNeighboursAndBWithOneA",
+                             0,
+                             10,
+                             10,
+                             {".....", ".BBB.", "..A..", "....."},
+                             {".....", ".BBB.", "..A..", "....."},
+                             0,
+                             0,
+                             14},
+                    RuleCase{"EdgesWrapAndTheCornersAreNeighbours",
+                             10,
+                             98,
+                             98,
+                             {"....", "....", "..B.", "...."},
+                             {"....", ".BBB", ".BBB", ".BBB"},
+                             0,
+                             8,
+                             8}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GenerationRule, CommitReportsPopulationsFirstThenChangedCellsInScanOrder) {
+  Land land;
+  PlaceGrid(land, 99, 99, {"...", ".A.", "..."});
+  RandomSource random;
+  ComputeNextGeneration(land, random);
+  RecordingView view;
+  CommitGeneration(land, view);
+  const std::vector<Report> expected = {
+      PopulationsReport(8, 0),
+      CellReport(0, 0, CellState::Empty),
+      CellReport(0, 1, CellState::GroupA),
+      CellReport(0, 99, CellState::GroupA),
+      CellReport(1, 0, CellState::GroupA),
+      CellReport(1, 1, CellState::GroupA),
+      CellReport(1, 99, CellState::GroupA),
+      CellReport(99, 0, CellState::GroupA),
+      CellReport(99, 1, CellState::GroupA),
+      CellReport(99, 99, CellState::GroupA),
+  };
+  EXPECT_EQ(view.Reports, expected);
+}
+
+struct WholeLandCase {
+  const char* Name;
+  void (*Setup)(Land&, LandView&);
+  std::int32_t ChangeA;
+  int Reports;  // cells reported by the commit
+};
+void PrintTo(const WholeLandCase& c, std::ostream* out) { *out << c.Name; }
+
+class WholeLand : public testing::TestWithParam<WholeLandCase> {};
+
+TEST_P(WholeLand, FullLayoutsChangeAtOnceOrNotAtAllWithoutDraws) {
+  const WholeLandCase& c = GetParam();
+  Land land;
+  NullView ignored;
+  c.Setup(land, ignored);
+  const std::int32_t populationA = land.PopulationA;
+  const std::int32_t populationB = land.PopulationB;
+  RandomSource random;
+  const RandomSource before = random;
+  ComputeNextGeneration(land, random);
+  RecordingView view;
+  CommitGeneration(land, view);
+  EXPECT_EQ(land.PopulationA - populationA, c.ChangeA);
+  EXPECT_EQ(land.PopulationB, populationB);
+  EXPECT_EQ(view.Reports.size(), static_cast<std::size_t>(c.Reports) + 1);
+  EXPECT_EQ(random.State, before.State);
+  EXPECT_EQ(CountCells(land.Current, CellState::GroupA), land.PopulationA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, WholeLand,
+    testing::Values(WholeLandCase{"AllGroupADiesInOneGeneration", AllGroupA,
+                                  -CellCount, CellCount},
+                    WholeLandCase{"AllGroupBStaysAsItIs", AllGroupB, 0, 0},
+                    WholeLandCase{"EmptyLandStaysEmpty", EmptyLand, 0, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CountNeighbours, WrapsAroundEdgesAndCorners) {
+  Land land;
+  PlaceGrid(land, 99, 99, {"AB", "BA"});
+  struct Case {
+    int X;
+    int Y;
+    int GroupA;
+    int GroupB;
+  };
+  for (const Case& c : {Case{0, 0, 1, 2}, Case{99, 99, 1, 2}, Case{1, 1, 1, 0},
+                        Case{98, 98, 1, 0}, Case{50, 50, 0, 0}}) {
+    const NeighbourCounts counts = CountNeighbours(land, c.X, c.Y);
+    EXPECT_EQ(counts.GroupA, c.GroupA) << c.X << ", " << c.Y;
+    EXPECT_EQ(counts.GroupB, c.GroupB) << c.X << ", " << c.Y;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "LandGrid.h"
+
+#include <algorithm>
+
+namespace {
+
+int Wrapped(int index) { return ((index % LandSize) + LandSize) % LandSize; }
+
+char Letter(CellState state) {
+  switch (state) {
+    case CellState::Empty:
+      return '.';
+    case CellState::GroupA:
+      return 'A';
+    case CellState::GroupB:
+      return 'B';
+  }
+  return '?';
+}
+
+}  // namespace
+
+void PlaceGrid(Land& land, int originX, int originY, const Grid& rows) {
+  for (int dy = 0; dy < static_cast<int>(rows.size()); ++dy) {
+    for (int dx = 0; dx < static_cast<int>(rows[dy].size()); ++dx) {
+      const int x = Wrapped(originX + dx);
+      const int y = Wrapped(originY + dy);
+      const char wanted = rows[dy][dx];
+      for (int turn = 0; turn < 3 && Letter(CurrentCell(land, x, y)) != wanted;
+           ++turn) {
+        CycleCell(land, x, y);
+      }
+    }
+  }
+}
+
+Grid ReadGrid(const Land& land, int originX, int originY, int width,
+              int height) {
+  Grid rows(height, std::string(width, '.'));
+  for (int dy = 0; dy < height; ++dy) {
+    for (int dx = 0; dx < width; ++dx) {
+      rows[dy][dx] = Letter(
+          CurrentCell(land, Wrapped(originX + dx), Wrapped(originY + dy)));
+    }
+  }
+  return rows;
+}
+
+int CountCells(const Land::Layer& layer, CellState state) {
+  return static_cast<int>(
+      std::count(layer.begin(), layer.end(), static_cast<std::uint8_t>(state)));
+}
+
+int DrawsBetween(RandomSource before, const RandomSource& after, int limit) {
+  for (int draws = 0; draws <= limit; ++draws) {
+    if (before.State == after.State) {
+      return draws;
+    }
+    NextRandom(before);
+  }
+  return -1;
+}

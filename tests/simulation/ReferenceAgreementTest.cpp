@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "GenerationRule.h"
+#include "RecordingView.h"
+#include "ReferenceRule.h"
+#include "Setups.h"
+
+namespace {
+
+constexpr int Generations = 1000;
+
+struct AgreementCase {
+  const char* Name;
+  std::int32_t Threshold;
+  std::uint32_t Seed;
+  int EditEvery;  // hand edits every this many generations; 0 for none
+};
+void PrintTo(const AgreementCase& c, std::ostream* out) { *out << c.Name; }
+
+class AgreesWithReference : public testing::TestWithParam<AgreementCase> {};
+
+void ExpectSameLand(const Land& real, const Land& reference, int generation) {
+  ASSERT_EQ(real.Current, reference.Current) << "generation " << generation;
+  ASSERT_EQ(real.Next, reference.Next) << "generation " << generation;
+  ASSERT_EQ(real.PopulationA, reference.PopulationA)
+      << "generation " << generation;
+  ASSERT_EQ(real.PopulationB, reference.PopulationB)
+      << "generation " << generation;
+}
+
+TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
+  const AgreementCase& c = GetParam();
+  Land real;
+  RandomSource realRandom;
+  NullView ignored;
+  RandomPeople(real, realRandom, ignored, c.Seed);
+  SetBirthThreshold(real, c.Threshold);
+  Land reference = real;
+  RandomSource referenceRandom = realRandom;
+  std::mt19937 edits(c.Seed);
+  std::uniform_int_distribution<int> cell(0, LandSize - 1);
+
+  RecordingView realView;
+  RecordingView referenceView;
+  for (int generation = 1; generation <= Generations; ++generation) {
+    if (c.EditEvery != 0 && generation % c.EditEvery == 0) {
+      for (int i = 0; i < 200; ++i) {
+        const int x = cell(edits);
+        const int y = cell(edits);
+        CycleCell(real, x, y);
+        CycleCell(reference, x, y);
+      }
+    }
+    ComputeNextGeneration(real, realRandom);
+    ReferenceComputeNextGeneration(reference, referenceRandom);
+    ASSERT_EQ(realRandom.State, referenceRandom.State)
+        << "generation " << generation;
+    ExpectSameLand(real, reference, generation);
+
+    realView.Reports.clear();
+    referenceView.Reports.clear();
+    CommitGeneration(real, realView);
+    ReferenceCommitGeneration(reference, referenceView);
+    ASSERT_EQ(realView.Reports, referenceView.Reports)
+        << "generation " << generation;
+    ExpectSameLand(real, reference, generation);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomLands, AgreesWithReference,
+    testing::Values(AgreementCase{"EveryBirthSucceeds", 10, 1, 0},
+                    AgreementCase{"MostBirthsSucceed", 7, 2, 0},
+                    AgreementCase{"HalfTheBirthsSucceed", 5, 3, 0},
+                    AgreementCase{"FewBirthsSucceed", 1, 4, 0},
+                    AgreementCase{"NoBirthSucceeds", 0, 5, 0},
+                    AgreementCase{"HandEditedEveryBirth", 10, 6, 25},
+                    AgreementCase{"HandEditedSomeBirths", 4, 7, 10},
+                    AgreementCase{"HandEditedNoBirth", 0, 8, 50}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

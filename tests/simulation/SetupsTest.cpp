@@ -1,0 +1,141 @@
+#include "Setups.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "LandGrid.h"
+#include "RecordingView.h"
+
+namespace {
+
+// A land with something in every field, so that a set-up must overwrite it.
+Land UsedLand() {
+  Land land;
+  land.Current.fill(static_cast<std::uint8_t>(CellState::GroupB));
+  land.Next.fill(static_cast<std::uint8_t>(CellState::GroupA));
+  land.PopulationA = 17;
+  land.PopulationB = -3;
+  land.Iterations = 42;
+  land.BirthThreshold = 6;
+  return land;
+}
+
+std::vector<Report> ExpectedReports(const Land& land) {
+  std::vector<Report> reports;
+  for (int x = 0; x < LandSize; ++x) {
+    for (int y = 0; y < LandSize; ++y) {
+      reports.push_back(CellReport(x, y, CurrentCell(land, x, y)));
+    }
+  }
+  reports.push_back(PopulationsReport(land.PopulationA, land.PopulationB));
+  reports.push_back(IterationsReport(0));
+  return reports;
+}
+
+struct FillCase {
+  const char* Name;
+  std::function<void(Land&, LandView&)> Setup;
+  CellState Fill;
+  std::int32_t PopulationA;
+  std::int32_t PopulationB;
+  CellState NextFill;  // the used land's next layer is A
+};
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.Name; }
+
+class FillSetups : public testing::TestWithParam<FillCase> {};
+
+TEST_P(FillSetups, FillTheLandAndReportEveryCellInScanOrder) {
+  const FillCase& c = GetParam();
+  Land land = UsedLand();
+  RecordingView view;
+  c.Setup(land, view);
+
+  EXPECT_EQ(CountCells(land.Current, c.Fill), CellCount);
+  EXPECT_EQ(CountCells(land.Next, c.NextFill), CellCount);
+  EXPECT_EQ(land.PopulationA, c.PopulationA);
+  EXPECT_EQ(land.PopulationB, c.PopulationB);
+  EXPECT_EQ(land.Iterations, 0);
+  EXPECT_EQ(land.BirthThreshold, 6);
+  EXPECT_EQ(view.Reports, ExpectedReports(land));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, FillSetups,
+    testing::Values(FillCase{"EmptyLandEmptiesBothLayers", EmptyLand,
+                             CellState::Empty, 0, 0, CellState::Empty},
+                    FillCase{"AllGroupALeavesTheNextLayer", AllGroupA,
+                             CellState::GroupA, CellCount, 0,
+                             CellState::GroupA},
+                    FillCase{"AllGroupBLeavesTheNextLayer", AllGroupB,
+                             CellState::GroupB, 0, CellCount,
+                             CellState::GroupA}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(RandomPeople, SeedsFromTheClockAndDrawsOncePerCellInScanOrder) {
+  Land land = UsedLand();
+  RandomSource random;
+  RecordingView view;
+  RandomPeople(land, random, view, 1);
+
+  EXPECT_EQ(ReadGrid(land, 0, 0, 1, 6), Grid({"A", ".", "B", "A", ".", "."}));
+  RandomSource expected;
+  SeedRandom(expected, 1);
+  EXPECT_EQ(DrawsBetween(expected, random), CellCount);
+  EXPECT_EQ(land.PopulationA, CountCells(land.Current, CellState::GroupA));
+  EXPECT_EQ(land.PopulationB, CountCells(land.Current, CellState::GroupB));
+  EXPECT_EQ(land.PopulationA + land.PopulationB +
+                CountCells(land.Current, CellState::Empty),
+            CellCount);
+  EXPECT_EQ(CountCells(land.Next, CellState::GroupA), CellCount);
+  EXPECT_EQ(land.Iterations, 0);
+  EXPECT_EQ(view.Reports, ExpectedReports(land));
+}
+
+TEST(RandomPeople, SameSecondGivesTheSameLayoutAndAnotherSecondDoesNot) {
+  Land first;
+  Land second;
+  Land later;
+  RandomSource random;
+  NullView view;
+  RandomPeople(first, random, view, 1'800'000'000U);
+  NextRandom(random);
+  RandomPeople(second, random, view, 1'800'000'000U);
+  RandomPeople(later, random, view, 1'800'000'001U);
+  EXPECT_EQ(first.Current, second.Current);
+  EXPECT_NE(first.Current, later.Current);
+}
+
+TEST(CycleCell, CyclesThroughTheThreeStatesAndKeepsTheCountersTrue) {
+  Land land;
+  land.Next.fill(static_cast<std::uint8_t>(CellState::GroupB));
+  const Land::Layer next = land.Next;
+  struct Turn {
+    CellState State;
+    std::int32_t PopulationA;
+    std::int32_t PopulationB;
+  };
+  for (const Turn& turn :
+       {Turn{CellState::GroupA, 1, 0}, Turn{CellState::GroupB, 0, 1},
+        Turn{CellState::Empty, 0, 0}}) {
+    EXPECT_EQ(CycleCell(land, 99, 0), turn.State);
+    EXPECT_EQ(CurrentCell(land, 99, 0), turn.State);
+    EXPECT_EQ(land.PopulationA, turn.PopulationA);
+    EXPECT_EQ(land.PopulationB, turn.PopulationB);
+  }
+  EXPECT_EQ(CountCells(land.Current, CellState::Empty), CellCount);
+  EXPECT_EQ(land.Next, next);
+}
+
+TEST(CycleCell, HandEditsOnAFullLandStayTrue) {
+  Land land;
+  NullView view;
+  AllGroupA(land, view);
+  CycleCell(land, 3, 4);
+  CycleCell(land, 3, 4);
+  CycleCell(land, 50, 50);
+  EXPECT_EQ(land.PopulationA, CellCount - 2);
+  EXPECT_EQ(land.PopulationB, 1);
+}
+
+}  // namespace
