@@ -1,0 +1,30 @@
+#include <cstdio>
+#include <exception>
+
+#include "Application.h"
+#include "Land.h"
+#include "RandomSource.h"
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+  Land land;
+  RandomSource random;
+  SeedRandom(random, 1);
+  try {
+    TApplication application(argc, argv);
+    try {
+      TForm1 Form1(land, random);
+      Form1.show();
+      TApplication::Run();
+    } catch (const std::exception& error) {
+      TApplication::ShowException(&error);
+    } catch (...) {
+      TApplication::ShowException(nullptr);
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Tolvane could not start: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "Tolvane could not start.\n");
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+
+// The application object. Every event goes through notify, so an exception
+// thrown by any handler, at any nesting depth, is shown in the standard
+// critical message box and the program goes on.
+class TApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  TApplication(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Dispatches every pending event, running each handler to its end, and
+  // returns when none is left. Called from inside handlers, so handlers nest.
+  static void ProcessMessages();
+
+  // Runs the event loop until the main window is closed; returns its code.
+  static int Run();
+
+  // The standard exception box: the message of `error`, or an empty message
+  // for anything that is not a std::exception (pass nullptr).
+  static void ShowException(const std::exception* error);
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "Canvas.h"
+
+// A drawing area with no background and no painting of its own. Its Canvas
+// draws "straight to the screen": into a surface of the area's size that
+// paintEvent shows; each drawing call asks for one repaint of the bounding
+// rectangle of everything drawn since the last paint, so that the next pass
+// of the event loop puts it on screen. Clear() makes the area show the
+// window's background again. Reports every press of any mouse button
+// (a double click is two presses) through MouseDown, in the area's pixels;
+// while a button is held the area keeps the mouse, so coordinates can be
+// negative or beyond its size.
+class TPaintBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TPaintBox(QWidget* parent = nullptr);
+
+  // Pen and brush colours, then Rectangle(left, top, right, bottom).
+  void SetPenColor(QRgb colour) { canvas_.SetPenColor(colour); }
+  void SetBrushColor(QRgb colour) { canvas_.SetBrushColor(colour); }
+  void Rectangle(int left, int top, int right, int bottom);
+
+  // Forgets everything drawn: the area shows the parent's background.
+  void Clear();
+
+  const QImage& Surface() const { return surface_; }
+
+ signals:
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x,
+                 int y);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QColor Background() const;
+  void EnsureSurface();
+
+  QImage surface_;
+  TCanvas canvas_{surface_};
+  QRect pending_;  // drawn since the last paint, already asked for
+};

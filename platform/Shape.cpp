@@ -1,0 +1,37 @@
+#include "Shape.h"
+
+#include <QPainter>
+#include <algorithm>
+
+TShape::TShape(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TShape::SetBrushColor(QColor colour) {
+  if (colour != brush_) {
+    brush_ = colour;
+    update();
+  }
+}
+
+void TShape::SetWidth(int width) {
+  width_ = width;
+  ApplySize();
+}
+
+void TShape::SetHeight(int height) {
+  height_ = height;
+  ApplySize();
+}
+
+void TShape::ApplySize() {
+  resize(std::max(width_, 0), std::max(height_, 0));
+  setVisible(width_ > 0 && height_ > 0);
+}
+
+void TShape::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), brush_);
+  painter.setPen(QPen(Qt::black, 0));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

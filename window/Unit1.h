@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+
+#include "Land.h"
+#include "LandView.h"
+#include "PaintBox.h"
+#include "RandomSource.h"
+#include "Shape.h"
+#include "TrackBar.h"
+
+inline constexpr int CellPixels = 10;  // a cell is a square of this side
+
+// The program's one window. It shows the land, the generation count and the
+// population indicator, and is the LandView that the simulation reports to:
+// every report is painted at once. Handlers run on the window's thread,
+// possibly nested inside a run's event pumping; each calls the simulation's
+// operations on the land and random source it was given, which must outlive
+// the window.
+class TForm1 : public QWidget, public LandView {
+  Q_OBJECT
+
+ public:
+  TForm1(Land& land, RandomSource& random, QWidget* parent = nullptr);
+
+  TPaintBox* PaintBox1 = nullptr;
+  TShape* ShapeEllipse = nullptr;
+  QPushButton* ButtonEmptyLand = nullptr;
+  QPushButton* ButtonAllGroupA = nullptr;
+  QPushButton* ButtonAllGroupB = nullptr;
+  QPushButton* ButtonRandomPeople = nullptr;
+  QLineEdit* EditIterations = nullptr;
+  TTrackBar* TrackBarRandomness = nullptr;
+  QLineEdit* EditRandomness = nullptr;
+  QPushButton* ButtonRun = nullptr;
+  QPushButton* ButtonStep = nullptr;
+  QPushButton* ButtonStop = nullptr;
+  QPushButton* ButtonClear = nullptr;
+
+  void ShowCell(int x, int y, CellState state) override;
+  void ShowPopulations(std::int32_t populationA,
+                       std::int32_t populationB) override;
+  void ShowIterations(std::int32_t iterations) override;
+
+  // A solid CellPixels square for cell (x, y), clipped to the drawing area.
+  void DrawCell(int x, int y, QRgb colour);
+  void UpdatePopulationShape(std::int32_t populationA,
+                             std::int32_t populationB);
+
+  // A press at (X, Y) in the drawing area's pixels, with any button: cycles
+  // the cell under it, if on the land, and paints it in the click colours.
+  void PaintBox1MouseDown(Qt::MouseButton button,
+                          Qt::KeyboardModifiers modifiers, int X, int Y);
+  void ButtonEmptyLandClick();
+  void ButtonAllGroupAClick();
+  void ButtonAllGroupBClick();
+  void ButtonRandomPeopleClick();
+  void TrackBarRandomnessChange();
+  void ButtonClearClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void ConnectHandlers();
+  void FitOuterSize();
+
+  Land& land_;
+  RandomSource& random_;
+  bool frameFitted_ = false;
+};
