@@ -6,8 +6,9 @@
 set -euo pipefail
 
 purpose=${1:-test}
-run_packages=(g++ cmake make)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy)
+run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
+  xvfb xauth xdotool xclip libx11-dev libxtst-dev)
 
 case "$purpose" in
   run) wanted=("${run_packages[@]}") ;;
