@@ -10,8 +10,8 @@ MAKEFLAGS += --no-print-directory
 
 run: deps-run
 	cmake --preset default -DTOLVANE_BENCHMARKS=OFF >/dev/null
-	cmake --build --preset default -j $(JOBS)
-	@echo "There is no window yet: the simulation core builds and is tested by 'make test'."
+	cmake --build --preset default -j $(JOBS) --target tolvane
+	build/default/main/tolvane
 
 test: deps-test build lint build-asan
 	ctest --preset default -j $(JOBS)
@@ -33,7 +33,7 @@ format:
 
 lint: build
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p build/default $$(git ls-files 'simulation/*.cpp') 2> >(grep -v 'warnings generated' >&2)
+	clang-tidy --quiet -p build/default $$(git ls-files 'simulation/*.cpp' 'platform/*.cpp' 'window/*.cpp' 'main/*.cpp') 2> >(grep -v 'warnings generated' >&2)
 
 deps-run:
 	@scripts/install-deps.sh run

@@ -2,28 +2,36 @@
 
 #include <algorithm>
 
-void TCanvas::Fill(const QRect& area, QRgb colour) {
-  const QRect clipped = area & surface_.rect();
-  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(surface_.scanLine(y));
-    std::fill(line + clipped.left(), line + clipped.right() + 1, colour);
+void TCanvas::Fill(int left, int top, int right, int bottom, QRgb colour) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, surface_.width());
+  bottom = std::min(bottom, surface_.height());
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  uchar* bits = surface_.bits();
+  const qsizetype stride = surface_.bytesPerLine();
+  for (int y = top; y < bottom; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+    std::fill(line + left, line + right, colour);
   }
 }
 
 QRect TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  const QRect area(QPoint(left, top), QPoint(right - 1, bottom - 1));
-  const QRect changed = area & surface_.rect();
+  const QRect changed =
+      QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & surface_.rect();
   if (changed.isEmpty()) {
     return {};
   }
   if (pen_ == brush_) {
-    Fill(area, brush_);
+    Fill(left, top, right, bottom, brush_);
     return changed;
   }
-  Fill(area.adjusted(1, 1, -1, -1), brush_);
-  Fill(QRect(area.left(), area.top(), area.width(), 1), pen_);
-  Fill(QRect(area.left(), area.bottom(), area.width(), 1), pen_);
-  Fill(QRect(area.left(), area.top(), 1, area.height()), pen_);
-  Fill(QRect(area.right(), area.top(), 1, area.height()), pen_);
+  Fill(left + 1, top + 1, right - 1, bottom - 1, brush_);
+  Fill(left, top, right, top + 1, pen_);
+  Fill(left, bottom - 1, right, bottom, pen_);
+  Fill(left, top, left + 1, bottom, pen_);
+  Fill(right - 1, top, right, bottom, pen_);
   return changed;
 }

@@ -20,7 +20,8 @@ class TCanvas {
   QRect Rectangle(int left, int top, int right, int bottom);
 
  private:
-  void Fill(const QRect& area, QRgb colour);
+  // [left, right) x [top, bottom), clipped to the surface.
+  void Fill(int left, int top, int right, int bottom, QRgb colour);
 
   QImage& surface_;
   QRgb pen_ = 0xFF000000;

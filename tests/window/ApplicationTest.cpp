@@ -43,11 +43,12 @@ TEST_P(ExceptionInAHandler, IsShownInACriticalBoxAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Application, ExceptionInAHandler,
-    testing::Values(
-        Thrown{"StandardException",
-               [] { throw std::runtime_error("the land is on fire"); },
-               "the land is on fire"},
-        Thrown{"AnyOtherObject", [] { throw 42; }, ""}),
+    testing::Values(Thrown{"StandardException",
+                           [] {
+                             throw std::runtime_error("the land is on fire");
+                           },
+                           "the land is on fire"},
+                    Thrown{"AnyOtherObject", [] { throw 42; }, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

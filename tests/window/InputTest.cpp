@@ -22,8 +22,7 @@ class Presses : public FormTest, public testing::WithParamInterface<Press> {};
 TEST_P(Presses, SelectTheCellUnderThePointTruncatingTowardZero) {
   const Press& press = GetParam();
   const Land::Layer before = land.Current;
-  form.PaintBox1MouseDown(Qt::RightButton, Qt::ShiftModifier, press.X,
-                          press.Y);
+  form.PaintBox1MouseDown(Qt::RightButton, Qt::ShiftModifier, press.X, press.Y);
   if (!press.Hits) {
     EXPECT_EQ(land.Current, before);
     return;
@@ -52,11 +51,10 @@ TEST_F(FormTest, ClicksCycleACellThroughItsStatesInClickColours) {
     CellState State;
     QRgb Colour;
   };
-  for (const Turn& turn : {Turn{Qt::LeftButton, CellState::GroupA, RedColour},
-                           Turn{Qt::MiddleButton, CellState::GroupB,
-                                YellowColour},
-                           Turn{Qt::RightButton, CellState::Empty,
-                                GreenColour}}) {
+  for (const Turn& turn :
+       {Turn{Qt::LeftButton, CellState::GroupA, RedColour},
+        Turn{Qt::MiddleButton, CellState::GroupB, YellowColour},
+        Turn{Qt::RightButton, CellState::Empty, GreenColour}}) {
     QTest::mouseClick(form.PaintBox1, turn.Button, Qt::ControlModifier,
                       QPoint(5, 5));
     EXPECT_EQ(CurrentCell(land, 0, 0), turn.State);

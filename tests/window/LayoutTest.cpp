@@ -22,7 +22,8 @@ TEST_P(Layout, ComponentHasItsKindPlaceSizeAndText) {
   const Placed& placed = GetParam();
   auto* widget = form.findChild<QWidget*>(QString::fromLatin1(placed.Name));
   ASSERT_NE(widget, nullptr);
-  EXPECT_TRUE(widget->inherits(placed.Class)) << widget->metaObject()->className();
+  EXPECT_TRUE(widget->inherits(placed.Class))
+      << widget->metaObject()->className();
   EXPECT_EQ(widget->geometry(), placed.Geometry);
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     EXPECT_EQ(button->text(), QString::fromLatin1(placed.Text));
@@ -38,15 +39,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Placed{"PaintBox1", "TPaintBox", {24, 24, 465, 401}, ""},
         Placed{"ShapeEllipse", "TShape", {560, 8, 65, 65}, ""},
-        Placed{"ButtonEmptyLand", "QPushButton", {536, 88, 129, 25},
-               "Empty Land"},
-        Placed{"ButtonAllGroupA", "QPushButton", {536, 128, 129, 33},
+        Placed{
+            "ButtonEmptyLand", "QPushButton", {536, 88, 129, 25}, "Empty Land"},
+        Placed{"ButtonAllGroupA",
+               "QPushButton",
+               {536, 128, 129, 33},
                "All Group A"},
-        Placed{"ButtonAllGroupB", "QPushButton", {536, 168, 129, 33},
+        Placed{"ButtonAllGroupB",
+               "QPushButton",
+               {536, 168, 129, 33},
                "All Group B"},
-        Placed{"ButtonRandomPeople", "QPushButton", {536, 216, 121, 33},
+        Placed{"ButtonRandomPeople",
+               "QPushButton",
+               {536, 216, 121, 33},
                "Random People"},
-        Placed{"EditIterations", "QLineEdit", {544, 264, 121, 21},
+        Placed{"EditIterations",
+               "QLineEdit",
+               {544, 264, 121, 21},
                "EditIterations"},
         Placed{"TrackBarRandomness", "TTrackBar", {528, 304, 145, 37}, ""},
         Placed{"EditRandomness", "QLineEdit", {624, 352, 41, 21}, ""},
@@ -69,10 +78,10 @@ TEST_F(FormTest, FocusStartsOnClearAndFollowsTheFocusOrder) {
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   const QStringList order = {
-      "ButtonClear",     "ButtonEmptyLand", "ButtonAllGroupA",
+      "ButtonClear",     "ButtonEmptyLand",    "ButtonAllGroupA",
       "ButtonAllGroupB", "ButtonRandomPeople", "ButtonRun",
-      "ButtonStep",      "ButtonStop",      "TrackBarRandomness",
-      "EditIterations",  "EditRandomness",  "ButtonClear"};
+      "ButtonStep",      "ButtonStop",         "TrackBarRandomness",
+      "EditIterations",  "EditRandomness",     "ButtonClear"};
   for (const QString& name : order) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
@@ -97,7 +106,8 @@ TEST_F(FormTest, ControlsCarryAccessibleNames) {
   for (QWidget* widget : std::initializer_list<QWidget*>{
            form.PaintBox1, form.ShapeEllipse, form.TrackBarRandomness,
            form.EditIterations, form.EditRandomness}) {
-    EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+    EXPECT_FALSE(widget->accessibleName().isEmpty())
+        << widget->objectName().toStdString();
   }
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+using Display = struct _XDisplay;
+
+// A private X server (Xvfb) for tests of the real program, and real input
+// through the XTEST extension. Coordinates are on the screen.
+class XServer {
+ public:
+  // Starts Xvfb on a free display and points DISPLAY at it.
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class XSession {
+ public:
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  // Waits for a mapped top-level window with this name; false on time-out.
+  bool WaitForWindow(const std::string& name);
+
+  void Click(int x, int y, unsigned button = 1);
+  // Presses the keys (X keysym names, e.g. "Control_L", "a") in order and
+  // releases them in reverse.
+  void Keys(std::initializer_list<const char*> keys);
+
+  // 0xRRGGBB of one screen pixel.
+  unsigned long PixelAt(int x, int y);
+  bool WaitForPixel(int x, int y, unsigned long rgb);
+
+  // The clipboard's text, read with xclip.
+  static std::string Clipboard();
+
+ private:
+  Display* display_ = nullptr;
+};
+
+// Waits until `done` holds, polling; false when `limit` passes first.
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// A process started from a path, with no arguments; ended in the destructor.
+class Program {
+ public:
+  explicit Program(const std::string& path);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
