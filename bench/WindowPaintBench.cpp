@@ -22,7 +22,8 @@ struct Window {
   }
   Land land;
   RandomSource random;
-  TForm1 form{land, random};
+  RunFlags flags;
+  TForm1 form{land, random, flags};
 };
 
 void SetUpPainting(benchmark::State& state) {

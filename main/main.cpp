@@ -4,16 +4,18 @@
 #include "Application.h"
 #include "Land.h"
 #include "RandomSource.h"
+#include "RunControl.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
   Land land;
   RandomSource random;
+  RunFlags flags;
   SeedRandom(random, 1);
   try {
     TApplication application(argc, argv);
     try {
-      TForm1 Form1(land, random);
+      TForm1 Form1(land, random, flags);
       Form1.show();
       TApplication::Run();
     } catch (const std::exception& error) {

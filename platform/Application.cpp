@@ -19,6 +19,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void TApplication::ProcessMessages() { processEvents(); }
 
+void TApplication::HandleMessage() {
+  processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 int TApplication::Run() { return exec(); }
 
 void TApplication::ShowException(const std::exception* error) {

@@ -18,6 +18,10 @@ class TApplication : public QApplication {
   // returns when none is left. Called from inside handlers, so handlers nest.
   static void ProcessMessages();
 
+  // Blocks until at least one event arrives, then dispatches as
+  // ProcessMessages does. Uses no processor while it waits.
+  static void HandleMessage();
+
   // Runs the event loop until the main window is closed; returns its code.
   static int Run();
 

@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QWindow>
 #include <array>
 
+#include "Application.h"
 #include "Clock.h"
 #include "Colours.h"
 #include "Setups.h"
@@ -86,8 +88,14 @@ QRgb ClickColour(CellState state) {
 
 }  // namespace
 
-TForm1::TForm1(Land& land, RandomSource& random, QWidget* parent)
-    : QWidget(parent), land_(land), random_(random) {
+TForm1::TForm1(Land& land, RandomSource& random, RunFlags& flags,
+               QWidget* parent)
+    : QWidget(parent),
+      land_(land),
+      random_(random),
+      pacer_(new TFramePacer(this)),
+      pump_(*pacer_),
+      run_{land, random, *this, flags, pump_} {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tolvane"));
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -152,12 +160,15 @@ void TForm1::CreateComponents() {
 }
 
 void TForm1::ConnectHandlers() {
-  const std::array<std::pair<QPushButton*, void (TForm1::*)()>, 5> clicks = {{
+  const std::array<std::pair<QPushButton*, void (TForm1::*)()>, 8> clicks = {{
       {ButtonEmptyLand, &TForm1::ButtonEmptyLandClick},
       {ButtonAllGroupA, &TForm1::ButtonAllGroupAClick},
       {ButtonAllGroupB, &TForm1::ButtonAllGroupBClick},
       {ButtonRandomPeople, &TForm1::ButtonRandomPeopleClick},
       {ButtonClear, &TForm1::ButtonClearClick},
+      {ButtonRun, &TForm1::ButtonRunClick},
+      {ButtonStep, &TForm1::ButtonStepClick},
+      {ButtonStop, &TForm1::ButtonStopClick},
   }};
   for (const auto& [button, handler] : clicks) {
     connect(button, &QPushButton::clicked, this, handler);
@@ -253,4 +264,43 @@ void TForm1::TrackBarRandomnessChange() {
 void TForm1::ButtonClearClick() {
   PaintBox1->Clear();
   repaint();
+}
+
+void TForm1::ButtonRunClick() {
+  PressRun(run_);
+  AfterLoop();
+}
+
+void TForm1::ButtonStepClick() {
+  PressStep(run_);
+  AfterLoop();
+}
+
+void TForm1::ButtonStopClick() { PressStop(run_.Flags); }
+
+void TForm1::AfterLoop() {
+  if (run_.Flags.Depth != 0) {
+    return;
+  }
+  pacer_->Flush();
+  if (closeHeld_) {
+    closeHeld_ = false;
+    close();
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (run_.Flags.Depth != 0) {
+    closeHeld_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void TForm1::Pump::PumpEvents() { TApplication::ProcessMessages(); }
+
+void TForm1::Pump::WaitForEvents() {
+  pacer_.Flush();
+  TApplication::HandleMessage();
 }

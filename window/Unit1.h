@@ -5,10 +5,12 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "FramePacer.h"
 #include "Land.h"
 #include "LandView.h"
 #include "PaintBox.h"
 #include "RandomSource.h"
+#include "RunControl.h"
 #include "Shape.h"
 #include "TrackBar.h"
 
@@ -16,15 +18,18 @@ inline constexpr int CellPixels = 10;  // a cell is a square of this side
 
 // The program's one window. It shows the land, the generation count and the
 // population indicator, and is the LandView that the simulation reports to:
-// every report is painted at once. Handlers run on the window's thread,
-// possibly nested inside a run's event pumping; each calls the simulation's
-// operations on the land and random source it was given, which must outlive
-// the window.
+// every report is painted at once, and repaints reach the screen at most once
+// per display frame. Handlers run on the window's thread, possibly nested
+// inside a run's event pumping; each calls the simulation's operations on the
+// land, random source and run flags it was given, which must outlive the
+// window. A close request while a run is active is held until the last loop
+// has returned.
 class TForm1 : public QWidget, public LandView {
   Q_OBJECT
 
  public:
-  TForm1(Land& land, RandomSource& random, QWidget* parent = nullptr);
+  TForm1(Land& land, RandomSource& random, RunFlags& flags,
+         QWidget* parent = nullptr);
 
   TPaintBox* PaintBox1 = nullptr;
   TShape* ShapeEllipse = nullptr;
@@ -60,8 +65,12 @@ class TForm1 : public QWidget, public LandView {
   void ButtonRandomPeopleClick();
   void TrackBarRandomnessChange();
   void ButtonClearClick();
+  void ButtonRunClick();
+  void ButtonStepClick();
+  void ButtonStopClick();
 
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
@@ -69,8 +78,25 @@ class TForm1 : public QWidget, public LandView {
   void CreateComponents();
   void ConnectHandlers();
   void FitOuterSize();
+  void AfterLoop();
+
+  // Lets the window's events in for the run loop; a wait first sends any
+  // repaint the pacer holds back.
+  class Pump final : public EventPump {
+   public:
+    explicit Pump(TFramePacer& pacer) : pacer_(pacer) {}
+    void PumpEvents() override;
+    void WaitForEvents() override;
+
+   private:
+    TFramePacer& pacer_;
+  };
 
   Land& land_;
   RandomSource& random_;
+  TFramePacer* pacer_ = nullptr;
+  Pump pump_;
+  RunContext run_;
   bool frameFitted_ = false;
+  bool closeHeld_ = false;
 };

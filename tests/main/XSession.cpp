@@ -51,21 +51,25 @@ XServer::XServer() {
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
-    std::freopen("xvfb.log", "w", stderr);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
            "1280x1024x24", "-nolisten", "tcp", "-noreset", nullptr);
     _exit(127);
   }
   close(fds[1]);
-  char number[16] = {};
-  const ssize_t got = read(fds[0], number, sizeof number - 1);
+  // Xvfb writes the number and then a newline; both must be read before the
+  // pipe is closed, or Xvfb fails on the second write.
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') {
+    number += c;
+  }
   close(fds[0]);
-  if (got <= 0) {
+  if (number.empty()) {
     throw std::runtime_error("Xvfb did not start");
   }
   char display[24];
-  std::snprintf(display, sizeof display, ":%d", std::atoi(number));
+  std::snprintf(display, sizeof display, ":%d", std::atoi(number.c_str()));
   setenv("DISPLAY", display, 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Land.h"
 #include "RandomSource.h"
+#include "RunControl.h"
 #include "Unit1.h"
 
 // A shown window over a land and random source of its own, as at start-up.
@@ -29,5 +30,6 @@ class FormTest : public testing::Test {
 
   Land land;
   RandomSource random;
-  TForm1 form{land, random};
+  RunFlags flags;
+  TForm1 form{land, random, flags};
 };

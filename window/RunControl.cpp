@@ -1,0 +1,60 @@
+#include "RunControl.h"
+
+#include "GenerationRule.h"
+
+namespace {
+
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
+void StartLoop(RunContext& run) {
+  if (run.Flags.Depth >= run.MaxDepth) {
+    run.Flags.StopRequested = false;
+    return;
+  }
+  RunSimulation(run);
+}
+
+}  // namespace
+
+void RunSimulation(RunContext& run) {
+  RunFlags& flags = run.Flags;
+  const DepthGuard guard(flags.Depth);
+  flags.StopRequested = false;
+  while (!flags.StopRequested) {
+    while (flags.Paused) {
+      run.Pump.WaitForEvents();
+    }
+    if (flags.StepRequested) {
+      flags.Paused = true;
+      flags.StepRequested = false;
+    }
+    ComputeNextGeneration(run.TheLand, run.Random);
+    CommitGeneration(run.TheLand, run.View);
+    run.Pump.PumpEvents();
+    run.TheLand.Iterations += 1;
+    run.View.ShowIterations(run.TheLand.Iterations);
+  }
+}
+
+void PressRun(RunContext& run) {
+  run.Flags.StepRequested = false;
+  run.Flags.Paused = false;
+  StartLoop(run);
+}
+
+void PressStep(RunContext& run) {
+  run.Flags.StepRequested = true;
+  run.Flags.Paused = false;
+  StartLoop(run);
+}
+
+void PressStop(RunFlags& flags) { flags.StopRequested = true; }
