@@ -2,74 +2,9 @@
 // driven by real X input; what it shows is read back from the server.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "XSession.h"
+#include "ProgramFixture.h"
 
 namespace {
-
-constexpr unsigned long Navy = 0x000080;
-constexpr unsigned long Grey = 0x808080;
-constexpr unsigned long Red = 0xFF0000;
-constexpr unsigned long Yellow = 0xFFFF00;
-constexpr unsigned long Green = 0x008000;
-
-// Without a window manager the client area is at the window's place.
-constexpr int ClientLeft = 239;
-constexpr int ClientTop = 200;
-
-struct Point {
-  int X;
-  int Y;
-};
-
-Point OnScreen(int clientX, int clientY) {
-  return {ClientLeft + clientX, ClientTop + clientY};
-}
-
-Point Cell(int x, int y) { return OnScreen(24 + x * 10 + 5, 24 + y * 10 + 5); }
-
-const Point EmptyLandButton = OnScreen(536 + 64, 88 + 12);
-const Point AllGroupAButton = OnScreen(536 + 64, 128 + 16);
-const Point AllGroupBButton = OnScreen(536 + 64, 168 + 16);
-const Point RandomPeopleButton = OnScreen(536 + 60, 216 + 16);
-const Point GenerationBox = OnScreen(544 + 60, 264 + 10);
-
-class RealWindow : public testing::Test {
- protected:
-  static void SetUpTestSuite() { server = std::make_unique<XServer>(); }
-  static void TearDownTestSuite() { server.reset(); }
-
-  RealWindow() {
-    EXPECT_TRUE(x.WaitForWindow("Tolvane"));
-    EXPECT_TRUE(x.WaitForPixel(Cell(0, 0).X, Cell(0, 0).Y, Navy));
-  }
-
-  void Click(Point point, unsigned button = 1) {
-    x.Click(point.X, point.Y, button);
-  }
-  bool Shows(Point point, unsigned long rgb) {
-    return x.WaitForPixel(point.X, point.Y, rgb);
-  }
-  // Selects all of the generation box and copies it, until the clipboard
-  // holds `expected`; returns the last text read.
-  std::string GenerationText(const std::string& expected) {
-    std::string text;
-    WaitUntil([&] {
-      Click(GenerationBox);
-      x.Keys({"Control_L", "a"});
-      x.Keys({"Control_L", "c"});
-      return (text = XSession::Clipboard()) == expected;
-    });
-    return text;
-  }
-
-  static std::unique_ptr<XServer> server;
-  XSession x;
-  Program program{TOLVANE_PROGRAM};
-};
-
-std::unique_ptr<XServer> RealWindow::server;
 
 TEST_F(RealWindow, SetUpsPaintTheLand) {
   Click(AllGroupAButton);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -101,6 +102,9 @@ bool XSession::WaitForWindow(const std::string& name) {
         found = name == title &&
                 XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
                 attributes.map_state == IsViewable;
+        if (found) {
+          window_ = children[i];
+        }
         XFree(title);
       }
     }
@@ -109,6 +113,19 @@ bool XSession::WaitForWindow(const std::string& name) {
     }
     return found;
   });
+}
+
+void XSession::RequestClose() {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] =
+      static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window_, False, NoEventMask, &event);
+  XSync(display_, False);
 }
 
 void XSession::Click(int x, int y, unsigned button) {
@@ -169,4 +186,51 @@ Program::Program(const std::string& path) {
   }
 }
 
-Program::~Program() { Stop(pid_); }
+Program::~Program() {
+  if (exitCode_ < 0) {
+    Stop(pid_);
+  }
+}
+
+bool Program::Running() {
+  return WaitForExit(std::chrono::milliseconds(0)) < 0;
+}
+
+int Program::WaitForExit(std::chrono::milliseconds limit) {
+  WaitUntil(
+      [&] {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+          exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        }
+        return exitCode_ >= 0;
+      },
+      limit);
+  return exitCode_;
+}
+
+long Program::ProcessorTicks() const {
+  const std::string path = "/proc/" + std::to_string(pid_) + "/stat";
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) {
+    return -1;
+  }
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  if (!read) {
+    return -1;
+  }
+  // Fields after the command name, which ends with the last ')': state is
+  // field 3, utime field 14 and stime field 15.
+  const char* rest = std::strrchr(line, ')');
+  long user = 0;
+  long system = 0;
+  if (rest == nullptr ||
+      std::sscanf(rest + 2,
+                  "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &user,
+                  &system) != 2) {
+    return -1;
+  }
+  return user + system;
+}

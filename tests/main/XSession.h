@@ -31,6 +31,9 @@ class XSession {
 
   // Waits for a mapped top-level window with this name; false on time-out.
   bool WaitForWindow(const std::string& name);
+  // Asks the window found last to close, as a window manager's close
+  // button does (WM_DELETE_WINDOW).
+  void RequestClose();
 
   void Click(int x, int y, unsigned button = 1);
   // Presses the keys (X keysym names, e.g. "Control_L", "a") in order and
@@ -46,6 +49,7 @@ class XSession {
 
  private:
   Display* display_ = nullptr;
+  unsigned long window_ = 0;
 };
 
 // Waits until `done` holds, polling; false when `limit` passes first.
@@ -60,6 +64,13 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  bool Running();
+  // The exit code once it has ended by itself within `limit`; -1 otherwise.
+  int WaitForExit(std::chrono::milliseconds limit);
+  // Processor time used so far (user and system), in clock ticks.
+  long ProcessorTicks() const;
+
  private:
   pid_t pid_ = -1;
+  int exitCode_ = -1;
 };
