@@ -19,6 +19,9 @@ test: deps-test build lint build-asan
 
 bench: deps-test build
 	build/default/bench/simulation_bench
+	build/default/bench/window_paint_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/window_paint_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/run_speed_bench
 
 build:
 	cmake --preset default >/dev/null
