@@ -3,32 +3,17 @@
 // the window's own buttons. Under Xvfb use QT_QPA_PLATFORM=xcb with DISPLAY;
 // otherwise it runs on the offscreen platform. Also reports how much
 // processor time the program uses while it waits after "Step".
-#include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QTest>
 #include <QTimer>
 #include <ctime>
 
-#include "Application.h"
 #include "Setups.h"
-#include "Unit1.h"
+#include "WindowBench.h"
 
 namespace {
 
 constexpr int RunMilliseconds = 1000;
-
-struct Window {
-  Window() {
-    SeedRandom(random, 1);
-    form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
-  }
-  Land land;
-  RandomSource random;
-  RunFlags flags;
-  TForm1 form{land, random, flags};
-};
 
 double ProcessorSeconds() {
   timespec now{};
@@ -37,7 +22,7 @@ double ProcessorSeconds() {
 }
 
 void RunUntilStop(benchmark::State& state) {
-  Window window;
+  BenchWindow window;
   double generations = 0;
   double seconds = 0;
   for (auto _ : state) {
@@ -56,7 +41,7 @@ void RunUntilStop(benchmark::State& state) {
 }
 
 void WaitAfterStep(benchmark::State& state) {
-  Window window;
+  BenchWindow window;
   AllGroupB(window.land, window.form);
   double processor = 0;
   double wall = 0;
@@ -89,13 +74,4 @@ BENCHMARK(WaitAfterStep)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -1,33 +1,18 @@
 // What painting costs in the window: a set-up painting every cell, and one
-// generation's commit painting its changed cells, each followed by the pump
-// that puts the picture on screen. Runs on Qt's offscreen platform unless
-// another is asked for.
-#include <benchmark/benchmark.h>
+// generation's commit painting its changed cells, each drawn into the paint
+// box's surface and then repainted on screen at once; and the commit's
+// drawing alone, which is what a run pays per generation between frames.
+// Runs on Qt's offscreen platform unless another is asked for.
 
-#include <QTest>
-
-#include "Application.h"
 #include "GenerationRule.h"
 #include "RecordingView.h"
 #include "Setups.h"
-#include "Unit1.h"
+#include "WindowBench.h"
 
 namespace {
 
-struct Window {
-  Window() {
-    SeedRandom(random, 1);
-    form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
-  }
-  Land land;
-  RandomSource random;
-  RunFlags flags;
-  TForm1 form{land, random, flags};
-};
-
 void SetUpPainting(benchmark::State& state) {
-  Window window;
+  BenchWindow window;
   bool groupA = false;
   for (auto _ : state) {
     groupA = !groupA;
@@ -36,14 +21,16 @@ void SetUpPainting(benchmark::State& state) {
     } else {
       AllGroupB(window.land, window.form);
     }
-    TApplication::ProcessMessages();
+    window.form.PaintBox1->repaint();
   }
   state.SetItemsProcessed(state.iterations() * CellCount);
 }
 
-// The first generation of a random land, committed again and again.
+// The first generation of a random land, committed again and again, with
+// or without repainting the area on screen after each commit.
 void GenerationPainting(benchmark::State& state) {
-  Window window;
+  const bool repaint = state.range(0) != 0;
+  BenchWindow window;
   NullView ignored;
   RandomPeople(window.land, window.random, ignored, 20261215);
   ComputeNextGeneration(window.land, window.random);
@@ -57,7 +44,9 @@ void GenerationPainting(benchmark::State& state) {
     window.land = before;
     state.ResumeTiming();
     CommitGeneration(window.land, window.form);
-    TApplication::ProcessMessages();
+    if (repaint) {
+      window.form.PaintBox1->repaint();
+    }
   }
   state.counters["changed_cells"] = changed;
 }
@@ -78,18 +67,13 @@ void GenerationWithoutPainting(benchmark::State& state) {
 }
 
 BENCHMARK(SetUpPainting)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GenerationPainting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GenerationPainting)
+    ->ArgName("repaint")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(GenerationWithoutPainting)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

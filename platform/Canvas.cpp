@@ -19,19 +19,21 @@ void TCanvas::Fill(int left, int top, int right, int bottom, QRgb colour) {
 }
 
 QRect TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  const QRect changed =
-      QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & surface_.rect();
-  if (changed.isEmpty()) {
+  const int shownLeft = std::max(left, 0);
+  const int shownTop = std::max(top, 0);
+  const int shownRight = std::min(right, surface_.width());
+  const int shownBottom = std::min(bottom, surface_.height());
+  if (shownLeft >= shownRight || shownTop >= shownBottom) {
     return {};
   }
   if (pen_ == brush_) {
     Fill(left, top, right, bottom, brush_);
-    return changed;
+  } else {
+    Fill(left + 1, top + 1, right - 1, bottom - 1, brush_);
+    Fill(left, top, right, top + 1, pen_);
+    Fill(left, bottom - 1, right, bottom, pen_);
+    Fill(left, top, left + 1, bottom, pen_);
+    Fill(right - 1, top, right, bottom, pen_);
   }
-  Fill(left + 1, top + 1, right - 1, bottom - 1, brush_);
-  Fill(left, top, right, top + 1, pen_);
-  Fill(left, bottom - 1, right, bottom, pen_);
-  Fill(left, top, left + 1, bottom, pen_);
-  Fill(right - 1, top, right, bottom, pen_);
-  return changed;
+  return {shownLeft, shownTop, shownRight - shownLeft, shownBottom - shownTop};
 }

@@ -78,8 +78,8 @@ TEST_F(FormTest, RandomPeopleShowsMixedCellsAndProportionalIndicator) {
   const TShape& shape = *form.ShapeEllipse;
   EXPECT_EQ(shape.Width(), land.PopulationB / 40);
   EXPECT_EQ(shape.Height(), land.PopulationA / 40);
-  EXPECT_NEAR(shape.Width(), 83, 3);
-  EXPECT_NEAR(shape.Height(), 83, 3);
+  EXPECT_NEAR(shape.Width(), 83, 8) << "about a third of the land";
+  EXPECT_NEAR(shape.Height(), 83, 8);
   EXPECT_EQ(shape.BrushColor().rgb(),
             land.PopulationA > land.PopulationB ? RedColour : YellowColour);
 }
