@@ -19,6 +19,7 @@ test: deps-test build lint build-asan
 
 bench: deps-test build
 	build/default/bench/simulation_bench
+	build/default/bench/sweep_bench
 	build/default/bench/window_paint_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/window_paint_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/run_speed_bench
@@ -36,7 +37,7 @@ format:
 
 lint: build
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p build/default $$(git ls-files 'simulation/*.cpp' 'platform/*.cpp' 'window/*.cpp' 'main/*.cpp') 2> >(grep -v 'warnings generated' >&2)
+	clang-tidy --quiet -p build/default $$(git ls-files 'simulation/*.cpp' 'platform/*.cpp' 'window/*.cpp' 'main/*.cpp' 'lab/*.cpp') 2> >(grep -v 'warnings generated' >&2)
 
 deps-run:
 	@scripts/install-deps.sh run

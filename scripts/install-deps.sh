@@ -6,7 +6,8 @@
 set -euo pipefail
 
 purpose=${1:-test}
-run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  qt6-charts-dev qt6-svg-dev libcli11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev)
 

@@ -1,0 +1,31 @@
+// Sweep throughput, in generations per second, with one worker and with one
+// per core: slider positions 0..9 x 8 seeds, 200 generations each. (At 10 a
+// random land stands still within a few generations and the run ends early,
+// which would make the count of generations nominal.)
+#include <benchmark/benchmark.h>
+
+#include "Sweep.h"
+
+namespace {
+
+void Sweep(benchmark::State& state) {
+  const SweepSpec spec{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                       1,
+                       8,
+                       200,
+                       static_cast<int>(state.range(0))};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RunSweep(spec));
+  }
+  const double generations = 10.0 * 8 * spec.Generations;
+  state.counters["generations_per_second"] =
+      benchmark::Counter(generations * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(Sweep)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "Land.h"
+
+// One run replayed exactly as the window would make it: a set-up button, hand
+// edits by clicks, the randomness slider, then "Run" for a number of
+// generations. Every draw follows from the random source's state, so the
+// replay is exact: without a random set-up the source starts as the program
+// does (seeded with 1), and a random set-up seeds it as "Random People" does.
+
+enum class SetupKind { Empty, GroupA, GroupB, Random };
+
+struct CellClick {
+  int X = 0;  // 0..LandSize-1
+  int Y = 0;
+};
+
+struct RunSpec {
+  SetupKind Setup = SetupKind::Empty;
+  std::uint32_t Seed = 0;  // the calendar second, for SetupKind::Random
+  int Slider = 0;          // the randomness slider's position, 0..10
+  std::vector<CellClick> Clicks;
+  int Generations = 0;  // >= 0
+};
+
+// What one generation did.
+struct GenerationRow {
+  int Generation = 0;
+  std::int32_t GroupA = 0;
+  std::int32_t GroupB = 0;
+  int CellsChanged = 0;
+  int Draws = 0;
+};
+
+// Sets up and edits the land, then calls `each` with the land and a row for
+// generation 0 (the starting layout: nothing changed, no draws) and for
+// every generation after it, in order.
+void ReplayRun(
+    const RunSpec& spec,
+    const std::function<void(const Land&, const GenerationRow&)>& each);

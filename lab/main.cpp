@@ -1,0 +1,3 @@
+#include "LabCommands.h"
+
+int main(int argc, char** argv) { return RunLab(argc, argv); }
