@@ -62,6 +62,26 @@ QValueAxis* Axis(const QString& title, double low, double high) {
   return axis;
 }
 
+// A chart of the two groups' series over the axes, with the legend below;
+// takes ownership of all of them.
+bool SaveTwoSeries(const QString& title, QAbstractSeries* groupA,
+                   QAbstractSeries* groupB, QValueAxis* across,
+                   QValueAxis* people, const QString& path) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->addSeries(groupA);
+  chart->addSeries(groupB);
+  people->applyNiceNumbers();
+  chart->addAxis(across, Qt::AlignBottom);
+  chart->addAxis(people, Qt::AlignLeft);
+  for (QAbstractSeries* series : {groupA, groupB}) {
+    series->attachAxis(across);
+    series->attachAxis(people);
+  }
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  return SaveChart(chart, path);
+}
+
 template <typename Series>
 Series* NamedSeries(const QString& name, const QColor& colour) {
   auto* series = new Series;
@@ -99,8 +119,6 @@ bool SavePng(const QImage& picture, const QString& path) {
 
 bool SavePopulationPlot(const std::vector<GenerationRow>& rows,
                         const QString& path) {
-  auto* chart = new QChart;
-  chart->setTitle(QStringLiteral("Populations over the generations"));
   auto* groupA =
       NamedSeries<QLineSeries>(QStringLiteral("Group A"), GroupAColour);
   auto* groupB =
@@ -111,25 +129,14 @@ bool SavePopulationPlot(const std::vector<GenerationRow>& rows,
     groupB->append(row.Generation, row.GroupB);
     most = std::max({most, row.GroupA, row.GroupB});
   }
-  chart->addSeries(groupA);
-  chart->addSeries(groupB);
   const int last = rows.empty() ? 1 : std::max(1, rows.back().Generation);
-  auto* generations = Axis(QStringLiteral("Generation"), 0, last);
-  auto* people = Axis(QStringLiteral("People"), 0, most);
-  people->applyNiceNumbers();
-  chart->addAxis(generations, Qt::AlignBottom);
-  chart->addAxis(people, Qt::AlignLeft);
-  for (QAbstractSeries* series : chart->series()) {
-    series->attachAxis(generations);
-    series->attachAxis(people);
-  }
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  return SaveChart(chart, path);
+  return SaveTwoSeries(QStringLiteral("Populations over the generations"),
+                       groupA, groupB,
+                       Axis(QStringLiteral("Generation"), 0, last),
+                       Axis(QStringLiteral("People"), 0, most), path);
 }
 
 bool SaveSweepPlot(const std::vector<SweepRow>& rows, const QString& path) {
-  auto* chart = new QChart;
-  chart->setTitle(QStringLiteral("Final populations by randomness slider"));
   auto* groupA =
       NamedSeries<QScatterSeries>(QStringLiteral("Group A"), GroupAColour);
   auto* groupB =
@@ -142,20 +149,11 @@ bool SaveSweepPlot(const std::vector<SweepRow>& rows, const QString& path) {
     groupB->append(row.Slider, row.FinalB);
     most = std::max({most, row.FinalA, row.FinalB});
   }
-  chart->addSeries(groupA);
-  chart->addSeries(groupB);
   auto* slider = Axis(QStringLiteral("Randomness slider"), -0.5, 10.5);
   slider->setTickType(QValueAxis::TicksDynamic);
   slider->setTickAnchor(0);
   slider->setTickInterval(1);
-  auto* people = Axis(QStringLiteral("Final people"), 0, most);
-  people->applyNiceNumbers();
-  chart->addAxis(slider, Qt::AlignBottom);
-  chart->addAxis(people, Qt::AlignLeft);
-  for (QAbstractSeries* series : chart->series()) {
-    series->attachAxis(slider);
-    series->attachAxis(people);
-  }
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  return SaveChart(chart, path);
+  return SaveTwoSeries(QStringLiteral("Final populations by randomness slider"),
+                       groupA, groupB, slider,
+                       Axis(QStringLiteral("Final people"), 0, most), path);
 }
