@@ -9,15 +9,15 @@
 namespace {
 
 void Sweep(benchmark::State& state) {
-  const SweepSpec spec{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+  const SweepPlan plan{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                        1,
                        8,
                        200,
                        static_cast<int>(state.range(0))};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunSweep(spec));
+    benchmark::DoNotOptimize(RunSweep(plan));
   }
-  const double generations = 10.0 * 8 * spec.Generations;
+  const double generations = 10.0 * 8 * plan.Generations;
   state.counters["generations_per_second"] =
       benchmark::Counter(generations * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);

@@ -173,16 +173,16 @@ std::unique_ptr<QApplication> ChartApplication(int& argc, char** argv) {
   return std::make_unique<QApplication>(argc, argv);
 }
 
-RunSpec MakeRunSpec(const RunOptions& options) {
-  RunSpec spec;
+RunPlan MakeRunPlan(const RunOptions& options) {
+  RunPlan plan;
   static const std::map<std::string, SetupKind> setups = {
       {"empty", SetupKind::Empty},
       {"group-a", SetupKind::GroupA},
       {"group-b", SetupKind::GroupB},
       {"random", SetupKind::Random}};
-  spec.Setup = setups.at(options.Setup);
+  plan.Setup = setups.at(options.Setup);
   const bool pressed = !options.Pressed.empty();
-  if (spec.Setup == SetupKind::Random) {
+  if (plan.Setup == SetupKind::Random) {
     if (options.Seed.has_value() == pressed) {
       throw LabError(
           "--setup random takes exactly one of --seed and --pressed");
@@ -196,32 +196,32 @@ RunSpec MakeRunSpec(const RunOptions& options) {
             "'" +
             options.Pressed + "'");
       }
-      spec.Seed = *second;
+      plan.Seed = *second;
     } else {
-      spec.Seed = *options.Seed;
+      plan.Seed = *options.Seed;
     }
   } else if (options.Seed || pressed) {
     throw LabError("--seed and --pressed go with --setup random only");
   }
-  spec.Slider = options.Slider;
+  plan.Slider = options.Slider;
   for (const std::string& click : options.Clicks) {
-    spec.Clicks.push_back(ParseClick(click));
+    plan.Clicks.push_back(ParseClick(click));
   }
-  spec.Generations = options.Generations;
+  plan.Generations = options.Generations;
   for (const int generation : options.PngAt) {
-    if (generation < 0 || generation > spec.Generations) {
+    if (generation < 0 || generation > plan.Generations) {
       throw LabError("--png-at: generation " + std::to_string(generation) +
-                     " is outside 0.." + std::to_string(spec.Generations));
+                     " is outside 0.." + std::to_string(plan.Generations));
     }
   }
   if (options.Png.empty() != options.PngAt.empty()) {
     throw LabError("--png and --png-at go together");
   }
-  return spec;
+  return plan;
 }
 
 int Run(const RunOptions& options, int& argc, char** argv) {
-  const RunSpec spec = MakeRunSpec(options);
+  const RunPlan plan = MakeRunPlan(options);
   RequireWritable(options.Csv, "--csv");
   RequireWritable(options.Plot, "--plot");
   const bool several = options.PngAt.size() > 1;
@@ -232,7 +232,7 @@ int Run(const RunOptions& options, int& argc, char** argv) {
   std::string csv = "generation,group_a,group_b,cells_changed,draws\n";
   std::vector<GenerationRow> rows;
   std::vector<std::pair<int, QImage>> pictures;
-  ReplayRun(spec, [&](const Land& land, const GenerationRow& row) {
+  ReplayRun(plan, [&](const Land& land, const GenerationRow& row) {
     rows.push_back(row);
     if (row.Generation > 0) {
       csv += std::to_string(row.Generation) + "," + std::to_string(row.GroupA) +
@@ -264,30 +264,30 @@ int Run(const RunOptions& options, int& argc, char** argv) {
 }
 
 int Sweep(const SweepOptions& options, int& argc, char** argv) {
-  SweepSpec spec;
+  SweepPlan plan;
   for (const long slider : ParseRange(options.Sliders, "--slider", 10)) {
-    spec.Sliders.push_back(static_cast<int>(slider));
+    plan.Sliders.push_back(static_cast<int>(slider));
   }
   const auto [firstSeed, lastSeed] =
       ParseSpan(options.Seeds, "--seeds", 4294967295L);
   constexpr long MostRuns = 1'000'000;
   const long seeds = lastSeed - firstSeed + 1;
-  if (seeds > MostRuns / static_cast<long>(spec.Sliders.size())) {
+  if (seeds > MostRuns / static_cast<long>(plan.Sliders.size())) {
     throw LabError("--seeds: more than " + std::to_string(MostRuns) +
                    " runs in all; sweep a smaller range");
   }
-  spec.FirstSeed = static_cast<std::uint32_t>(firstSeed);
-  spec.LastSeed = static_cast<std::uint32_t>(lastSeed);
-  spec.Generations = options.Generations;
-  spec.Jobs = options.Jobs;
+  plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
+  plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
+  plan.Generations = options.Generations;
+  plan.Jobs = options.Jobs;
   RequireWritable(options.Csv, "--csv");
   RequireWritable(options.Plot, "--plot");
 
   std::atomic<int> done{0};
   const int total =
-      static_cast<int>(spec.Sliders.size()) * static_cast<int>(seeds);
+      static_cast<int>(plan.Sliders.size()) * static_cast<int>(seeds);
   auto sweep =
-      std::async(std::launch::async, [&] { return RunSweep(spec, &done); });
+      std::async(std::launch::async, [&] { return RunSweep(plan, &done); });
   const bool progress = isatty(STDERR_FILENO) != 0;
   while (sweep.wait_for(std::chrono::milliseconds(200)) !=
          std::future_status::ready) {

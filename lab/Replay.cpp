@@ -19,13 +19,13 @@ int DrawsBetween(RandomSource before, const RandomSource& after) {
 }  // namespace
 
 void ReplayRun(
-    const RunSpec& spec,
+    const RunPlan& plan,
     const std::function<void(const Land&, const GenerationRow&)>& each) {
   Land land;
   RandomSource random;
   SeedRandom(random, 1);
   ChangeCounter view;
-  switch (spec.Setup) {
+  switch (plan.Setup) {
     case SetupKind::Empty:
       EmptyLand(land, view);
       break;
@@ -36,15 +36,15 @@ void ReplayRun(
       AllGroupB(land, view);
       break;
     case SetupKind::Random:
-      RandomPeople(land, random, view, spec.Seed);
+      RandomPeople(land, random, view, plan.Seed);
       break;
   }
-  for (const CellClick& click : spec.Clicks) {
+  for (const CellClick& click : plan.Clicks) {
     CycleCell(land, click.X, click.Y);
   }
-  SetBirthThreshold(land, 10 - spec.Slider);
+  SetBirthThreshold(land, 10 - plan.Slider);
   each(land, {0, land.PopulationA, land.PopulationB, 0, 0});
-  for (int generation = 1; generation <= spec.Generations; ++generation) {
+  for (int generation = 1; generation <= plan.Generations; ++generation) {
     const RandomSource before = random;
     view.Changed = 0;
     ComputeNextGeneration(land, random);

@@ -19,7 +19,7 @@ struct CellClick {
   int Y = 0;
 };
 
-struct RunSpec {
+struct RunPlan {
   SetupKind Setup = SetupKind::Empty;
   std::uint32_t Seed = 0;  // the calendar second, for SetupKind::Random
   int Slider = 0;          // the randomness slider's position, 0..10
@@ -40,5 +40,5 @@ struct GenerationRow {
 // generation 0 (the starting layout: nothing changed, no draws) and for
 // every generation after it, in order.
 void ReplayRun(
-    const RunSpec& spec,
+    const RunPlan& plan,
     const std::function<void(const Land&, const GenerationRow&)>& each);

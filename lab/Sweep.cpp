@@ -41,22 +41,22 @@ SweepRow OneRun(int slider, std::uint32_t seed, int generations) {
 
 }  // namespace
 
-std::vector<SweepRow> RunSweep(const SweepSpec& spec, std::atomic<int>* done) {
-  const std::size_t seeds = spec.LastSeed - spec.FirstSeed + 1ULL;
-  std::vector<SweepRow> rows(spec.Sliders.size() * seeds);
+std::vector<SweepRow> RunSweep(const SweepPlan& plan, std::atomic<int>* done) {
+  const std::size_t seeds = plan.LastSeed - plan.FirstSeed + 1ULL;
+  std::vector<SweepRow> rows(plan.Sliders.size() * seeds);
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < rows.size(); i = next++) {
-      rows[i] = OneRun(spec.Sliders[i / seeds],
-                       spec.FirstSeed + static_cast<std::uint32_t>(i % seeds),
-                       spec.Generations);
+      rows[i] = OneRun(plan.Sliders[i / seeds],
+                       plan.FirstSeed + static_cast<std::uint32_t>(i % seeds),
+                       plan.Generations);
       if (done != nullptr) {
         ++*done;
       }
     }
   };
   std::vector<std::thread> workers;
-  for (int job = 1; job < spec.Jobs; ++job) {
+  for (int job = 1; job < plan.Jobs; ++job) {
     workers.emplace_back(work);
   }
   work();

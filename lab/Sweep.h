@@ -8,7 +8,7 @@
 
 // Many random runs: every slider position with every seed (a calendar
 // second for "Random People"), each for a number of generations.
-struct SweepSpec {
+struct SweepPlan {
   std::vector<int> Sliders;  // each 0..10
   std::uint32_t FirstSeed = 0;
   std::uint32_t LastSeed = 0;  // >= FirstSeed
@@ -32,5 +32,5 @@ struct SweepRow {
 // Rows in a fixed order, sliders outer and seeds inner, whatever the number
 // of jobs. `done` (if given) counts finished runs as they finish, from the
 // workers.
-std::vector<SweepRow> RunSweep(const SweepSpec& spec,
+std::vector<SweepRow> RunSweep(const SweepPlan& plan,
                                std::atomic<int>* done = nullptr);

@@ -35,7 +35,7 @@ class StopAfter final : public EventPump {
 
 struct ReplayCase {
   const char* Name;
-  RunSpec Spec;
+  RunPlan Plan;
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.Name; }
@@ -43,10 +43,10 @@ void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.Name; }
 class ReplayMatchesTheWindow : public testing::TestWithParam<ReplayCase> {};
 
 TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
-  const RunSpec& spec = GetParam().Spec;
+  const RunPlan& plan = GetParam().Plan;
   Land replayed;
   std::vector<GenerationRow> rows;
-  ReplayRun(spec, [&](const Land& land, const GenerationRow& row) {
+  ReplayRun(plan, [&](const Land& land, const GenerationRow& row) {
     replayed = land;
     rows.push_back(row);
   });
@@ -56,7 +56,7 @@ TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
   SeedRandom(random, 1);
   RunFlags flags;
   TForm1 form(land, random, flags);
-  switch (spec.Setup) {
+  switch (plan.Setup) {
     case SetupKind::Empty:
       form.ButtonEmptyLandClick();
       break;
@@ -67,20 +67,20 @@ TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
       form.ButtonAllGroupBClick();
       break;
     case SetupKind::Random:
-      RandomPeople(land, random, form, spec.Seed);
+      RandomPeople(land, random, form, plan.Seed);
       break;
   }
-  for (const CellClick& click : spec.Clicks) {
+  for (const CellClick& click : plan.Clicks) {
     form.PaintBox1MouseDown(Qt::LeftButton, {}, click.X * 10 + 5,
                             click.Y * 10 + 5);
   }
   form.TrackBarRandomness->setFocus();
-  for (int step = 0; step < spec.Slider; ++step) {
+  for (int step = 0; step < plan.Slider; ++step) {
     QTest::keyClick(form.TrackBarRandomness, Qt::Key_Right);
   }
-  StopAfter pump(spec.Generations, land, flags);
+  StopAfter pump(plan.Generations, land, flags);
   RunContext run{land, random, form, flags, pump};
-  if (spec.Generations > 0) {
+  if (plan.Generations > 0) {
     PressRun(run);
   }
 

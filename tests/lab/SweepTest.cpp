@@ -7,10 +7,10 @@
 namespace {
 
 TEST(Sweep, SameRowsInTheSameOrderWithOneOrSeveralWorkers) {
-  SweepSpec spec{{0, 4, 10}, 100, 105, 80, 1};
-  const std::vector<SweepRow> alone = RunSweep(spec);
-  spec.Jobs = 3;
-  const std::vector<SweepRow> together = RunSweep(spec);
+  SweepPlan plan{{0, 4, 10}, 100, 105, 80, 1};
+  const std::vector<SweepRow> alone = RunSweep(plan);
+  plan.Jobs = 3;
+  const std::vector<SweepRow> together = RunSweep(plan);
   ASSERT_EQ(alone.size(), 18U);
   EXPECT_TRUE(alone == together);
   EXPECT_EQ(alone[0].Slider, 0);
