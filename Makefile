@@ -4,14 +4,16 @@
 # make bench  build and run the benchmarks
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
+SOURCES = $(shell find simulation platform window main lab tests bench -name '*.cpp' -o -name '*.h')
+TIDY_SOURCES = $(shell find simulation platform window main lab -name '*.cpp')
 MAKEFLAGS += --no-print-directory
 
 .PHONY: run test bench build build-asan format lint deps-run deps-test clean
 
 run: deps-run
-	cmake --preset default -DTOLVANE_BENCHMARKS=OFF >/dev/null
-	cmake --build --preset default -j $(JOBS) --target tolvane
-	build/default/main/tolvane
+	cmake --preset app >/dev/null
+	cmake --build --preset app -j $(JOBS)
+	build/app/main/tolvane
 
 test: deps-test build lint build-asan
 	ctest --preset default -j $(JOBS)
@@ -33,11 +35,11 @@ build-asan:
 	cmake --build --preset asan -j $(JOBS)
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $(SOURCES)
 
 lint: build
-	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p build/default $$(git ls-files 'simulation/*.cpp' 'platform/*.cpp' 'window/*.cpp' 'main/*.cpp' 'lab/*.cpp') 2> >(grep -v 'warnings generated' >&2)
+	clang-format --dry-run -Werror $(SOURCES)
+	clang-tidy --quiet -p build/default $(TIDY_SOURCES) 2> >(grep -v 'warnings generated' >&2)
 
 deps-run:
 	@scripts/install-deps.sh run
