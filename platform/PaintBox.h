@@ -28,7 +28,6 @@ class TPaintBox : public QWidget {
   // Forgets everything drawn: the area shows the parent's background.
   void Clear();
 
-
  signals:
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x,
                  int y);
