@@ -4,18 +4,20 @@
 # make bench  build and run the benchmarks
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
-SOURCES = $(shell find simulation platform window main lab tests bench -name '*.cpp' -o -name '*.h')
-TIDY_SOURCES = $(shell find simulation platform window main lab -name '*.cpp')
+# The folders that make up the two programs, as against tests and benchmarks.
+PROGRAM_DIRS = simulation platform window main lab
+SOURCES = $(shell find $(PROGRAM_DIRS) tests bench -name '*.cpp' -o -name '*.h')
+TIDY_SOURCES = $(shell find $(PROGRAM_DIRS) -name '*.cpp')
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench build build-asan format lint deps-run deps-test clean
+.PHONY: run test bench build build-asan format lint deps-run deps-test deps-check clean
 
 run: deps-run
 	cmake --preset app >/dev/null
 	cmake --build --preset app -j $(JOBS)
 	build/app/main/tolvane
 
-test: deps-test build lint build-asan
+test: deps-test build lint build-asan deps-check
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -40,6 +42,15 @@ format:
 lint: build
 	clang-format --dry-run -Werror $(SOURCES)
 	clang-tidy --quiet -p build/default $(TIDY_SOURCES) 2> >(grep -v 'warnings generated' >&2)
+
+# Every file the builds used comes from a package that install-deps.sh lists:
+# the test builds against the test list, the programs against the run list
+# (with the package files that make run's own configuration reads).
+deps-check: build build-asan
+	cmake --preset app >/dev/null
+	scripts/check-deps.sh test --cache build/default/CMakeCache.txt --scan build/default
+	scripts/check-deps.sh test --cache build/asan/CMakeCache.txt --scan build/asan
+	scripts/check-deps.sh run --cache build/app/CMakeCache.txt $(addprefix --scan build/default/,$(PROGRAM_DIRS))
 
 deps-run:
 	@scripts/install-deps.sh run

@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, when they are missing.
-#   scripts/install-deps.sh run    what building and starting the program needs
-#   scripts/install-deps.sh test   that, plus what the tests, benchmarks and
-#                                  checks need
+#   scripts/install-deps.sh run         what building and starting the program
+#                                       and tolvane-lab need
+#   scripts/install-deps.sh test        that, plus what the tests, benchmarks
+#                                       and checks need
+#   scripts/install-deps.sh --list P    print purpose P's packages, one a line
+# scripts/check-deps.sh proves after a build that these lists are complete.
 set -euo pipefail
 
-purpose=${1:-test}
+# Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
+# pull in.
 run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-  qt6-charts-dev qt6-svg-dev libcli11-dev)
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
-  xvfb xauth xdotool xclip libx11-dev libxtst-dev)
+  xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
+  desktop-file-utils appstream)
 
+list_only=false
+if [ "${1:-}" = --list ]; then
+  list_only=true
+  shift
+fi
+purpose=${1:-test}
 case "$purpose" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 [--list] run|test" >&2; exit 2 ;;
 esac
+if $list_only; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
