@@ -7,13 +7,14 @@
 #include "RunControl.h"
 #include "Unit1.h"
 
-int main(int argc, char** argv) {
+int main(int /*argc*/, char** argv) {
   Land land;
   RandomSource random;
   RunFlags flags;
   SeedRandom(random, 1);
   try {
-    TApplication application(argc, argv);
+    const auto application = TApplication::Start(argv[0], "org.tolvane.tolvane",
+                                                 "tolvane", ":/tolvane.svg");
     try {
       TForm1 Form1(land, random, flags);
       Form1.show();

@@ -1,9 +1,79 @@
 #include "Application.h"
 
+#include <QAbstractEventDispatcher>
+#include <QIcon>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What Qt says while it starts, held back until it is known whether the
+// start failed: a failure then gets one line, not Qt's six.
+struct HeldMessage {
+  QtMsgType Type;
+  std::string Category;
+  QString Text;
+};
+std::vector<HeldMessage> held;
+QtMessageHandler passOn = nullptr;
+
+void SayNoDisplay() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const QByteArray display = qgetenv("DISPLAY");
+  if (!platform.isEmpty() && !platform.startsWith("xcb")) {
+    std::fprintf(stderr,
+                 "tolvane: cannot open the display of platform \"%s\"\n",
+                 platform.constData());
+  } else if (display.isEmpty()) {
+    std::fprintf(stderr,
+                 "tolvane: cannot open the display: DISPLAY is not set\n");
+  } else {
+    std::fprintf(stderr, "tolvane: cannot open the display \"%s\"\n",
+                 display.constData());
+  }
+}
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context,
+                       const QString& text) {
+  if (type == QtFatalMsg) {
+    SayNoDisplay();
+    std::_Exit(1);
+  }
+  held.push_back(
+      {type, context.category != nullptr ? context.category : "", text});
+}
+
+// Qt keeps a reference to these for the life of the application.
+int qtArgc = 1;
+char* qtArgv[] = {nullptr, nullptr};
+
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Tolvane"));
+}
+
+std::unique_ptr<TApplication> TApplication::Start(const char* programPath,
+                                                  const char* desktopId,
+                                                  const char* iconName,
+                                                  const char* fallbackIcon) {
+  qtArgv[0] = const_cast<char*>(programPath);
+  passOn = qInstallMessageHandler(HoldWhileStarting);
+  auto application = std::make_unique<TApplication>(qtArgc, qtArgv);
+  qInstallMessageHandler(passOn);
+  for (const HeldMessage& message : held) {
+    const QMessageLogContext context(nullptr, 0, nullptr,
+                                     message.Category.c_str());
+    qt_message_output(message.Type, context, message.Text);
+  }
+  held.clear();
+  setDesktopFileName(QString::fromLatin1(desktopId));
+  setWindowIcon(QIcon::fromTheme(QString::fromLatin1(iconName),
+                                 QIcon(QString::fromLatin1(fallbackIcon))));
+  return application;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -17,7 +87,20 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void TApplication::ProcessMessages() { processEvents(); }
+void TApplication::ProcessMessages() {
+  // Under X with the glib dispatcher, input that the X connection has
+  // already read waits in Qt's window-system queue, and that queue is only
+  // looked at in a pass that follows a wake-up of the dispatcher. A handler
+  // that pumps from inside that queue's delivery (a "Run" or "Step" press
+  // starting a nested loop) would otherwise not see the presses queued
+  // behind its own until something posts an event. The wake-up makes every
+  // pass look.
+  QAbstractEventDispatcher* dispatcher = eventDispatcher();
+  if (dispatcher != nullptr) {
+    dispatcher->wakeUp();
+  }
+  processEvents();
+}
 
 void TApplication::HandleMessage() {
   processEvents(QEventLoop::WaitForMoreEvents);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <memory>
 
 // The application object. Every event goes through notify, so an exception
 // thrown by any handler, at any nesting depth, is shown in the standard
@@ -11,6 +12,18 @@ class TApplication : public QApplication {
 
  public:
   TApplication(int& argc, char** argv);
+
+  // The program's application object. Qt is given no command line (the
+  // program takes none, so "-reverse" or "-style" change nothing). The
+  // desktop entry is `desktopId`.desktop; the window icon is the installed
+  // theme icon `iconName`, or `fallbackIcon` (a resource path) where no
+  // theme has it. When no display can be opened this prints one line that
+  // names the display and ends the process with exit code 1, where Qt alone
+  // would abort with a page of advice.
+  static std::unique_ptr<TApplication> Start(const char* programPath,
+                                             const char* desktopId,
+                                             const char* iconName,
+                                             const char* fallbackIcon);
 
   bool notify(QObject* receiver, QEvent* event) override;
 

@@ -9,18 +9,25 @@
 // draws "straight to the screen": into a surface of the area's size that
 // paintEvent shows; each drawing call asks for one repaint of the bounding
 // rectangle of everything drawn since the last paint, so that the next pass
-// of the event loop puts it on screen. Clear() makes the area show the
-// window's background again. Reports every press of any mouse button
-// (a double click is two presses) through MouseDown, in the area's pixels;
-// while a button is held the area keeps the mouse, so coordinates can be
-// negative or beyond its size.
+// of the event loop puts it on screen (the window's frame pacer may hold that
+// repaint back for up to a display frame). Clear() makes the area show the
+// window's background again.
+//
+// Drawing and presses are in device pixels, the screen's own: when the
+// platform scales the window for a larger text size, the surface has the
+// device's resolution and a 10-pixel square stays 10 pixels on screen.
+//
+// Reports every press of any mouse button (a double click is two presses)
+// through MouseDown, in the area's device pixels; while a button is held the
+// area keeps the mouse, so coordinates can be negative or beyond its size.
 class TPaintBox : public QWidget {
   Q_OBJECT
 
  public:
   explicit TPaintBox(QWidget* parent = nullptr);
 
-  // Pen and brush colours, then Rectangle(left, top, right, bottom).
+  // Pen and brush colours, then Rectangle(left, top, right, bottom) in
+  // device pixels.
   void SetPenColor(QRgb colour) { canvas_.SetPenColor(colour); }
   void SetBrushColor(QRgb colour) { canvas_.SetBrushColor(colour); }
   void Rectangle(int left, int top, int right, int bottom);
@@ -40,8 +47,10 @@ class TPaintBox : public QWidget {
  private:
   QColor Background() const;
   void EnsureSurface();
+  // The widget's rectangle that covers `device`, a rectangle of the surface.
+  QRect Logical(const QRect& device) const;
 
   QImage surface_;
   TCanvas canvas_{surface_};
-  QRect pending_;  // drawn since the last paint, already asked for
+  QRect pending_;  // device pixels drawn since the last paint, asked for
 };

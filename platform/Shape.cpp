@@ -30,8 +30,11 @@ void TShape::ApplySize() {
 }
 
 void TShape::paintEvent(QPaintEvent* /*event*/) {
+  // The outline is one device pixel on every side, the fill all inside it,
+  // at any scale: black under everything, then the fill inset by a pixel.
   QPainter painter(this);
-  painter.fillRect(rect(), brush_);
-  painter.setPen(QPen(Qt::black, 0));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.fillRect(rect(), Qt::black);
+  const qreal pixel = 1 / devicePixelRatio();
+  painter.fillRect(QRectF(rect()).adjusted(pixel, pixel, -pixel, -pixel),
+                   brush_);
 }

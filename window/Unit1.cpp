@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QWindow>
 #include <array>
 
 #include "Application.h"
 #include "Clock.h"
 #include "Colours.h"
+#include "FrameFit.h"
 #include "Setups.h"
 
 namespace {
@@ -106,7 +106,7 @@ TForm1::TForm1(Land& land, RandomSource& random, RunFlags& flags,
   background.setColor(QPalette::Window, QColor::fromRgb(NavyColour));
   setPalette(background);
   setAutoFillBackground(true);
-  setGeometry(OuterGeometry);
+  new TFrameFit(this, OuterGeometry);
   ConnectHandlers();
   ButtonClear->setFocus();
 }
@@ -176,30 +176,6 @@ void TForm1::ConnectHandlers() {
   connect(PaintBox1, &TPaintBox::MouseDown, this, &TForm1::PaintBox1MouseDown);
   connect(TrackBarRandomness, &TTrackBar::Change, this,
           &TForm1::TrackBarRandomnessChange);
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  FitOuterSize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  FitOuterSize();
-}
-
-void TForm1::FitOuterSize() {
-  if (frameFitted_ || windowHandle() == nullptr) {
-    return;
-  }
-  const QMargins frame = windowHandle()->frameMargins();
-  if (frame.isNull()) {
-    return;
-  }
-  frameFitted_ = true;
-  resize(OuterGeometry.width() - frame.left() - frame.right(),
-         OuterGeometry.height() - frame.top() - frame.bottom());
-  move(OuterGeometry.topLeft());
 }
 
 void TForm1::ShowCell(int x, int y, CellState state) {

@@ -71,13 +71,10 @@ class TForm1 : public QWidget, public LandView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
 
  private:
   void CreateComponents();
   void ConnectHandlers();
-  void FitOuterSize();
   void AfterLoop();
 
   // Lets the window's events in for the run loop; a wait first sends any
@@ -97,6 +94,5 @@ class TForm1 : public QWidget, public LandView {
   TFramePacer* pacer_ = nullptr;
   Pump pump_;
   RunContext run_;
-  bool frameFitted_ = false;
   bool closeHeld_ = false;
 };

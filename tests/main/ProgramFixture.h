@@ -1,10 +1,12 @@
 #pragma once
 
-// A fresh run of the built program, under a private X server shared by the
-// tests of one test program, driven by real X input. Without a window
-// manager the window's client area is at the window's place on the screen.
+// A fresh run of the built program, under a private X server, driven by real
+// X input. Places in the window are given in its client area's logical
+// pixels, the window's layout units, and turned into screen pixels by the
+// desktop's scale; the land's cells stay 10 screen pixels at any scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,44 +19,63 @@ inline constexpr unsigned long Red = 0xFF0000;
 inline constexpr unsigned long Yellow = 0xFFFF00;
 inline constexpr unsigned long Green = 0x008000;
 
-inline constexpr int ClientLeft = 239;
-inline constexpr int ClientTop = 200;
-
-struct Point {
+// A place in the window's client area, in logical pixels.
+struct Spot {
   int X;
   int Y;
 };
 
-inline Point OnScreen(int clientX, int clientY) {
-  return {ClientLeft + clientX, ClientTop + clientY};
-}
+inline constexpr Spot LandArea{24, 24};
+inline constexpr Spot EmptyLandButton{536 + 64, 88 + 12};
+inline constexpr Spot AllGroupAButton{536 + 64, 128 + 16};
+inline constexpr Spot AllGroupBButton{536 + 64, 168 + 16};
+inline constexpr Spot RandomPeopleButton{536 + 60, 216 + 16};
+inline constexpr Spot GenerationBox{544 + 60, 264 + 10};
+inline constexpr Spot RunButton{536 + 32, 384 + 16};
+inline constexpr Spot StepButton{616 + 32, 384 + 16};
+inline constexpr Spot StopButton{536 + 32, 432 + 16};
 
-inline Point Cell(int x, int y) {
-  return OnScreen(24 + x * 10 + 5, 24 + y * 10 + 5);
-}
-
-inline const Point EmptyLandButton = OnScreen(536 + 64, 88 + 12);
-inline const Point AllGroupAButton = OnScreen(536 + 64, 128 + 16);
-inline const Point AllGroupBButton = OnScreen(536 + 64, 168 + 16);
-inline const Point RandomPeopleButton = OnScreen(536 + 60, 216 + 16);
-inline const Point GenerationBox = OnScreen(544 + 60, 264 + 10);
-inline const Point RunButton = OnScreen(536 + 32, 384 + 16);
-inline const Point StepButton = OnScreen(616 + 32, 384 + 16);
-inline const Point StopButton = OnScreen(536 + 32, 432 + 16);
-
-class RealWindow : public testing::Test {
+class ProgramSession {
  protected:
-  static void SetUpTestSuite() { server = std::make_unique<XServer>(); }
-  static void TearDownTestSuite() { server.reset(); }
-
-  RealWindow() {
+  explicit ProgramSession(const Desktop& desktop) : scale_(desktop.Dpi / 96.0) {
     EXPECT_TRUE(x.WaitForWindow("Tolvane"));
+    // A window manager frames the window and the program then fits the
+    // frame to its place: wait until the window has stopped moving.
+    ScreenRect client = x.ClientRect();
+    int still = 0;
+    WaitUntil([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const ScreenRect now = x.ClientRect();
+      const bool same = now.X == client.X && now.Y == client.Y &&
+                        now.Width == client.Width &&
+                        now.Height == client.Height;
+      still = same ? still + 1 : 0;
+      client = now;
+      return still >= 3;
+    });
+    origin_ = {client.X, client.Y};
     EXPECT_TRUE(x.WaitForPixel(Cell(0, 0).X, Cell(0, 0).Y, Navy));
   }
+
+  // Logical pixels to screen pixels, rounded as the platform rounds.
+  int Scaled(int logical) const {
+    return static_cast<int>(std::lround(logical * scale_));
+  }
+  Point OnScreen(Spot spot) const {
+    return {origin_.X + Scaled(spot.X), origin_.Y + Scaled(spot.Y)};
+  }
+  // A screen pixel of the land area, counted from its top-left corner.
+  Point InArea(int x, int y) const {
+    const Point area = OnScreen(LandArea);
+    return {area.X + x, area.Y + y};
+  }
+  // The middle of cell (x, y).
+  Point Cell(int x, int y) const { return InArea(x * 10 + 5, y * 10 + 5); }
 
   void Click(Point point, unsigned button = 1) {
     x.Click(point.X, point.Y, button);
   }
+  void Click(Spot spot, unsigned button = 1) { Click(OnScreen(spot), button); }
   bool Shows(Point point, unsigned long rgb) {
     return x.WaitForPixel(point.X, point.Y, rgb);
   }
@@ -63,9 +84,7 @@ class RealWindow : public testing::Test {
   std::string GenerationText(const std::string& expected) {
     std::string text;
     WaitUntil([&] {
-      Click(GenerationBox);
-      x.Keys({"Control_L", "a"});
-      x.Keys({"Control_L", "c"});
+      CopyGeneration();
       return (text = XSession::Clipboard()) == expected;
     });
     return text;
@@ -99,18 +118,42 @@ class RealWindow : public testing::Test {
   }
 
   int ReadGeneration() {
-    Click(GenerationBox);
-    x.Keys({"Control_L", "a"});
-    x.Keys({"Control_L", "c"});
+    CopyGeneration();
     const std::string text = XSession::Clipboard();
     return text.empty() || text.find_first_not_of("0123456789") != text.npos
                ? -1
                : std::stoi(text);
   }
 
-  static std::unique_ptr<XServer> server;
   XSession x;
   Program program{TOLVANE_PROGRAM};
+
+ private:
+  void CopyGeneration() {
+    Click(GenerationBox);
+    x.Keys({"Control_L", "a"});
+    x.Keys({"Control_L", "c"});
+  }
+
+  double scale_;
+  Point origin_{};
+};
+
+// Tests on the plain desktop, sharing one X server.
+class RealWindow : public testing::Test, public ProgramSession {
+ protected:
+  static void SetUpTestSuite() { server = std::make_unique<XServer>(); }
+  static void TearDownTestSuite() { server.reset(); }
+
+  RealWindow() : ProgramSession(PlainDesktop) {}
+
+  static std::unique_ptr<XServer> server;
 };
 
 inline std::unique_ptr<XServer> RealWindow::server;
+
+// A desktop of its own for one test: the server exists before the program.
+struct OwnServer {
+  explicit OwnServer(const Desktop& desktop) : Server(desktop) {}
+  XServer Server;
+};

@@ -9,8 +9,8 @@ namespace {
 TEST_F(RealWindow, SetUpsPaintTheLand) {
   Click(AllGroupAButton);
   EXPECT_TRUE(Shows(Cell(0, 0), Red));
-  EXPECT_TRUE(Shows(OnScreen(24 + 460, 24 + 400), Red)) << "the last cell seen";
-  EXPECT_TRUE(Shows(OnScreen(24 + 470, 30), Navy)) << "clipped to the area";
+  EXPECT_TRUE(Shows(InArea(460, 400), Red)) << "the last cell seen";
+  EXPECT_TRUE(Shows(InArea(470, 6), Navy)) << "clipped to the area";
   Click(AllGroupBButton);
   EXPECT_TRUE(Shows(Cell(20, 20), Yellow));
   Click(EmptyLandButton);

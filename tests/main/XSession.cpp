@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +45,59 @@ bool WaitUntil(const std::function<bool()>& done,
   return true;
 }
 
-XServer::XServer() {
+namespace {
+
+pid_t Start(const char* program, const char* const* arguments,
+            const char* input) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[0], STDIN_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvp(program, const_cast<char* const*>(arguments));
+    _exit(127);
+  }
+  close(fds[0]);
+  if (write(fds[1], input, std::strlen(input)) < 0) {
+    close(fds[1]);
+    throw std::runtime_error("cannot write to the started program");
+  }
+  close(fds[1]);
+  return pid;
+}
+
+bool WindowManagerRunning() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return false;
+  }
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display),
+                     XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0,
+                     1, False, AnyPropertyType, &type, &format, &count, &after,
+                     &data);
+  const bool running = count == 1;
+  if (data != nullptr) {
+    XFree(data);
+  }
+  XCloseDisplay(display);
+  return running;
+}
+
+}  // namespace
+
+XServer::XServer(const Desktop& desktop) {
   int fds[2];
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
@@ -54,7 +107,7 @@ XServer::XServer() {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-           "1280x1024x24", "-nolisten", "tcp", "-noreset", nullptr);
+           "1920x1200x24", "-nolisten", "tcp", "-noreset", nullptr);
     _exit(127);
   }
   close(fds[1]);
@@ -72,9 +125,30 @@ XServer::XServer() {
   char display[24];
   std::snprintf(display, sizeof display, ":%d", std::atoi(number.c_str()));
   setenv("DISPLAY", display, 1);
+
+  if (desktop.Dpi != 96) {
+    const std::string resources = "Xft.dpi: " + std::to_string(desktop.Dpi);
+    const char* const xrdb[] = {"xrdb", "-nocpp", "-merge", nullptr};
+    const pid_t loader = Start("xrdb", xrdb, resources.c_str());
+    int status = 0;
+    waitpid(loader, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      throw std::runtime_error("xrdb could not set the text size");
+    }
+  }
+  if (desktop.WindowManager) {
+    const char* const openbox[] = {"openbox", nullptr};
+    windowManager_ = Start("openbox", openbox, "");
+    if (!WaitUntil(WindowManagerRunning)) {
+      throw std::runtime_error("openbox did not take over the screen");
+    }
+  }
 }
 
-XServer::~XServer() { Stop(pid_); }
+XServer::~XServer() {
+  Stop(windowManager_);
+  Stop(pid_);
+}
 
 XSession::XSession() {
   WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; },
@@ -86,33 +160,87 @@ XSession::XSession() {
 
 XSession::~XSession() { XCloseDisplay(display_); }
 
+namespace {
+
+// The first viewable window named `name` at or below `window`, or 0.
+Window FindNamed(Display* display, Window window, const std::string& name,
+                 int depth) {
+  char* title = nullptr;
+  if (XFetchName(display, window, &title) != 0 && title != nullptr) {
+    const bool named = name == title;
+    XFree(title);
+    XWindowAttributes attributes;
+    if (named && XGetWindowAttributes(display, window, &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      return window;
+    }
+  }
+  if (depth == 0) {
+    return 0;
+  }
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      found = FindNamed(display, children[i], name, depth - 1);
+    }
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return found;
+}
+
+}  // namespace
+
 bool XSession::WaitForWindow(const std::string& name) {
+  // A window manager puts a client two or three levels below the root.
+  constexpr int FrameDepth = 4;
   return WaitUntil([&] {
+    window_ =
+        FindNamed(display_, DefaultRootWindow(display_), name, FrameDepth);
+    return window_ != 0;
+  });
+}
+
+ScreenRect XSession::ClientRect() {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window_, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0,
+                        &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+ScreenRect XSession::OuterRect() {
+  // The frame is the client's ancestor that is a child of the root.
+  Window outer = window_;
+  for (;;) {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children,
-               &count);
-    bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* title = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(display_, children[i], &title) != 0 && title != nullptr) {
-        found = name == title &&
-                XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable;
-        if (found) {
-          window_ = children[i];
-        }
-        XFree(title);
-      }
+    if (XQueryTree(display_, outer, &root, &parent, &children, &count) == 0) {
+      break;
     }
     if (children != nullptr) {
       XFree(children);
     }
-    return found;
-  });
+    if (parent == root) {
+      break;
+    }
+    outer = parent;
+  }
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, outer, &attributes);
+  const int border = attributes.border_width;
+  return {attributes.x, attributes.y, attributes.width + 2 * border,
+          attributes.height + 2 * border};
 }
 
 void XSession::RequestClose() {
@@ -129,10 +257,29 @@ void XSession::RequestClose() {
 }
 
 void XSession::Click(int x, int y, unsigned button) {
+  // A person's press and release lie some milliseconds apart; a window
+  // manager that sees presses first loses a release sent in the same
+  // instant.
+  constexpr std::chrono::milliseconds HumanPause(20);
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(HumanPause);
   XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(HumanPause);
   XTestFakeButtonEvent(display_, button, False, CurrentTime);
   XSync(display_, False);
+}
+
+void XSession::ClickAll(const std::vector<Point>& points) {
+  std::string command = "xdotool";
+  for (const Point& point : points) {
+    command += " mousemove " + std::to_string(point.X) + " " +
+               std::to_string(point.Y) + " click 1";
+  }
+  if (std::system(command.c_str()) != 0) {
+    throw std::runtime_error("xdotool failed: " + command);
+  }
 }
 
 void XSession::Keys(std::initializer_list<const char*> keys) {
@@ -191,6 +338,10 @@ Program::~Program() {
     Stop(pid_);
   }
 }
+
+void Program::Pause() { kill(pid_, SIGSTOP); }
+
+void Program::Resume() { kill(pid_, SIGCONT); }
 
 bool Program::Running() {
   return WaitForExit(std::chrono::milliseconds(0)) < 0;

@@ -4,22 +4,53 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 using Display = struct _XDisplay;
+
+// The desktop a test runs on: with or without a window manager (openbox),
+// and the text size the desktop asks for (Xft.dpi; 96 is the plain size).
+struct Desktop {
+  const char* Name;
+  bool WindowManager = false;
+  int Dpi = 96;
+};
+
+inline constexpr Desktop PlainDesktop{"Plain"};
+
+inline void PrintTo(const Desktop& desktop, std::ostream* out) {
+  *out << desktop.Name;
+}
 
 // A private X server (Xvfb) for tests of the real program, and real input
 // through the XTEST extension. Coordinates are on the screen.
 class XServer {
  public:
-  // Starts Xvfb on a free display and points DISPLAY at it.
-  XServer();
+  // Starts Xvfb on a free display and points DISPLAY at it, then sets the
+  // desktop's text size and starts its window manager, if any, and waits
+  // until the manager has taken over the screen.
+  explicit XServer(const Desktop& desktop = PlainDesktop);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
  private:
   pid_t pid_ = -1;
+  pid_t windowManager_ = -1;
+};
+
+struct Point {
+  int X;
+  int Y;
+};
+
+struct ScreenRect {
+  int X;
+  int Y;
+  int Width;
+  int Height;
 };
 
 class XSession {
@@ -29,13 +60,23 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // Waits for a mapped top-level window with this name; false on time-out.
+  // Waits for a mapped top-level window with this name, also inside a
+  // window manager's frame; false on time-out.
   bool WaitForWindow(const std::string& name);
+  // The client area of the window found last, on the screen.
+  ScreenRect ClientRect();
+  // Its outer rectangle: the window manager's frame (borders included) where
+  // there is one, else the client area.
+  ScreenRect OuterRect();
   // Asks the window found last to close, as a window manager's close
   // button does (WM_DELETE_WINDOW).
   void RequestClose();
 
   void Click(int x, int y, unsigned button = 1);
+  // Left clicks at these places, sent by xdotool in one go: the timing with
+  // which a burst of queued presses once showed a pump that left some of
+  // them waiting.
+  static void ClickAll(const std::vector<Point>& points);
   // Presses the keys (X keysym names, e.g. "Control_L", "a") in order and
   // releases them in reverse.
   void Keys(std::initializer_list<const char*> keys);
@@ -65,6 +106,9 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   bool Running();
+  // Stops the process (SIGSTOP) and lets it go on (SIGCONT).
+  void Pause();
+  void Resume();
   // The exit code once it has ended by itself within `limit`; -1 otherwise.
   int WaitForExit(std::chrono::milliseconds limit);
   // Processor time used so far (user and system), in clock ticks.
