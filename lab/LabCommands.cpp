@@ -1,22 +1,24 @@
 #include "LabCommands.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
-#include <QFileInfo>
-#include <charconv>
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <future>
+#include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
 
-#include "OutputFile.h"
+#include "Numbers.h"
+#include "Output.h"
 #include "Pictures.h"
 #include "Pressed.h"
 #include "Replay.h"
@@ -24,135 +26,60 @@
 
 namespace {
 
-// Bad input, said in one line.
-struct LabError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+constexpr std::int64_t MostGenerations =
+    std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MostSeed = std::numeric_limits<std::uint32_t>::max();
+constexpr std::int64_t MostJobs = 4096;
+constexpr std::int64_t MostSlider = 10;
 
+// Every option is taken as text and read by the lab's own parsers.
 struct RunOptions {
   std::string Setup = "empty";
-  std::optional<std::uint32_t> Seed;
+  std::string Seed;
   std::string Pressed;
-  int Slider = 0;
+  std::string Slider = "0";
   std::vector<std::string> Clicks;
-  int Generations = 100;
-  std::string Csv;
+  std::string Generations = "100";
+  std::string Csv = "-";
   std::string Png;
-  std::vector<int> PngAt;
+  std::string PngAt;
   std::string Plot;
 };
 
 struct SweepOptions {
   std::string Sliders = "0..10";
   std::string Seeds;
-  int Generations = 100;
-  int Jobs =
-      static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-  std::string Csv;
+  std::string Generations = "100";
+  std::string Jobs;
+  std::string Csv = "-";
   std::string Plot;
 };
 
-// A whole number in 0..max, all of `text`.
-long ParseWhole(const std::string& text, const std::string& what, long max) {
-  long value = -1;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 0 ||
-      value > max) {
-    throw LabError(what + ": '" + text + "' is not a whole number in 0.." +
-                   std::to_string(max));
+// The processors this process may run on (taskset, cgroups and batch
+// schedulers narrow them), at least one.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    return std::max(1, CPU_COUNT(&set));
   }
-  return value;
-}
-
-int ParseNumber(const std::string& text, const std::string& what) {
-  return static_cast<int>(
-      ParseWhole(text, what, std::numeric_limits<int>::max()));
-}
-
-// "A..B", inclusive, with 0 <= A <= B <= max.
-std::pair<long, long> ParseSpan(const std::string& text,
-                                const std::string& what, long max) {
-  const std::size_t dots = text.find("..");
-  if (dots == std::string::npos) {
-    throw LabError(what + ": expected a range A..B, got '" + text + "'");
-  }
-  const long first = ParseWhole(text.substr(0, dots), what, max);
-  const long last = ParseWhole(text.substr(dots + 2), what, max);
-  if (first > last) {
-    throw LabError(what + ": '" + text + "' is an empty range");
-  }
-  return {first, last};
-}
-
-// "A..B" (see ParseSpan) or "A,B,C", each in 0..max; max is small.
-std::vector<long> ParseRange(const std::string& text, const std::string& what,
-                             long max) {
-  std::vector<long> values;
-  if (text.find("..") != std::string::npos) {
-    const auto [first, last] = ParseSpan(text, what, max);
-    for (long value = first; value <= last; ++value) {
-      values.push_back(value);
-    }
-    return values;
-  }
-  std::stringstream items(text);
-  std::string item;
-  while (std::getline(items, item, ',')) {
-    values.push_back(ParseWhole(item, what, max));
-  }
-  if (values.empty()) {
-    throw LabError(what + ": expected A..B or a list A,B,C, got '" + text +
-                   "'");
-  }
-  return values;
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
 CellClick ParseClick(const std::string& text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) {
-    throw LabError("--click: expected X,Y, got '" + text + "'");
+    throw LabError("--click: expected X,Y, got '" + Shown(text) + "'");
   }
-  const int x = ParseNumber(text.substr(0, comma), "--click");
-  const int y = ParseNumber(text.substr(comma + 1), "--click");
-  if (x >= LandSize || y >= LandSize) {
-    throw LabError("--click " + text +
-                   ": the cell must lie in 0..99 on both axes");
-  }
-  return {x, y};
-}
-
-void RequireWritable(const std::string& path, const std::string& what) {
-  if (path.empty()) {
-    return;
-  }
-  const QFileInfo info(QString::fromStdString(path));
-  const QFileInfo folder(info.absolutePath());
-  if (!folder.isDir() || !folder.isWritable() || info.isDir() ||
-      (info.exists() && !info.isWritable())) {
-    throw LabError(what + ": cannot write '" + path + "'");
-  }
-}
-
-void Write(const std::string& path, const std::string& text) {
-  if (path.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return;
-  }
-  const bool written =
-      WriteWhole(QString::fromStdString(path), [&](const QString& temporary) {
-        std::ofstream out(temporary.toStdString(), std::ios::binary);
-        out << text;
-        out.close();
-        return static_cast<bool>(out);
-      });
-  if (!written) {
-    throw LabError("cannot write '" + path + "'");
-  }
+  constexpr std::int64_t Last = LandSize - 1;
+  return {
+      static_cast<int>(ParseWhole(text.substr(0, comma), "--click", 0, Last)),
+      static_cast<int>(ParseWhole(text.substr(comma + 1), "--click", 0, Last))};
 }
 
 // FILE for one generation; FILE with "-G" before its ending for several.
-std::string PicturePath(const std::string& path, int generation, bool several) {
+std::string PicturePath(const std::string& path, std::int64_t generation,
+                        bool several) {
   if (!several) {
     return path;
   }
@@ -165,12 +92,39 @@ std::string PicturePath(const std::string& path, int generation, bool several) {
   return stem + "-" + std::to_string(generation) + ending;
 }
 
-// Charts need an application object; none is shown.
-std::unique_ptr<QApplication> ChartApplication(int& argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+// Qt's messages are not the lab's to print: a command-line tool says what
+// went wrong in its own one line.
+void QuietQt(QtMsgType type, const QMessageLogContext& /*context*/,
+             const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "tolvane-lab: error: %s\n",
+                 OneLine(message.toStdString()).c_str());
+    std::_Exit(1);
   }
+}
+
+// Charts need an application object; none is shown, and no display is
+// needed, whatever the environment asks for.
+std::unique_ptr<QApplication> ChartApplication() {
+  static int argc = 1;
+  static char name[] = "tolvane-lab";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQt);
   return std::make_unique<QApplication>(argc, argv);
+}
+
+// Refuses two outputs that name one file, before anything is written.
+void RequireDistinct(
+    const std::vector<std::pair<std::string, std::string>>& outputs) {
+  std::map<std::string, std::string> seen;
+  for (const auto& [option, path] : outputs) {
+    const auto [at, added] = seen.emplace(OutputIdentity(path), option);
+    if (!added) {
+      throw LabError(option + ": '" + Shown(path) + "' is also the " +
+                     at->second + " output");
+    }
+  }
 }
 
 RunPlan MakeRunPlan(const RunOptions& options) {
@@ -181,137 +135,173 @@ RunPlan MakeRunPlan(const RunOptions& options) {
       {"group-b", SetupKind::GroupB},
       {"random", SetupKind::Random}};
   plan.Setup = setups.at(options.Setup);
+  const bool seeded = !options.Seed.empty();
   const bool pressed = !options.Pressed.empty();
   if (plan.Setup == SetupKind::Random) {
-    if (options.Seed.has_value() == pressed) {
+    if (seeded == pressed) {
       throw LabError(
           "--setup random takes exactly one of --seed and --pressed");
     }
-    if (pressed) {
-      const std::optional<std::uint32_t> second =
-          PressedSecond(options.Pressed);
-      if (!second) {
-        throw LabError(
-            "--pressed: expected a local time as \"YYYY-MM-DD HH:MM:SS\", got "
-            "'" +
-            options.Pressed + "'");
-      }
-      plan.Seed = *second;
-    } else {
-      plan.Seed = *options.Seed;
-    }
-  } else if (options.Seed || pressed) {
+    plan.Seed = pressed ? PressedSeed(options.Pressed)
+                        : static_cast<std::uint32_t>(
+                              ParseWhole(options.Seed, "--seed", 0, MostSeed));
+  } else if (seeded || pressed) {
     throw LabError("--seed and --pressed go with --setup random only");
   }
-  plan.Slider = options.Slider;
+  plan.Slider =
+      static_cast<int>(ParseWhole(options.Slider, "--slider", 0, MostSlider));
   for (const std::string& click : options.Clicks) {
     plan.Clicks.push_back(ParseClick(click));
   }
-  plan.Generations = options.Generations;
-  for (const int generation : options.PngAt) {
-    if (generation < 0 || generation > plan.Generations) {
-      throw LabError("--png-at: generation " + std::to_string(generation) +
-                     " is outside 0.." + std::to_string(plan.Generations));
-    }
-  }
-  if (options.Png.empty() != options.PngAt.empty()) {
-    throw LabError("--png and --png-at go together");
-  }
+  plan.Generations =
+      ParseWhole(options.Generations, "--generations", 0, MostGenerations);
   return plan;
 }
 
-int Run(const RunOptions& options, int& argc, char** argv) {
+// Writes a CSV header and rows to an output.
+void WriteLine(Output& output, const std::string& line) {
+  output.Write(line);
+  output.Write("\n");
+}
+
+int Run(const RunOptions& options) {
   const RunPlan plan = MakeRunPlan(options);
-  RequireWritable(options.Csv, "--csv");
-  RequireWritable(options.Plot, "--plot");
-  const bool several = options.PngAt.size() > 1;
-  for (const int generation : options.PngAt) {
-    RequireWritable(PicturePath(options.Png, generation, several), "--png");
+  if (options.Png.empty() != options.PngAt.empty()) {
+    throw LabError("--png and --png-at go together");
+  }
+  std::vector<std::int64_t> pngAt;
+  if (!options.PngAt.empty()) {
+    std::stringstream items(options.PngAt);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+      pngAt.push_back(ParseWhole(item, "--png-at", 0, plan.Generations));
+    }
+    if (pngAt.empty()) {
+      throw LabError("--png-at: expected G[,G...]");
+    }
+    std::sort(pngAt.begin(), pngAt.end());
+    pngAt.erase(std::unique(pngAt.begin(), pngAt.end()), pngAt.end());
+  }
+  const bool several = pngAt.size() > 1;
+  std::vector<std::pair<std::string, std::string>> outputs = {
+      {"--csv", options.Csv}};
+  for (const std::int64_t generation : pngAt) {
+    outputs.emplace_back("--png",
+                         PicturePath(options.Png, generation, several));
+    PictureFormat(outputs.back().second, "--png", false);
+  }
+  std::string plotFormat;
+  if (!options.Plot.empty()) {
+    plotFormat = PictureFormat(options.Plot, "--plot", true);
+    outputs.emplace_back("--plot", options.Plot);
+  }
+  RequireDistinct(outputs);
+  // Every output is opened, and so checked, before the run starts.
+  Output csv(options.Csv, "--csv");
+  std::vector<std::unique_ptr<Output>> pictures;
+  for (std::size_t i = 0; i < pngAt.size(); ++i) {
+    pictures.push_back(
+        std::make_unique<Output>(outputs[i + 1].second, "--png"));
+  }
+  std::unique_ptr<Output> plot;
+  std::unique_ptr<QApplication> application;
+  std::optional<PopulationSeries> series;
+  if (!options.Plot.empty()) {
+    plot = std::make_unique<Output>(options.Plot, "--plot");
+    application = ChartApplication();
+    series.emplace(plan.Generations);
   }
 
-  std::string csv = "generation,group_a,group_b,cells_changed,draws\n";
-  std::vector<GenerationRow> rows;
-  std::vector<std::pair<int, QImage>> pictures;
+  WriteLine(csv, "generation,group_a,group_b,cells_changed,draws");
+  std::size_t nextPicture = 0;
   ReplayRun(plan, [&](const Land& land, const GenerationRow& row) {
-    rows.push_back(row);
-    if (row.Generation > 0) {
-      csv += std::to_string(row.Generation) + "," + std::to_string(row.GroupA) +
-             "," + std::to_string(row.GroupB) + "," +
-             std::to_string(row.CellsChanged) + "," +
-             std::to_string(row.Draws) + "\n";
+    WriteLine(csv, std::to_string(row.Generation) + "," +
+                       std::to_string(row.GroupA) + "," +
+                       std::to_string(row.GroupB) + "," +
+                       std::to_string(row.CellsChanged) + "," +
+                       std::to_string(row.Draws));
+    if (nextPicture < pngAt.size() && pngAt[nextPicture] == row.Generation) {
+      SavePng(LandPicture(land), *pictures[nextPicture]);
+      ++nextPicture;
     }
-    for (const int generation : options.PngAt) {
-      if (generation == row.Generation) {
-        pictures.emplace_back(generation, LandPicture(land));
-      }
+    if (series) {
+      series->Add(row.Generation, row.GroupA, row.GroupB);
     }
   });
-
-  Write(options.Csv, csv);
-  for (const auto& [generation, picture] : pictures) {
-    const std::string path = PicturePath(options.Png, generation, several);
-    if (!SavePng(picture, QString::fromStdString(path))) {
-      throw LabError("cannot write '" + path + "'");
-    }
-  }
-  if (!options.Plot.empty()) {
-    const auto application = ChartApplication(argc, argv);
-    if (!SavePopulationPlot(rows, QString::fromStdString(options.Plot))) {
-      throw LabError("cannot write '" + options.Plot + "'");
-    }
+  csv.Commit();
+  if (plot) {
+    SavePopulationPlot(*series, *plot, plotFormat);
   }
   return 0;
 }
 
-int Sweep(const SweepOptions& options, int& argc, char** argv) {
+int Sweep(const SweepOptions& options) {
   SweepPlan plan;
-  for (const long slider : ParseRange(options.Sliders, "--slider", 10)) {
+  for (const std::int64_t slider :
+       ParseValues(options.Sliders, "--slider", 0, MostSlider)) {
     plan.Sliders.push_back(static_cast<int>(slider));
   }
-  const auto [firstSeed, lastSeed] =
-      ParseSpan(options.Seeds, "--seeds", 4294967295L);
-  constexpr long MostRuns = 1'000'000;
-  const long seeds = lastSeed - firstSeed + 1;
-  if (seeds > MostRuns / static_cast<long>(plan.Sliders.size())) {
-    throw LabError("--seeds: more than " + std::to_string(MostRuns) +
-                   " runs in all; sweep a smaller range");
+  if (options.Seeds.empty()) {
+    throw LabError("--seeds is required");
   }
+  const auto [firstSeed, lastSeed] =
+      ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
   plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
   plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
-  plan.Generations = options.Generations;
-  plan.Jobs = options.Jobs;
-  RequireWritable(options.Csv, "--csv");
-  RequireWritable(options.Plot, "--plot");
-
-  std::atomic<int> done{0};
-  const int total =
-      static_cast<int>(plan.Sliders.size()) * static_cast<int>(seeds);
-  auto sweep =
-      std::async(std::launch::async, [&] { return RunSweep(plan, &done); });
-  const bool progress = isatty(STDERR_FILENO) != 0;
-  while (sweep.wait_for(std::chrono::milliseconds(200)) !=
-         std::future_status::ready) {
-    if (progress) {
-      std::fprintf(stderr, "\rsweep: %d of %d runs", done.load(), total);
-    }
-  }
-  if (progress) {
-    std::fprintf(stderr, "\rsweep: %d of %d runs\n", total, total);
-  }
-  const std::vector<SweepRow> rows = sweep.get();
-
-  std::string csv = "slider,seed,final_a,final_b,ended_at\n";
-  for (const SweepRow& row : rows) {
-    csv += std::to_string(row.Slider) + "," + std::to_string(row.Seed) + "," +
-           std::to_string(row.FinalA) + "," + std::to_string(row.FinalB) + "," +
-           (row.EndedAt ? std::to_string(*row.EndedAt) : "") + "\n";
-  }
-  Write(options.Csv, csv);
+  plan.Generations =
+      ParseWhole(options.Generations, "--generations", 0, MostGenerations);
+  plan.Jobs =
+      options.Jobs.empty()
+          ? UsableProcessors()
+          : static_cast<int>(ParseWhole(options.Jobs, "--jobs", 1, MostJobs));
+  std::vector<std::pair<std::string, std::string>> outputs = {
+      {"--csv", options.Csv}};
+  std::string plotFormat;
   if (!options.Plot.empty()) {
-    const auto application = ChartApplication(argc, argv);
-    if (!SaveSweepPlot(rows, QString::fromStdString(options.Plot))) {
-      throw LabError("cannot write '" + options.Plot + "'");
+    plotFormat = PictureFormat(options.Plot, "--plot", true);
+    outputs.emplace_back("--plot", options.Plot);
+  }
+  RequireDistinct(outputs);
+  Output csv(options.Csv, "--csv");
+  std::unique_ptr<Output> plot;
+  std::unique_ptr<QApplication> application;
+  SweepFinals finals;
+  if (!options.Plot.empty()) {
+    plot = std::make_unique<Output>(options.Plot, "--plot");
+    application = ChartApplication();
+  }
+
+  const std::uint64_t total =
+      plan.Sliders.size() * (std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1);
+  const bool progress = isatty(STDERR_FILENO) != 0;
+  std::uint64_t done = 0;
+  auto shown = std::chrono::steady_clock::now();
+  WriteLine(csv, "slider,seed,final_a,final_b,ended_at");
+  RunSweep(plan, [&](const SweepRow& row) {
+    WriteLine(csv, std::to_string(row.Slider) + "," + std::to_string(row.Seed) +
+                       "," + std::to_string(row.FinalA) + "," +
+                       std::to_string(row.FinalB) + "," +
+                       (row.EndedAt ? std::to_string(*row.EndedAt) : ""));
+    if (plot) {
+      finals.Add(row);
     }
+    ++done;
+    const auto now = std::chrono::steady_clock::now();
+    if (progress && now - shown > std::chrono::milliseconds(200)) {
+      shown = now;
+      std::fprintf(stderr, "\rsweep: %llu of %llu runs",
+                   static_cast<unsigned long long>(done),
+                   static_cast<unsigned long long>(total));
+    }
+  });
+  if (progress) {
+    std::fprintf(stderr, "\rsweep: %llu of %llu runs\n",
+                 static_cast<unsigned long long>(total),
+                 static_cast<unsigned long long>(total));
+  }
+  csv.Commit();
+  if (plot) {
+    SaveSweepPlot(finals, *plot, plotFormat);
   }
   return 0;
 }
@@ -319,8 +309,10 @@ int Sweep(const SweepOptions& options, int& argc, char** argv) {
 }  // namespace
 
 int RunLab(int argc, char** argv) {
+  GuardOutputs();
   CLI::App app{"Replays, measures, sweeps and pictures runs of Tolvane."};
   app.name("tolvane-lab");
+  app.set_version_flag("--version", TOLVANE_VERSION);
   app.require_subcommand(1);
   app.footer(
       "Every draw of a run follows from its seed and the scan order, so a run\n"
@@ -335,89 +327,131 @@ int RunLab(int argc, char** argv) {
   runCommand->add_option("--setup", run.Setup, "The set-up button")
       ->check(CLI::IsMember({"empty", "group-a", "group-b", "random"}))
       ->capture_default_str();
-  runCommand->add_option(
-      "--seed", run.Seed,
-      "For random: the seed (the calendar second of the press)");
-  runCommand->add_option(
-      "--pressed", run.Pressed,
-      "For random: the local time \"YYYY-MM-DD HH:MM:SS\" at which "
-      "\"Random People\" was pressed");
   runCommand
-      ->add_option("--slider", run.Slider, "The randomness slider's position")
-      ->check(CLI::Range(0, 10))
+      ->add_option("--seed", run.Seed,
+                   "For random: the seed, the calendar second of the press "
+                   "(0..4294967295)")
+      ->type_name("N");
+  runCommand
+      ->add_option("--pressed", run.Pressed,
+                   "For random: the local time \"YYYY-MM-DD HH:MM:SS\" at "
+                   "which \"Random People\" was pressed, or that with its UTC "
+                   "offset \"+HH:MM\"")
+      ->type_name("TIME");
+  runCommand
+      ->add_option("--slider", run.Slider,
+                   "The randomness slider's position (0..10)")
+      ->type_name("P")
       ->capture_default_str();
   runCommand
       ->add_option(
           "--click", run.Clicks,
-          "A click on cell X,Y after the set-up; repeat for more, in order")
+          "A click on cell X,Y (0..99 each) after the set-up; repeat for "
+          "more, in order")
       ->type_name("X,Y");
   runCommand->add_option("--generations", run.Generations, "Generations to run")
-      ->check(CLI::Range(0, std::numeric_limits<int>::max()))
+      ->type_name("N")
       ->capture_default_str();
-  runCommand->add_option("--csv", run.Csv,
-                         "Write the CSV here instead of standard output");
-  runCommand->add_option(
-      "--png", run.Png,
-      "Picture the whole land at the --png-at generations (FILE-G.png for "
-      "several)");
+  runCommand
+      ->add_option("--csv", run.Csv,
+                   "Write the CSV here ('-': standard output)")
+      ->type_name("FILE")
+      ->capture_default_str();
+  runCommand
+      ->add_option("--png", run.Png,
+                   "Picture the whole land at the --png-at generations, as "
+                   "PNG (FILE-G.png for several)")
+      ->type_name("FILE.png");
   runCommand
       ->add_option("--png-at", run.PngAt, "Generations to picture, G[,G...]")
-      ->delimiter(',');
-  runCommand->add_option(
-      "--plot", run.Plot,
-      "Chart the populations over the generations (PNG, or SVG by ending)");
+      ->type_name("G[,G...]");
+  runCommand
+      ->add_option("--plot", run.Plot,
+                   "Chart the populations over the generations, as PNG or SVG "
+                   "by the ending")
+      ->type_name("FILE.png|FILE.svg");
   runCommand->footer(
       "CSV columns: generation, group_a, group_b, cells_changed, draws; one "
       "row per\n"
-      "generation. Without --setup random the random source starts as the "
-      "program\n"
-      "does at start-up (seeded with 1), so a run made right after the window "
-      "opened\n"
-      "is replayed exactly.");
+      "generation, from 0 (the land as set up). Without --setup random the "
+      "random\n"
+      "source starts as the program does at start-up (seeded with 1), so a "
+      "run made\n"
+      "right after the window opened is replayed exactly.");
 
   SweepOptions sweep;
   CLI::App* sweepCommand = app.add_subcommand(
       "sweep", "Many random runs: every slider position with every seed.");
   sweepCommand
-      ->add_option("--slider", sweep.Sliders, "Slider positions, A..B or A,B,C")
+      ->add_option("--slider", sweep.Sliders,
+                   "Slider positions, A..B or A,B,C (0..10)")
       ->capture_default_str();
   sweepCommand
-      ->add_option("--seeds", sweep.Seeds, "Seeds A..B (calendar seconds)")
-      ->required();
+      ->add_option("--seeds", sweep.Seeds,
+                   "Seeds A..B (calendar seconds, 0..4294967295)")
+      ->type_name("A..B");
   sweepCommand
       ->add_option("--generations", sweep.Generations, "Generations per run")
-      ->check(CLI::Range(0, std::numeric_limits<int>::max()))
+      ->type_name("N")
       ->capture_default_str();
-  sweepCommand->add_option("--jobs", sweep.Jobs, "Worker threads")
-      ->check(CLI::Range(1, 256))
+  sweepCommand
+      ->add_option("--jobs", sweep.Jobs,
+                   "Worker threads (1..4096; default: the processors this "
+                   "process may use)")
+      ->type_name("N");
+  sweepCommand
+      ->add_option("--csv", sweep.Csv,
+                   "Write the CSV here ('-': standard output)")
+      ->type_name("FILE")
       ->capture_default_str();
-  sweepCommand->add_option("--csv", sweep.Csv,
-                           "Write the CSV here instead of standard output");
-  sweepCommand->add_option(
-      "--plot", sweep.Plot,
-      "Chart the final populations by slider (PNG, or SVG by ending)");
+  sweepCommand
+      ->add_option("--plot", sweep.Plot,
+                   "Chart the final populations by slider, as PNG or SVG by "
+                   "the ending")
+      ->type_name("FILE.png|FILE.svg");
   sweepCommand->footer(
       "CSV columns: slider, seed, final_a, final_b, ended_at (the first "
       "generation\n"
       "at which a group had died out or the land stood still; empty if none). "
       "The\n"
       "rows come in a fixed order, sliders then seeds, whatever the number of "
-      "jobs.");
+      "jobs,\n"
+      "each written as soon as it and all before it are done.");
 
+  const auto fail = [](const std::string& message) {
+    std::fprintf(stderr, "tolvane-lab: error: %s\n", OneLine(message).c_str());
+    return 2;
+  };
+  if (argc > 1 && argv[1][0] != '-' && std::string(argv[1]) != "run" &&
+      std::string(argv[1]) != "sweep") {
+    return fail("unknown command '" + Shown(argv[1]) +
+                "'; the commands are run and sweep, see --help");
+  }
   try {
     app.parse(argc, argv);
     if (runCommand->parsed()) {
-      return Run(run, argc, argv);
+      return Run(run);
     }
-    return Sweep(sweep, argc, argv);
+    return Sweep(sweep);
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
     return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    std::fprintf(stderr, "tolvane-lab: error: %s\n", error.what());
+    return fail(error.what());
+  } catch (const BrokenPipe&) {
+    // The reader has gone, as with "| head": end quietly, as a broken pipe
+    // ends a command-line tool.
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+    return 128 + SIGPIPE;
   } catch (const LabError& error) {
-    std::fprintf(stderr, "tolvane-lab: error: %s\n", error.what());
+    return fail(error.what());
+  } catch (const OutputError& error) {
+    return fail(error.what());
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
   }
-  return 2;
 }

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
@@ -9,13 +10,16 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
-#include "OutputFile.h"
-#include "Replay.h"
+#include "Numbers.h"
+#include "OutputDevice.h"
 
 namespace {
 
 constexpr int CellPixels = 10;
 constexpr QRect ShownPart(0, 0, 465, 401);
+constexpr QSize ChartSize(900, 560);
+constexpr int MostPeople = CellCount;
+constexpr int SliderPositions = 11;
 const QColor GroupAColour(255, 0, 0);
 const QColor GroupBColour(200, 160,
                           0);  // the window's yellow, darkened for a white page
@@ -32,26 +36,33 @@ QRgb CellColour(CellState state) {
   return qRgb(0, 0, 0);
 }
 
-bool SaveChart(QChart* chart, const QString& path) {
+void SaveChart(QChart* chart, Output& output, const std::string& format) {
   QChartView view(chart);
   view.setRenderHint(QPainter::Antialiasing);
-  view.resize(900, 560);
-  return WriteWhole(path, [&](const QString& temporary) {
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-      QSvgGenerator svg;
-      svg.setFileName(temporary);
-      svg.setSize(view.size());
-      svg.setViewBox(QRect(QPoint(0, 0), view.size()));
-      svg.setTitle(chart->title());
-      QPainter painter;
-      if (!painter.begin(&svg)) {
-        return false;
-      }
+  view.resize(ChartSize);
+  // The chart lays out its title, axes and legend only once it is shown and
+  // its events are handled; rendered before that it is drawn tiny, its texts
+  // cut short.
+  view.setAttribute(Qt::WA_DontShowOnScreen);
+  view.show();
+  QApplication::processEvents();
+  OutputDevice device(output);
+  if (format == "svg") {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&device);
+    svg.setSize(view.size());
+    svg.setViewBox(QRect(QPoint(0, 0), view.size()));
+    svg.setTitle(chart->title());
+    QPainter painter;
+    if (painter.begin(&svg)) {
       view.render(&painter);
-      return painter.end();
+      painter.end();
     }
-    return view.grab().save(temporary, "PNG");
-  });
+  } else {
+    view.grab().save(&device, "PNG");
+  }
+  device.Check();
+  output.Commit();
 }
 
 QValueAxis* Axis(const QString& title, double low, double high) {
@@ -64,9 +75,10 @@ QValueAxis* Axis(const QString& title, double low, double high) {
 
 // A chart of the two groups' series over the axes, with the legend below;
 // takes ownership of all of them.
-bool SaveTwoSeries(const QString& title, QAbstractSeries* groupA,
+void SaveTwoSeries(const QString& title, QAbstractSeries* groupA,
                    QAbstractSeries* groupB, QValueAxis* across,
-                   QValueAxis* people, const QString& path) {
+                   QValueAxis* people, Output& output,
+                   const std::string& format) {
   auto* chart = new QChart;
   chart->setTitle(title);
   chart->addSeries(groupA);
@@ -79,7 +91,7 @@ bool SaveTwoSeries(const QString& title, QAbstractSeries* groupA,
     series->attachAxis(people);
   }
   chart->legend()->setAlignment(Qt::AlignBottom);
-  return SaveChart(chart, path);
+  SaveChart(chart, output, format);
 }
 
 template <typename Series>
@@ -111,49 +123,101 @@ QImage LandPicture(const Land& land) {
   return picture;
 }
 
-bool SavePng(const QImage& picture, const QString& path) {
-  return WriteWhole(path, [&](const QString& temporary) {
-    return picture.save(temporary, "PNG");
-  });
+std::string PictureFormat(const std::string& path, const std::string& option,
+                          bool svgToo) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.rfind('/');
+  std::string ending =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash)
+          ? path.substr(dot + 1)
+          : "";
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (ending == "png" || (svgToo && ending == "svg")) {
+    return ending;
+  }
+  throw LabError(option + ": '" + Shown(path) + "' should end in .png" +
+                 (svgToo ? " or .svg" : ""));
 }
 
-bool SavePopulationPlot(const std::vector<GenerationRow>& rows,
-                        const QString& path) {
+void SavePng(const QImage& picture, Output& output) {
+  OutputDevice device(output);
+  picture.save(&device, "PNG");
+  device.Check();
+  output.Commit();
+}
+
+PopulationSeries::PopulationSeries(std::int64_t generations)
+    : last_(std::max<std::int64_t>(1, generations)),
+      groupA_(0, last_, ChartSize.width()),
+      groupB_(0, last_, ChartSize.width()) {}
+
+void PopulationSeries::Add(std::int64_t generation, std::int32_t groupA,
+                           std::int32_t groupB) {
+  groupA_.Add(generation, groupA);
+  groupB_.Add(generation, groupB);
+  most_ = std::max({most_, groupA, groupB});
+}
+
+void SavePopulationPlot(const PopulationSeries& series, Output& output,
+                        const std::string& format) {
   auto* groupA =
       NamedSeries<QLineSeries>(QStringLiteral("Group A"), GroupAColour);
   auto* groupB =
       NamedSeries<QLineSeries>(QStringLiteral("Group B"), GroupBColour);
-  std::int32_t most = 1;
-  for (const GenerationRow& row : rows) {
-    groupA->append(row.Generation, row.GroupA);
-    groupB->append(row.Generation, row.GroupB);
-    most = std::max({most, row.GroupA, row.GroupB});
+  for (const Decimated::Point& point : series.groupA_.Points()) {
+    groupA->append(static_cast<double>(point.X), point.Y);
   }
-  const int last = rows.empty() ? 1 : std::max(1, rows.back().Generation);
-  return SaveTwoSeries(QStringLiteral("Populations over the generations"),
-                       groupA, groupB,
-                       Axis(QStringLiteral("Generation"), 0, last),
-                       Axis(QStringLiteral("People"), 0, most), path);
+  for (const Decimated::Point& point : series.groupB_.Points()) {
+    groupB->append(static_cast<double>(point.X), point.Y);
+  }
+  SaveTwoSeries(
+      QStringLiteral("Populations over the generations"), groupA, groupB,
+      Axis(QStringLiteral("Generation"), 0, static_cast<double>(series.last_)),
+      Axis(QStringLiteral("People"), 0, series.most_), output, format);
 }
 
-bool SaveSweepPlot(const std::vector<SweepRow>& rows, const QString& path) {
+SweepFinals::SweepFinals()
+    : seenA_(SliderPositions * (MostPeople + 1)),
+      seenB_(SliderPositions * (MostPeople + 1)) {}
+
+void SweepFinals::Add(const SweepRow& row) {
+  const auto at = [&](std::int32_t people) {
+    return static_cast<std::size_t>(row.Slider) * (MostPeople + 1) +
+           static_cast<std::size_t>(std::clamp(people, 0, MostPeople));
+  };
+  seenA_[at(row.FinalA)] = true;
+  seenB_[at(row.FinalB)] = true;
+  most_ = std::max({most_, row.FinalA, row.FinalB});
+}
+
+void SaveSweepPlot(const SweepFinals& finals, Output& output,
+                   const std::string& format) {
   auto* groupA =
       NamedSeries<QScatterSeries>(QStringLiteral("Group A"), GroupAColour);
   auto* groupB =
       NamedSeries<QScatterSeries>(QStringLiteral("Group B"), GroupBColour);
   groupA->setMarkerSize(8);
   groupB->setMarkerSize(8);
-  std::int32_t most = 1;
-  for (const SweepRow& row : rows) {
-    groupA->append(row.Slider, row.FinalA);
-    groupB->append(row.Slider, row.FinalB);
-    most = std::max({most, row.FinalA, row.FinalB});
+  for (int slider = 0; slider < SliderPositions; ++slider) {
+    for (int people = 0; people <= MostPeople; ++people) {
+      const std::size_t at =
+          static_cast<std::size_t>(slider) * (MostPeople + 1) +
+          static_cast<std::size_t>(people);
+      if (finals.seenA_[at]) {
+        groupA->append(slider, people);
+      }
+      if (finals.seenB_[at]) {
+        groupB->append(slider, people);
+      }
+    }
   }
   auto* slider = Axis(QStringLiteral("Randomness slider"), -0.5, 10.5);
   slider->setTickType(QValueAxis::TicksDynamic);
   slider->setTickAnchor(0);
   slider->setTickInterval(1);
-  return SaveTwoSeries(QStringLiteral("Final populations by randomness slider"),
-                       groupA, groupB, slider,
-                       Axis(QStringLiteral("Final people"), 0, most), path);
+  SaveTwoSeries(QStringLiteral("Final populations by randomness slider"),
+                groupA, groupB, slider,
+                Axis(QStringLiteral("Final people"), 0, finals.most_), output,
+                format);
 }

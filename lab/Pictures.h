@@ -1,25 +1,59 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
+#include <string>
 #include <vector>
 
+#include "Decimated.h"
 #include "Land.h"
+#include "Output.h"
 #include "Sweep.h"
-
-struct GenerationRow;
 
 // The whole land, 10 pixels a cell, in the window's colours (empty grey,
 // group A red, group B yellow), with the part the window shows (465 x 401
 // pixels from the top left) outlined in the window's navy.
 QImage LandPicture(const Land& land);
 
-// Charts, rendered without a display; PNG, or SVG when the path ends in
-// ".svg". False when the file could not be written (nothing is left).
-// Needs a QApplication.
-bool SavePopulationPlot(const std::vector<GenerationRow>& rows,
-                        const QString& path);
-bool SaveSweepPlot(const std::vector<SweepRow>& rows, const QString& path);
+// The format a picture's path asks for by its ending: "png", or "svg" where
+// `svgToo`. Throws LabError naming the endings allowed.
+std::string PictureFormat(const std::string& path, const std::string& option,
+                          bool svgToo);
 
-// A PNG file, whole or not at all.
-bool SavePng(const QImage& picture, const QString& path);
+// A PNG picture into `output`, which is then committed.
+void SavePng(const QImage& picture, Output& output);
+
+// The populations over a run's generations, as a chart keeps them.
+class PopulationSeries {
+ public:
+  explicit PopulationSeries(std::int64_t generations);
+  void Add(std::int64_t generation, std::int32_t groupA, std::int32_t groupB);
+
+ private:
+  friend void SavePopulationPlot(const PopulationSeries&, Output&,
+                                 const std::string&);
+  std::int64_t last_;
+  Decimated groupA_;
+  Decimated groupB_;
+  std::int32_t most_ = 1;
+};
+
+// The final populations of a sweep by slider position: every distinct final
+// count once, which a scatter chart shows as it would show every run.
+class SweepFinals {
+ public:
+  SweepFinals();
+  void Add(const SweepRow& row);
+
+ private:
+  friend void SaveSweepPlot(const SweepFinals&, Output&, const std::string&);
+  std::vector<bool> seenA_;
+  std::vector<bool> seenB_;
+  std::int32_t most_ = 1;
+};
+
+// Charts in `format` ("png" or "svg"), rendered without a display, into
+// `output`, which is then committed. Need a QApplication.
+void SavePopulationPlot(const PopulationSeries& series, Output& output,
+                        const std::string& format);
+void SaveSweepPlot(const SweepFinals& finals, Output& output,
+                   const std::string& format);

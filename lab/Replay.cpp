@@ -1,5 +1,7 @@
 #include "Replay.h"
 
+#include <limits>
+
 #include "ChangeCounter.h"
 #include "GenerationRule.h"
 #include "RandomSource.h"
@@ -44,13 +46,17 @@ void ReplayRun(
   }
   SetBirthThreshold(land, 10 - plan.Slider);
   each(land, {0, land.PopulationA, land.PopulationB, 0, 0});
-  for (int generation = 1; generation <= plan.Generations; ++generation) {
+  // Counted so that no counter can overflow, whatever plan.Generations is;
+  // the land's own count stops where the window's would have to.
+  for (std::int64_t done = 0; done < plan.Generations; ++done) {
     const RandomSource before = random;
     view.Changed = 0;
     ComputeNextGeneration(land, random);
     CommitGeneration(land, view);
-    land.Iterations += 1;
-    each(land, {land.Iterations, land.PopulationA, land.PopulationB,
-                view.Changed, DrawsBetween(before, random)});
+    if (land.Iterations < std::numeric_limits<std::int32_t>::max()) {
+      land.Iterations += 1;
+    }
+    each(land, {done + 1, land.PopulationA, land.PopulationB, view.Changed,
+                DrawsBetween(before, random)});
   }
 }

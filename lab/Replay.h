@@ -24,12 +24,12 @@ struct RunPlan {
   std::uint32_t Seed = 0;  // the calendar second, for SetupKind::Random
   int Slider = 0;          // the randomness slider's position, 0..10
   std::vector<CellClick> Clicks;
-  int Generations = 0;  // >= 0
+  std::int64_t Generations = 0;  // >= 0
 };
 
 // What one generation did.
 struct GenerationRow {
-  int Generation = 0;
+  std::int64_t Generation = 0;
   std::int32_t GroupA = 0;
   std::int32_t GroupB = 0;
   int CellsChanged = 0;

@@ -1,5 +1,9 @@
 #include "Sweep.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "ChangeCounter.h"
@@ -8,7 +12,7 @@
 
 namespace {
 
-SweepRow OneRun(int slider, std::uint32_t seed, int generations) {
+SweepRow OneRun(int slider, std::uint32_t seed, std::int64_t generations) {
   Land land;
   RandomSource random;
   ChangeCounter view;
@@ -18,7 +22,7 @@ SweepRow OneRun(int slider, std::uint32_t seed, int generations) {
   if (land.PopulationA == 0 || land.PopulationB == 0) {
     row.EndedAt = 0;
   }
-  for (int generation = 1; generation <= generations; ++generation) {
+  for (std::int64_t done = 0; done < generations; ++done) {
     const std::uint64_t before = random.State;
     view.Changed = 0;
     ComputeNextGeneration(land, random);
@@ -28,7 +32,7 @@ SweepRow OneRun(int slider, std::uint32_t seed, int generations) {
                        (random.State == before || land.BirthThreshold <= 0);
     if (!row.EndedAt &&
         (still || land.PopulationA == 0 || land.PopulationB == 0)) {
-      row.EndedAt = generation;
+      row.EndedAt = done + 1;
     }
     if (still) {
       break;
@@ -39,29 +43,90 @@ SweepRow OneRun(int slider, std::uint32_t seed, int generations) {
   return row;
 }
 
+// Rows computed and not yet handed out, in slots by their index.
+class Window {
+ public:
+  explicit Window(std::size_t size) : slots_(size) {}
+
+  // Blocks until row `index` may be computed; false once the sweep stops.
+  bool WaitForRoom(std::uint64_t index) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(
+        lock, [&] { return stopped_ || index < handedOut_ + slots_.size(); });
+    return !stopped_;
+  }
+
+  void Put(std::uint64_t index, const SweepRow& row) {
+    {
+      const std::lock_guard lock(mutex_);
+      slots_[index % slots_.size()] = row;
+    }
+    changed_.notify_all();
+  }
+
+  // Blocks until row `index`, the next to hand out, is there, and takes it.
+  SweepRow Take(std::uint64_t index) {
+    std::unique_lock lock(mutex_);
+    std::optional<SweepRow>& slot = slots_[index % slots_.size()];
+    changed_.wait(lock, [&] { return slot.has_value(); });
+    const SweepRow row = *slot;
+    slot.reset();
+    handedOut_ = index + 1;
+    lock.unlock();
+    changed_.notify_all();
+    return row;
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<SweepRow>> slots_;
+  std::uint64_t handedOut_ = 0;
+  bool stopped_ = false;
+};
+
 }  // namespace
 
-std::vector<SweepRow> RunSweep(const SweepPlan& plan, std::atomic<int>* done) {
-  const std::size_t seeds = plan.LastSeed - plan.FirstSeed + 1ULL;
-  std::vector<SweepRow> rows(plan.Sliders.size() * seeds);
-  std::atomic<std::size_t> next{0};
+void RunSweep(const SweepPlan& plan,
+              const std::function<void(const SweepRow&)>& each) {
+  const std::uint64_t seeds = std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1;
+  const std::uint64_t total = plan.Sliders.size() * seeds;
+  constexpr std::size_t RowsAheadPerJob = 1024;
+  Window window(RowsAheadPerJob * static_cast<std::size_t>(plan.Jobs));
+  std::atomic<std::uint64_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < rows.size(); i = next++) {
-      rows[i] = OneRun(plan.Sliders[i / seeds],
-                       plan.FirstSeed + static_cast<std::uint32_t>(i % seeds),
-                       plan.Generations);
-      if (done != nullptr) {
-        ++*done;
-      }
+    for (std::uint64_t i = next++; i < total && window.WaitForRoom(i);
+         i = next++) {
+      window.Put(i,
+                 OneRun(plan.Sliders[i / seeds],
+                        plan.FirstSeed + static_cast<std::uint32_t>(i % seeds),
+                        plan.Generations));
     }
   };
-  std::vector<std::thread> workers;
-  for (int job = 1; job < plan.Jobs; ++job) {
+  std::vector<std::jthread> workers;
+  for (int job = 0; job < plan.Jobs; ++job) {
     workers.emplace_back(work);
   }
-  work();
-  for (std::thread& worker : workers) {
-    worker.join();
+  try {
+    for (std::uint64_t i = 0; i < total; ++i) {
+      each(window.Take(i));
+    }
+  } catch (...) {
+    window.Stop();
+    throw;
   }
+}
+
+std::vector<SweepRow> RunSweep(const SweepPlan& plan) {
+  std::vector<SweepRow> rows;
+  RunSweep(plan, [&](const SweepRow& row) { rows.push_back(row); });
   return rows;
 }

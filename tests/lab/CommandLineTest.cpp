@@ -18,9 +18,10 @@ struct Outcome {
 
 // Runs the program with `arguments` (shell words) in `folder`.
 Outcome RunLab(const std::string& arguments, const QString& folder) {
+  // Under a fixed time zone with daylight saving, for the --pressed cases.
   const std::string command = "cd '" + folder.toStdString() +
-                              "' && '" TOLVANE_LAB "' " + arguments +
-                              " 2>&1 >/dev/null";
+                              "' && TZ=Europe/Berlin '" TOLVANE_LAB "' " +
+                              arguments + " 2>&1 >/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   Outcome outcome;
   char buffer[512];
@@ -91,7 +92,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "sweep --csv out.csv --slider 0..11 --seeds 1..2", "--slider"},
         BadInput{"SweepSeedsNotARange", "sweep --csv out.csv --seeds 7",
                  "--seeds"},
-        BadInput{"SweepWithoutSeeds", "sweep --csv out.csv", "--seeds"}),
+        BadInput{"SweepWithoutSeeds", "sweep --csv out.csv", "--seeds"},
+        BadInput{"HexadecimalNumber", "run --csv out.csv --generations 0x10",
+                 "--generations: '0x10' is not a whole number in 0.."},
+        BadInput{"SignedNumber", "run --csv out.csv --seed +5 --setup random",
+                 "--seed: '+5' is not a whole number in 0..4294967295"},
+        BadInput{"ExponentNumber",
+                 "sweep --csv out.csv --seeds 1..2 --jobs 1e3",
+                 "--jobs: '1e3' is not a whole number in 1..4096"},
+        BadInput{"SpacedNumber", "run --csv out.csv --slider ' 5'",
+                 "--slider: ' 5' is not a whole number in 0..10"},
+        BadInput{"ClickBelowZero", "run --csv out.csv --click=-1,5",
+                 "--click: '-1' is not a whole number in 0..99"},
+        BadInput{"ValueOnTwoLines",
+                 "run --csv out.csv --slider \"$(printf '1\\n2')\"", "'1?2'"},
+        BadInput{"CsvAndPictureOneFile",
+                 "run --csv land.png --png land.png --png-at 0",
+                 "is also the --csv output"},
+        BadInput{"CsvAndPlotOneFileByALink",
+                 "run --csv plot.png --plot ./plot.png", "also the --csv"},
+        BadInput{"PlotOfAnUnknownFormat", "run --csv out.csv --plot plot.jpg",
+                 "should end in .png or .svg"},
+        BadInput{"UnknownCommand", "bogus", "unknown command 'bogus'"},
+        BadInput{"EmptyCsvPath", "run --csv ''", "--csv: the path is empty"},
+        BadInput{"TimeInADaylightSavingFold",
+                 "run --csv out.csv --setup random --pressed '2024-10-27 "
+                 "02:30:00'",
+                 "seeds 1729989000 and 1729992600"},
+        BadInput{"TimeInADaylightSavingGap",
+                 "run --csv out.csv --setup random --pressed '2024-03-31 "
+                 "02:30:00'",
+                 "skips it"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LabPictures, LandPictureHasTheRightColoursAtTheRightCells) {

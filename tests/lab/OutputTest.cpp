@@ -1,0 +1,238 @@
+// Where tolvane-lab writes: regular files whole or not at all, anything else
+// directly, every failure said and none reported as success. Each case runs
+// the real program through the shell and reads back what it left.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Decimated.h"
+
+namespace {
+
+struct Result {
+  int ExitCode = -1;
+  std::string Out;  // standard output and error together
+};
+
+Result Shell(const std::string& script, const QString& folder) {
+  const std::string command = "cd '" + folder.toStdString() +
+                              "' && LAB='" TOLVANE_LAB "' && { " + script +
+                              "; } 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Result result;
+  char buffer[4096];
+  std::size_t read = 0;
+  while (pipe != nullptr &&
+         (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    result.Out.append(buffer, read);
+  }
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Contents(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The folder's entries as bytes, sorted, joined by spaces.
+std::string Entries(const QString& folder) {
+  std::vector<std::string> names;
+  DIR* listing = opendir(folder.toStdString().c_str());
+  while (listing != nullptr) {
+    const dirent* entry = readdir(listing);
+    if (entry == nullptr) {
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      names.push_back(name);
+    }
+  }
+  if (listing != nullptr) {
+    closedir(listing);
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) {
+    joined += (joined.empty() ? "" : " ") + name;
+  }
+  return joined;
+}
+
+// The CSV of `run --generations 5` from all group A.
+const std::string FiveGenerations =
+    "generation,group_a,group_b,cells_changed,draws\n"
+    "0,10000,0,0,0\n"
+    "1,0,0,10000,0\n"
+    "2,0,0,0,0\n"
+    "3,0,0,0,0\n"
+    "4,0,0,0,0\n"
+    "5,0,0,0,0\n";
+const char* const Command = "$LAB run --setup group-a --generations 5";
+
+struct Target {
+  const char* Name;
+  const char* Prepare;    // shell commands run first, in the folder
+  const char* CsvOption;  // how the CSV is sent there
+  int ExitCode;           // 0, or 2 for a one-line error
+  const char* Says;       // part of that error
+  const char* ReadBack;   // the file the CSV must be found whole in
+  const char* Entries;    // what the folder holds at the end, sorted
+};
+
+void PrintTo(const Target& target, std::ostream* out) { *out << target.Name; }
+
+class OutputTargets : public testing::TestWithParam<Target> {};
+
+TEST_P(OutputTargets, GetTheWholeCsvOrAOneLineErrorAndNothingElse) {
+  const Target& target = GetParam();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const Result result = Shell(
+      std::string(target.Prepare) + "; " + Command + " " + target.CsvOption,
+      folder.path());
+  EXPECT_EQ(result.ExitCode, target.ExitCode) << result.Out;
+  if (target.ExitCode != 0) {
+    EXPECT_EQ(result.Out.rfind("tolvane-lab: error: ", 0), 0U) << result.Out;
+    EXPECT_NE(result.Out.find(target.Says), std::string::npos) << result.Out;
+    EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1);
+  }
+  if (target.ReadBack[0] != '\0') {
+    EXPECT_EQ(Contents(folder.filePath(target.ReadBack)), FiveGenerations);
+  }
+  EXPECT_EQ(Entries(folder.path()), target.Entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, OutputTargets,
+    testing::Values(
+        Target{"NewFile", "true", "--csv out.csv", 0, "", "out.csv", "out.csv"},
+        Target{"ReplacesAFileWhole", "seq 100000 > out.csv", "--csv out.csv", 0,
+               "", "out.csv", "out.csv"},
+        Target{"KeepsAFilesMode", "echo old > out.csv && chmod 600 out.csv",
+               "--csv out.csv && stat -c %a out.csv > mode", 0, "", "out.csv",
+               "mode out.csv"},
+        Target{"FollowsASymlinkToItsTarget",
+               "mkdir real && ln -s real/data.csv link.csv",
+               "--csv link.csv && test -L link.csv", 0, "", "real/data.csv",
+               "link.csv real"},
+        Target{"NameThatIsNotUtf8", "true", "--csv \"$(printf 'x\\377.csv')\"",
+               0, "", "", "x\xFF.csv"},
+        Target{"WritesIntoAFifoWithoutReplacingIt",
+               "mkfifo pipe && { cat pipe > read.csv & }",
+               "--csv pipe; wait; test -p pipe", 0, "", "read.csv",
+               "pipe read.csv"},
+        Target{"StandardOutput", "true", "--csv - > shown.csv", 0, "",
+               "shown.csv", "shown.csv"},
+        Target{"FullDevice", "true", "--csv /dev/full", 2,
+               "--csv: cannot write '/dev/full': No space left on device", "",
+               ""},
+        Target{"FullStandardOutput", "true", "> /dev/full", 2,
+               "No space left on device", "", ""},
+        Target{"ClosedStandardOutput", "true", ">&-", 2, "--csv: cannot write",
+               "", ""},
+        Target{"FileSizeLimitKeepsTheOldFile", "seq 5 > out.csv && ulimit -f 0",
+               "--csv out.csv; s=$?; test \"$(cat out.csv)\" = \"$(seq 5)\" "
+               "&& exit $s",
+               2, "File too large", "", "out.csv"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LabOutputs, TheOldFileStaysWhenAPictureCannotBeWrittenWhole) {
+  QTemporaryDir folder;
+  for (const char* plot : {"plot.png", "plot.svg"}) {
+    const std::string old = "an older picture";
+    { std::ofstream(folder.filePath(plot).toStdString()) << old; }
+    const Result result =
+        Shell(std::string("ulimit -f 4; $LAB run --setup random --seed 3 "
+                          "--generations 3000 --csv rows.csv --plot ") +
+                  plot,
+              folder.path());
+    EXPECT_EQ(result.ExitCode, 2) << result.Out;
+    EXPECT_NE(result.Out.find("File too large"), std::string::npos)
+        << result.Out;
+    EXPECT_EQ(Contents(folder.filePath(plot)), old);
+    EXPECT_FALSE(QFile::exists(folder.filePath("rows.csv")))
+        << "nothing of a failed run is left";
+    QFile::remove(folder.filePath(plot));
+    EXPECT_EQ(Entries(folder.path()), "");
+  }
+}
+
+TEST(LabOutputs, SigtermWhileWritingLeavesNoTemporary) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB run --generations 9000000000 --csv out.csv & lab=$!; "
+      "while ! ls -A | grep -q '^\\.out\\.csv\\.'; do sleep 0.05; done; "
+      "kill -TERM $lab; wait $lab; echo \"status $?\"",
+      folder.path());
+  EXPECT_NE(result.Out.find("status 143"), std::string::npos) << result.Out;
+  EXPECT_EQ(Entries(folder.path()), "");
+}
+
+TEST(LabOutputs, RowsStreamSoALongRunEndsWithItsReader) {
+  QTemporaryDir folder;
+  const Result run =
+      Shell("$LAB run --generations 100000000 | head -3", folder.path());
+  EXPECT_EQ(run.Out,
+            "generation,group_a,group_b,cells_changed,draws\n"
+            "0,0,0,0,0\n"
+            "1,0,0,0,0\n");
+  const Result sweep = Shell(
+      "$LAB sweep --slider 10 --seeds 0..4294967295 --generations 1 | head -2",
+      folder.path());
+  EXPECT_EQ(sweep.Out.rfind("slider,seed,final_a,final_b,ended_at\n10,0,", 0),
+            0U)
+      << sweep.Out;
+}
+
+TEST(LabOutputs, SvgChartsHoldTheirWholeTitleAndLegend) {
+  QTemporaryDir folder;
+  ASSERT_EQ(Shell("$LAB run --setup random --seed 8 --generations 40 --csv "
+                  "rows.csv --plot run.svg",
+                  folder.path())
+                .ExitCode,
+            0);
+  const std::string svg = Contents(folder.filePath("run.svg"));
+  for (const char* text : {">Populations over the generations<", ">Group A<",
+                           ">Group B<", ">Generation<", ">People<"}) {
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  }
+}
+
+TEST(Decimated, KeepsTwoPointsAColumnWithTheirExtremes) {
+  constexpr std::int64_t Generations = 1'000'000;
+  Decimated series(0, Generations, 100);
+  for (std::int64_t x = 0; x <= Generations; ++x) {
+    series.Add(x, static_cast<std::int32_t>((x * 7919) % 10001));
+  }
+  const std::vector<Decimated::Point> points = series.Points();
+  EXPECT_LE(points.size(), 200U);
+  std::int32_t low = 10000;
+  std::int32_t high = 0;
+  for (const Decimated::Point& point : points) {
+    low = std::min(low, point.Y);
+    high = std::max(high, point.Y);
+  }
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 10000);
+  Decimated short_(0, 9, 100);
+  for (std::int64_t x = 0; x <= 9; ++x) {
+    short_.Add(x, static_cast<std::int32_t>(x));
+  }
+  EXPECT_EQ(short_.Points().size(), 10U) << "a short series is kept whole";
+}
+
+}  // namespace
