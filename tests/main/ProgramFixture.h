@@ -38,6 +38,9 @@ inline constexpr Spot StopButton{536 + 32, 432 + 16};
 class ProgramSession {
  protected:
   explicit ProgramSession(const Desktop& desktop) : scale_(desktop.Dpi / 96.0) {
+    if (desktop.WindowManager) {
+      x.PauseWithinClicks(std::chrono::milliseconds(20));
+    }
     EXPECT_TRUE(x.WaitForWindow("Tolvane"));
     // A window manager frames the window and the program then fits the
     // frame to its place: wait until the window has stopped moving.

@@ -257,16 +257,16 @@ void XSession::RequestClose() {
 }
 
 void XSession::Click(int x, int y, unsigned button) {
-  // A person's press and release lie some milliseconds apart; a window
-  // manager that sees presses first loses a release sent in the same
-  // instant.
-  constexpr std::chrono::milliseconds HumanPause(20);
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  XSync(display_, False);
-  std::this_thread::sleep_for(HumanPause);
+  if (pause_.count() > 0) {
+    XSync(display_, False);
+    std::this_thread::sleep_for(pause_);
+  }
   XTestFakeButtonEvent(display_, button, True, CurrentTime);
-  XSync(display_, False);
-  std::this_thread::sleep_for(HumanPause);
+  if (pause_.count() > 0) {
+    XSync(display_, False);
+    std::this_thread::sleep_for(pause_);
+  }
   XTestFakeButtonEvent(display_, button, False, CurrentTime);
   XSync(display_, False);
 }

@@ -73,6 +73,10 @@ class XSession {
   void RequestClose();
 
   void Click(int x, int y, unsigned button = 1);
+  // A person's press and release lie some milliseconds apart, and a window
+  // manager that sees presses first loses a release sent in the same
+  // instant: under one, clicks pause this long between their steps.
+  void PauseWithinClicks(std::chrono::milliseconds pause) { pause_ = pause; }
   // Left clicks at these places, sent by xdotool in one go: the timing with
   // which a burst of queued presses once showed a pump that left some of
   // them waiting.
@@ -91,6 +95,7 @@ class XSession {
  private:
   Display* display_ = nullptr;
   unsigned long window_ = 0;
+  std::chrono::milliseconds pause_{0};
 };
 
 // Waits until `done` holds, polling; false when `limit` passes first.
