@@ -2,23 +2,9 @@
 
 #include <limits>
 
-#include "ChangeCounter.h"
 #include "GenerationRule.h"
 #include "RandomSource.h"
 #include "Setups.h"
-
-namespace {
-
-int DrawsBetween(RandomSource before, const RandomSource& after) {
-  int draws = 0;
-  while (before.State != after.State && draws <= CellCount) {
-    NextRandom(before);
-    ++draws;
-  }
-  return draws;
-}
-
-}  // namespace
 
 void ReplayRun(
     const RunPlan& plan,
@@ -26,7 +12,7 @@ void ReplayRun(
   Land land;
   RandomSource random;
   SeedRandom(random, 1);
-  ChangeCounter view;
+  NullView view;
   switch (plan.Setup) {
     case SetupKind::Empty:
       EmptyLand(land, view);
@@ -44,19 +30,24 @@ void ReplayRun(
   for (const CellClick& click : plan.Clicks) {
     CycleCell(land, click.X, click.Y);
   }
-  SetBirthThreshold(land, 10 - plan.Slider);
-  each(land, {0, land.PopulationA, land.PopulationB, 0, 0});
+  SetBirthThreshold(land, BirthThresholdAt(plan.Slider));
+  each(land, {.Generation = 0,
+              .GroupA = land.PopulationA,
+              .GroupB = land.PopulationB,
+              .CellsChanged = 0,
+              .Draws = 0});
   // Counted so that no counter can overflow, whatever plan.Generations is;
   // the land's own count stops where the window's would have to.
   for (std::int64_t done = 0; done < plan.Generations; ++done) {
-    const RandomSource before = random;
-    view.Changed = 0;
-    ComputeNextGeneration(land, random);
-    CommitGeneration(land, view);
+    const GenerationResult result = ComputeNextGeneration(land, random);
+    const int changed = CommitGeneration(land, view);
     if (land.Iterations < std::numeric_limits<std::int32_t>::max()) {
       land.Iterations += 1;
     }
-    each(land, {done + 1, land.PopulationA, land.PopulationB, view.Changed,
-                DrawsBetween(before, random)});
+    each(land, {.Generation = done + 1,
+                .GroupA = land.PopulationA,
+                .GroupB = land.PopulationB,
+                .CellsChanged = changed,
+                .Draws = result.Draws});
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,6 +14,18 @@
 // does (seeded with 1), and a random set-up seeds it as "Random People" does.
 
 enum class SetupKind { Empty, GroupA, GroupB, Random };
+
+// The set-ups by the names the command line gives them.
+struct SetupName {
+  const char* Name;
+  SetupKind Kind;
+};
+inline constexpr std::array<SetupName, 4> SetupNames = {{
+    {"empty", SetupKind::Empty},
+    {"group-a", SetupKind::GroupA},
+    {"group-b", SetupKind::GroupB},
+    {"random", SetupKind::Random},
+}};
 
 struct CellClick {
   int X = 0;  // 0..LandSize-1

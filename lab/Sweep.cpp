@@ -6,7 +6,6 @@
 #include <optional>
 #include <thread>
 
-#include "ChangeCounter.h"
 #include "GenerationRule.h"
 #include "Setups.h"
 
@@ -15,21 +14,23 @@ namespace {
 SweepRow OneRun(int slider, std::uint32_t seed, std::int64_t generations) {
   Land land;
   RandomSource random;
-  ChangeCounter view;
+  NullView view;
   RandomPeople(land, random, view, seed);
-  SetBirthThreshold(land, 10 - slider);
-  SweepRow row{slider, seed, land.PopulationA, land.PopulationB, {}};
+  SetBirthThreshold(land, BirthThresholdAt(slider));
+  SweepRow row{.Slider = slider,
+               .Seed = seed,
+               .FinalA = land.PopulationA,
+               .FinalB = land.PopulationB,
+               .EndedAt = {}};
   if (land.PopulationA == 0 || land.PopulationB == 0) {
     row.EndedAt = 0;
   }
   for (std::int64_t done = 0; done < generations; ++done) {
-    const std::uint64_t before = random.State;
-    view.Changed = 0;
-    ComputeNextGeneration(land, random);
-    CommitGeneration(land, view);
+    const GenerationResult result = ComputeNextGeneration(land, random);
+    const int changed = CommitGeneration(land, view);
     // Unchanged, and no draw could give a birth later: a fixed point.
-    const bool still = view.Changed == 0 &&
-                       (random.State == before || land.BirthThreshold <= 0);
+    const bool still =
+        changed == 0 && (result.Draws == 0 || land.BirthThreshold <= 0);
     if (!row.EndedAt &&
         (still || land.PopulationA == 0 || land.PopulationB == 0)) {
       row.EndedAt = done + 1;

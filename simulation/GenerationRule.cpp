@@ -41,8 +41,8 @@ Byte Decide(Byte state, Byte sum) {
   const Byte born = groupA > groupB   ? GroupACell
                     : groupB > groupA ? GroupBCell
                                       : EmptyCell;
-  const Byte fromA = groupB >= 3 ? GroupACell : EmptyCell;
-  const Byte fromB = groupA >= 3 ? EmptyCell : GroupBCell;
+  const Byte fromA = groupB >= GroupASurvivesWithB ? GroupACell : EmptyCell;
+  const Byte fromB = groupA >= GroupBDiesWithA ? EmptyCell : GroupBCell;
   return state == EmptyCell ? born : state == GroupACell ? fromA : fromB;
 }
 
@@ -86,19 +86,16 @@ void DecideAssumingBirths(const Land::Layer& current, const Workspace& work,
   }
 }
 
-// Births and deaths of one generation; cancelled births are taken back.
-struct Tally {
-  std::int32_t BornA = 0;
-  std::int32_t BornB = 0;
-  std::int32_t DiedA = 0;
-  std::int32_t DiedB = 0;
-};
-
-// Counts in byte counters, block by block, so that the loop vectorizes.
-Tally TallyChanges(const Land::Layer& current, const Land::Layer& next) {
+// Counts in byte counters, block by block, so that the loop vectorizes. The
+// rule never turns a person straight into one of the other group (a person
+// only dies, and only empty land is born on), so a cell whose value rose was
+// a birth into its new state and one whose value fell was a death out of
+// its old one.
+GenerationResult TallyChanges(const Land::Layer& current,
+                              const Land::Layer& next) {
   constexpr int Block = 250;
   static_assert(Block < 256 && CellCount % Block == 0);
-  Tally tally;
+  GenerationResult tally;
   for (int start = 0; start < CellCount; start += Block) {
     Byte bornA = 0;
     Byte bornB = 0;
@@ -174,10 +171,11 @@ std::uint64_t Changes(std::uint64_t current, std::uint64_t next) {
 }
 
 // One draw per assumed birth, in scan order; cancels those that fail.
-void DrawForBirths(Land& land, RandomSource& random, Tally& tally) {
+void DrawForBirths(Land& land, RandomSource& random, GenerationResult& tally) {
   const std::int32_t threshold = land.BirthThreshold;
   ForPickedCells(land, AssumedBirths, [&](int i) {
-    if (RandomBelow(random, 10) >= threshold) {
+    ++tally.Draws;
+    if (RandomBelow(random, BirthChances) >= threshold) {
       Byte& cell = land.Next[i];
       tally.BornA -= static_cast<std::int32_t>(cell == GroupACell);
       tally.BornB -= static_cast<std::int32_t>(cell == GroupBCell);
@@ -205,26 +203,32 @@ NeighbourCounts CountNeighbours(const Land& land, int x, int y) {
   return counts;
 }
 
-void ComputeNextGeneration(Land& land, RandomSource& random) {
+GenerationResult ComputeNextGeneration(Land& land, RandomSource& random) {
   // Left uninitialised: every byte is written before it is read.
   Workspace work;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   SumRows(land.Current, work);
   DecideAssumingBirths(land.Current, work, land.Next);
-  Tally tally = TallyChanges(land.Current, land.Next);
-  if (land.BirthThreshold >= 10) {
-    SkipRandom(random, static_cast<std::uint32_t>(tally.BornA + tally.BornB));
+  GenerationResult tally = TallyChanges(land.Current, land.Next);
+  if (land.BirthThreshold >= BirthChances) {
+    // Every birth succeeds: its draw only moves the source on.
+    tally.Draws = tally.BornA + tally.BornB;
+    SkipRandom(random, static_cast<std::uint32_t>(tally.Draws));
   } else {
     DrawForBirths(land, random, tally);
   }
   land.PopulationA += tally.BornA - tally.DiedA;
   land.PopulationB += tally.BornB - tally.DiedB;
+  return tally;
 }
 
-void CommitGeneration(Land& land, LandView& view) {
+int CommitGeneration(Land& land, LandView& view) {
   view.ShowPopulations(land.PopulationA, land.PopulationB);
+  int copied = 0;
   ForPickedCells(land, Changes, [&](int i) {
     land.Current[i] = land.Next[i];
+    ++copied;
     view.ShowCell(i / LandSize, i % LandSize,
                   static_cast<CellState>(land.Current[i]));
   });
+  return copied;
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Land.h"
 #include "LandView.h"
 #include "RandomSource.h"
 
 // One generation is ComputeNextGeneration followed by CommitGeneration, with
 // nothing in between. Neither allocates.
+
+// A group A person lives on with at least this many group B neighbours.
+inline constexpr int GroupASurvivesWithB = 3;
+// A group B person dies with at least this many group A neighbours.
+inline constexpr int GroupBDiesWithA = 3;
 
 struct NeighbourCounts {
   int GroupA = 0;
@@ -16,17 +23,32 @@ struct NeighbourCounts {
 // layer, wrapping at the edges. Requires 0 <= x, y < LandSize.
 NeighbourCounts CountNeighbours(const Land& land, int x, int y);
 
+// What one generation did.
+struct GenerationResult {
+  std::int32_t BornA = 0;
+  std::int32_t BornB = 0;
+  std::int32_t DiedA = 0;
+  std::int32_t DiedB = 0;
+  std::int32_t Draws = 0;  // RandomBelow(BirthChances) draws made
+
+  friend bool operator==(const GenerationResult&,
+                         const GenerationResult&) = default;
+};
+
 // Writes every cell of the next layer from the current one and moves the
 // population counters by the births and deaths:
 //   Empty:  strict majority of A (B) among the neighbours -> one draw of
-//           RandomBelow(10), in scan order; below BirthThreshold gives A (B),
-//           else stays Empty. A tie stays Empty and draws nothing.
-//   GroupA: survives with 3 or more B neighbours, else dies.
-//   GroupB: dies with 3 or more A neighbours, else survives.
-// The current layer is only read.
-void ComputeNextGeneration(Land& land, RandomSource& random);
+//           RandomBelow(BirthChances), in scan order; below BirthThreshold
+//           gives A (B), else stays Empty. A tie stays Empty and draws
+//           nothing.
+//   GroupA: survives with GroupASurvivesWithB or more B neighbours, else
+//           dies.
+//   GroupB: dies with GroupBDiesWithA or more A neighbours, else survives.
+// The current layer is only read. Returns the births, deaths and draws.
+GenerationResult ComputeNextGeneration(Land& land, RandomSource& random);
 
 // Reports ShowPopulations, then copies every cell whose next state differs
 // into the current layer, in scan order, reporting each with ShowCell as it
-// is copied. Unchanged cells are neither written nor reported.
-void CommitGeneration(Land& land, LandView& view);
+// is copied. Unchanged cells are neither written nor reported. Returns how
+// many cells were copied (and reported).
+int CommitGeneration(Land& land, LandView& view);

@@ -10,6 +10,11 @@
 // in 0..LandSize-1, and the edges wrap. Both layers are laid out in scan order
 // (x outer, y inner) at CellIndex(x, y), one byte per cell holding a CellState
 // value; use CurrentCell / NextCell to read them as CellState.
+// A birth draws RandomBelow(BirthChances) and succeeds below the birth
+// threshold, 0..BirthChances: at BirthChances every birth succeeds. The
+// randomness slider runs over the same range, the other way round.
+inline constexpr std::int32_t BirthChances = 10;
+
 struct Land {
   using Layer = std::array<std::uint8_t, CellCount>;
 
@@ -18,7 +23,7 @@ struct Land {
   std::int32_t PopulationA = 0;
   std::int32_t PopulationB = 0;
   std::int32_t Iterations = 0;       // raised by the run loop, reset by set-ups
-  std::int32_t BirthThreshold = 10;  // 0..10
+  std::int32_t BirthThreshold = 10;  // 0..BirthChances
 };
 
 constexpr int CellIndex(int x, int y) { return x * LandSize + y; }
@@ -37,5 +42,10 @@ inline CellState NextCell(const Land& land, int x, int y) {
 // the cell. Requires 0 <= x, y < LandSize. Returns the new state.
 CellState CycleCell(Land& land, int x, int y);
 
-// For the randomness slider: value in 0..10 (10 - slider position).
+// For the randomness slider: value in 0..BirthChances.
 void SetBirthThreshold(Land& land, std::int32_t value);
+
+// The birth threshold at a randomness slider position, 0..BirthChances.
+constexpr std::int32_t BirthThresholdAt(int sliderPosition) {
+  return BirthChances - sliderPosition;
+}

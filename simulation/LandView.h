@@ -22,3 +22,11 @@ class LandView {
   LandView& operator=(const LandView&) = default;
   ~LandView() = default;
 };
+
+// Ignores every report: for runs that nobody watches.
+class NullView final : public LandView {
+ public:
+  void ShowCell(int, int, CellState) override {}
+  void ShowPopulations(std::int32_t, std::int32_t) override {}
+  void ShowIterations(std::int32_t) override {}
+};

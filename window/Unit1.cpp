@@ -145,7 +145,7 @@ void TForm1::CreateComponents() {
 
   ShapeEllipse->SetWidth(65);
   ShapeEllipse->SetHeight(65);
-  TrackBarRandomness->setRange(0, 10);
+  TrackBarRandomness->setRange(0, BirthChances);
   TrackBarRandomness->setValue(0);
   TrackBarRandomness->setTickPosition(QSlider::TicksBelow);
   TrackBarRandomness->setTickInterval(1);
@@ -233,7 +233,7 @@ void TForm1::ButtonRandomPeopleClick() {
 
 void TForm1::TrackBarRandomnessChange() {
   const int position = TrackBarRandomness->Position();
-  SetBirthThreshold(land_, 10 - position);
+  SetBirthThreshold(land_, BirthThresholdAt(position));
   EditRandomness->setText(QString::number(position));
 }
 

@@ -38,15 +38,22 @@ TEST_P(GenerationRule, AdvancesTheLayoutByOneGeneration) {
   const int width = static_cast<int>(c.Before.front().size());
   const int height = static_cast<int>(c.Before.size());
 
-  ComputeNextGeneration(land, random);
+  const GenerationResult result = ComputeNextGeneration(land, random);
   EXPECT_EQ(ReadGrid(land, c.OriginX, c.OriginY, width, height), c.Before)
       << "the current layer is only read";
   EXPECT_EQ(land.PopulationA - populationA, c.ChangeA);
   EXPECT_EQ(land.PopulationB - populationB, c.ChangeB);
   EXPECT_EQ(DrawsBetween(before, random), c.Draws);
+  EXPECT_EQ(result.BornA - result.DiedA, c.ChangeA);
+  EXPECT_EQ(result.BornB - result.DiedB, c.ChangeB);
+  EXPECT_EQ(result.Draws, c.Draws);
+  int differing = 0;
+  for (int i = 0; i < CellCount; ++i) {
+    differing += static_cast<int>(land.Current[i] != land.Next[i]);
+  }
 
   NullView view;
-  CommitGeneration(land, view);
+  EXPECT_EQ(CommitGeneration(land, view), differing);
   EXPECT_EQ(ReadGrid(land, c.OriginX, c.OriginY, width, height), c.After);
   EXPECT_EQ(land.Current, land.Next);
   EXPECT_EQ(CountCells(land.Current, CellState::GroupA), land.PopulationA)

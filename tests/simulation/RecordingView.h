@@ -32,11 +32,3 @@ class RecordingView final : public LandView {
                        std::int32_t populationB) override;
   void ShowIterations(std::int32_t iterations) override;
 };
-
-// Ignores every report.
-class NullView final : public LandView {
- public:
-  void ShowCell(int, int, CellState) override {}
-  void ShowPopulations(std::int32_t, std::int32_t) override {}
-  void ShowIterations(std::int32_t) override {}
-};

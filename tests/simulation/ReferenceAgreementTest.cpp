@@ -3,6 +3,7 @@
 #include <random>
 
 #include "GenerationRule.h"
+#include "LandGrid.h"
 #include "RecordingView.h"
 #include "ReferenceRule.h"
 #include "Setups.h"
@@ -53,18 +54,27 @@ TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
         CycleCell(reference, x, y);
       }
     }
-    ComputeNextGeneration(real, realRandom);
+    const RandomSource before = referenceRandom;
+    const std::int32_t populationA = reference.PopulationA;
+    const std::int32_t populationB = reference.PopulationB;
+    const GenerationResult result = ComputeNextGeneration(real, realRandom);
     ReferenceComputeNextGeneration(reference, referenceRandom);
     ASSERT_EQ(realRandom.State, referenceRandom.State)
         << "generation " << generation;
     ExpectSameLand(real, reference, generation);
+    ASSERT_EQ(result.Draws, DrawsBetween(before, referenceRandom, CellCount))
+        << "generation " << generation;
+    ASSERT_EQ(result.BornA - result.DiedA, reference.PopulationA - populationA);
+    ASSERT_EQ(result.BornB - result.DiedB, reference.PopulationB - populationB);
 
     realView.Reports.clear();
     referenceView.Reports.clear();
-    CommitGeneration(real, realView);
+    const int copied = CommitGeneration(real, realView);
     ReferenceCommitGeneration(reference, referenceView);
     ASSERT_EQ(realView.Reports, referenceView.Reports)
         << "generation " << generation;
+    ASSERT_EQ(copied, static_cast<int>(referenceView.Reports.size()) - 1)
+        << "every report but the populations is a copied cell";
     ExpectSameLand(real, reference, generation);
   }
 }

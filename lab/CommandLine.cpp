@@ -1,0 +1,167 @@
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "CsvColumns.h"
+#include "LabCommands.h"
+#include "Numbers.h"
+#include "Output.h"
+#include "Replay.h"
+
+namespace {
+
+std::vector<std::string> SetupNamesForTheCommandLine() {
+  std::vector<std::string> names;
+  for (const SetupName& setup : SetupNames) {
+    names.emplace_back(setup.Name);
+  }
+  return names;
+}
+
+}  // namespace
+
+int RunLab(int argc, char** argv) {
+  GuardOutputs();
+  CLI::App app{"Replays, measures, sweeps and pictures runs of Tolvane."};
+  app.name("tolvane-lab");
+  app.set_version_flag("--version", TOLVANE_VERSION);
+  app.require_subcommand(1);
+  app.footer(
+      "Every draw of a run follows from its seed and the scan order, so a run\n"
+      "is replayed exactly. See 'tolvane-lab run --help', 'tolvane-lab sweep "
+      "--help'.");
+
+  RunOptions run;
+  CLI::App* runCommand =
+      app.add_subcommand("run",
+                         "One run, as the window makes it: a set-up, clicks, "
+                         "the slider, then Run.");
+  runCommand->add_option("--setup", run.Setup, "The set-up button")
+      ->check(CLI::IsMember(SetupNamesForTheCommandLine()))
+      ->capture_default_str();
+  runCommand
+      ->add_option("--seed", run.Seed,
+                   "For random: the seed, the calendar second of the press "
+                   "(0..4294967295)")
+      ->type_name("N");
+  runCommand
+      ->add_option("--pressed", run.Pressed,
+                   "For random: the local time \"YYYY-MM-DD HH:MM:SS\" at "
+                   "which \"Random People\" was pressed, or that with its UTC "
+                   "offset \"+HH:MM\"")
+      ->type_name("TIME");
+  runCommand
+      ->add_option("--slider", run.Slider,
+                   "The randomness slider's position (0..10)")
+      ->type_name("P")
+      ->capture_default_str();
+  runCommand
+      ->add_option(
+          "--click", run.Clicks,
+          "A click on cell X,Y (0..99 each) after the set-up; repeat for "
+          "more, in order")
+      ->type_name("X,Y");
+  runCommand->add_option("--generations", run.Generations, "Generations to run")
+      ->type_name("N")
+      ->capture_default_str();
+  runCommand
+      ->add_option("--csv", run.Csv,
+                   "Write the CSV here ('-': standard output)")
+      ->type_name("FILE")
+      ->capture_default_str();
+  runCommand
+      ->add_option("--png", run.Png,
+                   "Picture the whole land at the --png-at generations, as "
+                   "PNG (FILE-G.png for several)")
+      ->type_name("FILE.png");
+  runCommand
+      ->add_option("--png-at", run.PngAt, "Generations to picture, G[,G...]")
+      ->type_name("G[,G...]");
+  runCommand
+      ->add_option("--plot", run.Plot,
+                   "Chart the populations over the generations, as PNG or SVG "
+                   "by the ending")
+      ->type_name("FILE.png|FILE.svg");
+  runCommand->footer(
+      CsvHelp(RunColumns) +
+      " One row per generation, from 0. Without --setup random the random "
+      "source starts as the program does at start-up (seeded with 1), so a "
+      "run made right after the window opened is replayed exactly.");
+
+  SweepOptions sweep;
+  CLI::App* sweepCommand = app.add_subcommand(
+      "sweep", "Many random runs: every slider position with every seed.");
+  sweepCommand
+      ->add_option("--slider", sweep.Sliders,
+                   "Slider positions, A..B or A,B,C (0..10)")
+      ->capture_default_str();
+  sweepCommand
+      ->add_option("--seeds", sweep.Seeds,
+                   "Seeds A..B (calendar seconds, 0..4294967295)")
+      ->type_name("A..B");
+  sweepCommand
+      ->add_option("--generations", sweep.Generations, "Generations per run")
+      ->type_name("N")
+      ->capture_default_str();
+  sweepCommand
+      ->add_option("--jobs", sweep.Jobs,
+                   "Worker threads (1..4096; default: the processors this "
+                   "process may use)")
+      ->type_name("N");
+  sweepCommand
+      ->add_option("--csv", sweep.Csv,
+                   "Write the CSV here ('-': standard output)")
+      ->type_name("FILE")
+      ->capture_default_str();
+  sweepCommand
+      ->add_option("--plot", sweep.Plot,
+                   "Chart the final populations by slider, as PNG or SVG by "
+                   "the ending")
+      ->type_name("FILE.png|FILE.svg");
+  sweepCommand->footer(
+      CsvHelp(SweepColumns) +
+      " The rows come in a fixed order, sliders then seeds, whatever the "
+      "number of jobs, each written as soon as it and all before it are "
+      "done.");
+
+  const auto fail = [](const std::string& message) {
+    std::fprintf(stderr, "tolvane-lab: error: %s\n", OneLine(message).c_str());
+    return 2;
+  };
+  if (argc > 1 && argv[1][0] != '-' && std::string(argv[1]) != "run" &&
+      std::string(argv[1]) != "sweep") {
+    return fail("unknown command '" + Shown(argv[1]) +
+                "'; the commands are run and sweep, see --help");
+  }
+  try {
+    app.parse(argc, argv);
+    if (runCommand->parsed()) {
+      return Run(run);
+    }
+    return Sweep(sweep);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
+  } catch (const CLI::ParseError& error) {
+    return fail(error.what());
+  } catch (const BrokenPipe&) {
+    // The reader has gone, as with "| head": end quietly, as a broken pipe
+    // ends a command-line tool.
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+    return 128 + SIGPIPE;
+  } catch (const LabError& error) {
+    return fail(error.what());
+  } catch (const OutputError& error) {
+    return fail(error.what());
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  }
+}

@@ -1,0 +1,46 @@
+#include "CommandOutputs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "Numbers.h"
+
+namespace {
+
+void QuietQt(QtMsgType type, const QMessageLogContext& /*context*/,
+             const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "tolvane-lab: error: %s\n",
+                 OneLine(message.toStdString()).c_str());
+    std::_Exit(1);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> ChartApplication() {
+  static int argc = 1;
+  static char name[] = "tolvane-lab";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQt);
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+void RequireDistinct(
+    const std::vector<std::pair<std::string, std::string>>& outputs) {
+  std::map<std::string, std::string> seen;
+  for (const auto& [option, path] : outputs) {
+    const auto [at, added] = seen.emplace(OutputIdentity(path), option);
+    if (!added) {
+      throw LabError(option + ": '" + Shown(path) + "' is also the " +
+                     at->second + " output");
+    }
+  }
+}
+
+void WriteLine(Output& output, const std::string& line) {
+  output.Write(line);
+  output.Write("\n");
+}

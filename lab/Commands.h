@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Land.h"
+
+// The lab's two commands, as the command line gives them. Every option is
+// taken as text and read by the lab's own parsers (Numbers.h), so that every
+// number is read the same way. Each returns the exit code, 0; bad input and
+// outputs that cannot be written throw (LabError, OutputError, BrokenPipe).
+
+inline constexpr std::int64_t MostGenerations =
+    std::numeric_limits<std::int64_t>::max();
+inline constexpr std::int64_t MostSeed =
+    std::numeric_limits<std::uint32_t>::max();
+inline constexpr std::int64_t MostJobs = 4096;
+inline constexpr std::int64_t MostSlider = BirthChances;
+
+struct RunOptions {
+  std::string Setup = "empty";
+  std::string Seed;
+  std::string Pressed;
+  std::string Slider = "0";
+  std::vector<std::string> Clicks;
+  std::string Generations = "100";
+  std::string Csv = "-";
+  std::string Png;
+  std::string PngAt;
+  std::string Plot;
+};
+
+struct SweepOptions {
+  std::string Sliders = "0..10";
+  std::string Seeds;
+  std::string Generations = "100";
+  std::string Jobs;
+  std::string Csv = "-";
+  std::string Plot;
+};
+
+int Run(const RunOptions& options);
+int Sweep(const SweepOptions& options);

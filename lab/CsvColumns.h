@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "Replay.h"
+#include "Sweep.h"
+
+// The CSV columns of each output, each written once: its name, what it
+// holds, and its value in a row. The header, every row and the --help
+// wording all come from these tables, so a new column is one field of the
+// row and one entry here.
+template <typename Row>
+struct CsvColumn {
+  const char* Name;
+  const char* Meaning;
+  std::string (*Value)(const Row&);
+};
+
+inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
+    {"generation", "the generation, 0 for the land as set up",
+     [](const GenerationRow& row) { return std::to_string(row.Generation); }},
+    {"group_a", "group A's people",
+     [](const GenerationRow& row) { return std::to_string(row.GroupA); }},
+    {"group_b", "group B's people",
+     [](const GenerationRow& row) { return std::to_string(row.GroupB); }},
+    {"cells_changed", "cells that changed",
+     [](const GenerationRow& row) { return std::to_string(row.CellsChanged); }},
+    {"draws", "random draws made",
+     [](const GenerationRow& row) { return std::to_string(row.Draws); }},
+}};
+
+inline constexpr std::array<CsvColumn<SweepRow>, 5> SweepColumns = {{
+    {"slider", "the slider position",
+     [](const SweepRow& row) { return std::to_string(row.Slider); }},
+    {"seed", "the seed",
+     [](const SweepRow& row) { return std::to_string(row.Seed); }},
+    {"final_a", "group A's people at the end",
+     [](const SweepRow& row) { return std::to_string(row.FinalA); }},
+    {"final_b", "group B's people at the end",
+     [](const SweepRow& row) { return std::to_string(row.FinalB); }},
+    {"ended_at",
+     "the first generation at which a group had died out or the land stood "
+     "still, empty if none",
+     [](const SweepRow& row) {
+       return row.EndedAt ? std::to_string(*row.EndedAt) : std::string();
+     }},
+}};
+
+template <typename Row, std::size_t Count>
+std::string CsvHeader(const std::array<CsvColumn<Row>, Count>& columns) {
+  std::string line;
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (i > 0) {
+      line += ',';
+    }
+    line += columns[i].Name;
+  }
+  return line;
+}
+
+template <typename Row, std::size_t Count>
+std::string CsvLine(const std::array<CsvColumn<Row>, Count>& columns,
+                    const Row& row) {
+  std::string line;
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (i > 0) {
+      line += ',';
+    }
+    line += columns[i].Value(row);
+  }
+  return line;
+}
+
+// "CSV columns: name (meaning), ...", for --help.
+template <typename Row, std::size_t Count>
+std::string CsvHelp(const std::array<CsvColumn<Row>, Count>& columns) {
+  std::string text = "CSV columns:";
+  for (std::size_t i = 0; i < Count; ++i) {
+    text += i == 0 ? " " : ", ";
+    text += columns[i].Name;
+    text += " (";
+    text += columns[i].Meaning;
+    text += ")";
+  }
+  return text + ".";
+}
