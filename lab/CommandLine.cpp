@@ -22,6 +22,26 @@ std::vector<std::string> SetupNamesForTheCommandLine() {
   return names;
 }
 
+// `text` broken into lines of at most `width` characters, at spaces.
+std::string Wrapped(const std::string& text, std::size_t width = 79) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  std::size_t lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    wrapped += text[i];
+    if (text[i] == ' ') {
+      lastSpace = wrapped.size() - 1;
+    }
+    if (wrapped.size() - lineStart > width && lastSpace != std::string::npos &&
+        lastSpace > lineStart) {
+      wrapped[lastSpace] = '\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::string::npos;
+    }
+  }
+  return wrapped;
+}
+
 }  // namespace
 
 int RunLab(int argc, char** argv) {
@@ -86,11 +106,11 @@ int RunLab(int argc, char** argv) {
                    "Chart the populations over the generations, as PNG or SVG "
                    "by the ending")
       ->type_name("FILE.png|FILE.svg");
-  runCommand->footer(
+  runCommand->footer(Wrapped(
       CsvHelp(RunColumns) +
       " One row per generation, from 0. Without --setup random the random "
       "source starts as the program does at start-up (seeded with 1), so a "
-      "run made right after the window opened is replayed exactly.");
+      "run made right after the window opened is replayed exactly."));
 
   SweepOptions sweep;
   CLI::App* sweepCommand = app.add_subcommand(
@@ -122,11 +142,11 @@ int RunLab(int argc, char** argv) {
                    "Chart the final populations by slider, as PNG or SVG by "
                    "the ending")
       ->type_name("FILE.png|FILE.svg");
-  sweepCommand->footer(
+  sweepCommand->footer(Wrapped(
       CsvHelp(SweepColumns) +
       " The rows come in a fixed order, sliders then seeds, whatever the "
       "number of jobs, each written as soon as it and all before it are "
-      "done.");
+      "done."));
 
   const auto fail = [](const std::string& message) {
     std::fprintf(stderr, "tolvane-lab: error: %s\n", OneLine(message).c_str());

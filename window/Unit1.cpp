@@ -12,62 +12,21 @@
 
 namespace {
 
-enum class Kind { PaintBox, Shape, Button, Edit, TrackBar };
-
-struct Component {
-  const char* Name;
-  Kind What;
-  int Left;
-  int Top;
-  int Width;
-  int Height;
-  const char* Text;
-  const char* AccessibleName;  // for controls whose text does not say it
-};
-
-// Positions are in the client area; creation order is stacking order.
-constexpr std::array<Component, 13> Layout = {{
-    {"ShapeEllipse", Kind::Shape, 560, 8, 65, 65, "", "Population indicator"},
-    {"PaintBox1", Kind::PaintBox, 24, 24, 465, 401, "", "Land"},
-    {"ButtonEmptyLand", Kind::Button, 536, 88, 129, 25, "Empty Land", ""},
-    {"ButtonAllGroupA", Kind::Button, 536, 128, 129, 33, "All Group A", ""},
-    {"ButtonAllGroupB", Kind::Button, 536, 168, 129, 33, "All Group B", ""},
-    {"ButtonRandomPeople", Kind::Button, 536, 216, 121, 33, "Random People",
-     ""},
-    {"EditIterations", Kind::Edit, 544, 264, 121, 21, "EditIterations",
-     "Generation"},
-    {"TrackBarRandomness", Kind::TrackBar, 528, 304, 145, 37, "", "Randomness"},
-    {"EditRandomness", Kind::Edit, 624, 352, 41, 21, "", "Randomness value"},
-    {"ButtonRun", Kind::Button, 536, 384, 65, 33, "Run", ""},
-    {"ButtonStep", Kind::Button, 616, 384, 65, 33, "Step", ""},
-    {"ButtonStop", Kind::Button, 536, 432, 65, 33, "Stop", ""},
-    {"ButtonClear", Kind::Button, 616, 432, 65, 33, "Clear", ""},
-}};
-
-constexpr std::array FocusOrder = {
-    "ButtonClear",     "ButtonEmptyLand",    "ButtonAllGroupA",
-    "ButtonAllGroupB", "ButtonRandomPeople", "ButtonRun",
-    "ButtonStep",      "ButtonStop",         "TrackBarRandomness",
-    "EditIterations",  "EditRandomness"};
-
 constexpr QRect OuterGeometry(239, 200, 706, 521);
 constexpr int FontPixels = 11;
 constexpr int PeoplePerPixel = 40;
 
-QWidget* Create(const Component& component, QWidget* parent) {
-  switch (component.What) {
-    case Kind::PaintBox:
-      return new TPaintBox(parent);
-    case Kind::Shape:
-      return new TShape(parent);
-    case Kind::Button:
-      return new QPushButton(QString::fromLatin1(component.Text), parent);
-    case Kind::Edit:
-      return new QLineEdit(QString::fromLatin1(component.Text), parent);
-    case Kind::TrackBar:
-      return new TTrackBar(parent);
+// A component placed in the client area under its name, with an accessible
+// name where its text does not say what it is.
+template <typename Widget>
+Widget* Placed(Widget* widget, const char* name, QRect geometry,
+               const char* accessibleName = "") {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(geometry);
+  if (accessibleName[0] != '\0') {
+    widget->setAccessibleName(QString::fromLatin1(accessibleName));
   }
-  return nullptr;
+  return widget;
 }
 
 QRgb CellColour(CellState state) {
@@ -101,47 +60,73 @@ TForm1::TForm1(Land& land, RandomSource& random, RunFlags& flags,
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(FontPixels);
   setFont(font);
+  controls_.setColor(QPalette::Window,
+                     QApplication::palette().color(QPalette::Window));
   CreateComponents();
   QPalette background;
   background.setColor(QPalette::Window, QColor::fromRgb(NavyColour));
   setPalette(background);
   setAutoFillBackground(true);
   new TFrameFit(this, OuterGeometry);
-  ConnectHandlers();
   ButtonClear->setFocus();
 }
 
+QPushButton* TForm1::Button(const char* name, QRect geometry, const char* text,
+                            void (TForm1::*click)()) {
+  auto* button = Control(
+      Placed(new QPushButton(QString::fromLatin1(text), this), name, geometry));
+  connect(button, &QPushButton::clicked, this, click);
+  return button;
+}
+
+QLineEdit* TForm1::Edit(const char* name, QRect geometry, const char* text,
+                        const char* accessibleName) {
+  return Control(Placed(new QLineEdit(QString::fromLatin1(text), this), name,
+                        geometry, accessibleName));
+}
+
+// Every component: created, placed, named and connected in one line each.
+// Creation order is stacking order, so the indicator lies beneath the
+// controls it overlaps.
 void TForm1::CreateComponents() {
-  QPalette controls;
-  controls.setColor(QPalette::Window,
-                    QApplication::palette().color(QPalette::Window));
-  for (const Component& component : Layout) {
-    QWidget* widget = Create(component, this);
-    widget->setObjectName(QString::fromLatin1(component.Name));
-    widget->setGeometry(component.Left, component.Top, component.Width,
-                        component.Height);
-    if (component.AccessibleName[0] != '\0') {
-      widget->setAccessibleName(QString::fromLatin1(component.AccessibleName));
-    }
-    if (component.What != Kind::PaintBox && component.What != Kind::Shape) {
-      widget->setPalette(controls);
-    }
-  }
-  PaintBox1 = findChild<TPaintBox*>(QStringLiteral("PaintBox1"));
-  ShapeEllipse = findChild<TShape*>(QStringLiteral("ShapeEllipse"));
-  ButtonEmptyLand = findChild<QPushButton*>(QStringLiteral("ButtonEmptyLand"));
-  ButtonAllGroupA = findChild<QPushButton*>(QStringLiteral("ButtonAllGroupA"));
-  ButtonAllGroupB = findChild<QPushButton*>(QStringLiteral("ButtonAllGroupB"));
+  ShapeEllipse = Placed(new TShape(this), "ShapeEllipse", {560, 8, 65, 65},
+                        "Population indicator");
+  PaintBox1 =
+      Placed(new TPaintBox(this), "PaintBox1", {24, 24, 465, 401}, "Land");
+  connect(PaintBox1, &TPaintBox::MouseDown, this, &TForm1::PaintBox1MouseDown);
+  ButtonEmptyLand = Button("ButtonEmptyLand", {536, 88, 129, 25}, "Empty Land",
+                           &TForm1::ButtonEmptyLandClick);
+  ButtonAllGroupA = Button("ButtonAllGroupA", {536, 128, 129, 33},
+                           "All Group A", &TForm1::ButtonAllGroupAClick);
+  ButtonAllGroupB = Button("ButtonAllGroupB", {536, 168, 129, 33},
+                           "All Group B", &TForm1::ButtonAllGroupBClick);
   ButtonRandomPeople =
-      findChild<QPushButton*>(QStringLiteral("ButtonRandomPeople"));
-  EditIterations = findChild<QLineEdit*>(QStringLiteral("EditIterations"));
-  TrackBarRandomness =
-      findChild<TTrackBar*>(QStringLiteral("TrackBarRandomness"));
-  EditRandomness = findChild<QLineEdit*>(QStringLiteral("EditRandomness"));
-  ButtonRun = findChild<QPushButton*>(QStringLiteral("ButtonRun"));
-  ButtonStep = findChild<QPushButton*>(QStringLiteral("ButtonStep"));
-  ButtonStop = findChild<QPushButton*>(QStringLiteral("ButtonStop"));
-  ButtonClear = findChild<QPushButton*>(QStringLiteral("ButtonClear"));
+      Button("ButtonRandomPeople", {536, 216, 121, 33}, "Random People",
+             &TForm1::ButtonRandomPeopleClick);
+  EditIterations = Edit("EditIterations", {544, 264, 121, 21}, "EditIterations",
+                        "Generation");
+  TrackBarRandomness = Control(Placed(new TTrackBar(this), "TrackBarRandomness",
+                                      {528, 304, 145, 37}, "Randomness"));
+  connect(TrackBarRandomness, &TTrackBar::Change, this,
+          &TForm1::TrackBarRandomnessChange);
+  EditRandomness =
+      Edit("EditRandomness", {624, 352, 41, 21}, "", "Randomness value");
+  ButtonRun =
+      Button("ButtonRun", {536, 384, 65, 33}, "Run", &TForm1::ButtonRunClick);
+  ButtonStep = Button("ButtonStep", {616, 384, 65, 33}, "Step",
+                      &TForm1::ButtonStepClick);
+  ButtonStop = Button("ButtonStop", {536, 432, 65, 33}, "Stop",
+                      &TForm1::ButtonStopClick);
+  ButtonClear = Button("ButtonClear", {616, 432, 65, 33}, "Clear",
+                       &TForm1::ButtonClearClick);
+
+  const std::array<QWidget*, 11> focusOrder = {
+      ButtonClear,        ButtonEmptyLand, ButtonAllGroupA, ButtonAllGroupB,
+      ButtonRandomPeople, ButtonRun,       ButtonStep,      ButtonStop,
+      TrackBarRandomness, EditIterations,  EditRandomness};
+  for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+    setTabOrder(focusOrder[i - 1], focusOrder[i]);
+  }
 
   ShapeEllipse->SetWidth(65);
   ShapeEllipse->SetHeight(65);
@@ -152,30 +137,6 @@ void TForm1::CreateComponents() {
   TrackBarRandomness->setSingleStep(1);
   TrackBarRandomness->setPageStep(2);
   TrackBarRandomness->setAutoFillBackground(true);
-
-  for (std::size_t i = 1; i < FocusOrder.size(); ++i) {
-    setTabOrder(findChild<QWidget*>(QString::fromLatin1(FocusOrder[i - 1])),
-                findChild<QWidget*>(QString::fromLatin1(FocusOrder[i])));
-  }
-}
-
-void TForm1::ConnectHandlers() {
-  const std::array<std::pair<QPushButton*, void (TForm1::*)()>, 8> clicks = {{
-      {ButtonEmptyLand, &TForm1::ButtonEmptyLandClick},
-      {ButtonAllGroupA, &TForm1::ButtonAllGroupAClick},
-      {ButtonAllGroupB, &TForm1::ButtonAllGroupBClick},
-      {ButtonRandomPeople, &TForm1::ButtonRandomPeopleClick},
-      {ButtonClear, &TForm1::ButtonClearClick},
-      {ButtonRun, &TForm1::ButtonRunClick},
-      {ButtonStep, &TForm1::ButtonStepClick},
-      {ButtonStop, &TForm1::ButtonStopClick},
-  }};
-  for (const auto& [button, handler] : clicks) {
-    connect(button, &QPushButton::clicked, this, handler);
-  }
-  connect(PaintBox1, &TPaintBox::MouseDown, this, &TForm1::PaintBox1MouseDown);
-  connect(TrackBarRandomness, &TTrackBar::Change, this,
-          &TForm1::TrackBarRandomnessChange);
 }
 
 void TForm1::ShowCell(int x, int y, CellState state) {

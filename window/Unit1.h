@@ -74,7 +74,17 @@ class TForm1 : public QWidget, public LandView {
 
  private:
   void CreateComponents();
-  void ConnectHandlers();
+  // A push button placed under `name`, its click connected to `click`.
+  QPushButton* Button(const char* name, QRect geometry, const char* text,
+                      void (TForm1::*click)());
+  QLineEdit* Edit(const char* name, QRect geometry, const char* text,
+                  const char* accessibleName);
+  // A control keeps the platform's colours on the navy window.
+  template <typename Widget>
+  Widget* Control(Widget* widget) {
+    widget->setPalette(controls_);
+    return widget;
+  }
   void AfterLoop();
 
   // Lets the window's events in for the run loop; a wait first sends any
@@ -91,6 +101,7 @@ class TForm1 : public QWidget, public LandView {
 
   Land& land_;
   RandomSource& random_;
+  QPalette controls_;
   TFramePacer* pacer_ = nullptr;
   Pump pump_;
   RunContext run_;
