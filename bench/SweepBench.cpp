@@ -9,7 +9,7 @@
 namespace {
 
 void Sweep(benchmark::State& state) {
-  const SweepPlan plan{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+  const SweepPlan plan{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
                        1,
                        8,
                        200,
@@ -17,7 +17,9 @@ void Sweep(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(RunSweep(plan));
   }
-  const double generations = 10.0 * 8 * plan.Generations;
+  const double runs = static_cast<double>(plan.Sliders.size()) *
+                      (plan.LastSeed - plan.FirstSeed + 1);
+  const double generations = runs * static_cast<double>(plan.Generations);
   state.counters["generations_per_second"] =
       benchmark::Counter(generations * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);

@@ -14,6 +14,9 @@ class TShape : public QWidget {
 
   QColor BrushColor() const { return brush_; }
   void SetBrushColor(QColor colour);
+  // The size last set, as the window set it: it can be zero or negative
+  // (after hand edits drive a population below zero), where the widget's
+  // own width() and height() are never below zero.
   int Width() const { return width_; }
   int Height() const { return height_; }
   void SetWidth(int width);

@@ -35,6 +35,9 @@ void TTrackBar::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
+  // A handle drag ends with the slider down; a press on the groove pages and
+  // leaves it up, yet its release ends a scroll too. Only the left button
+  // does either, so other buttons' releases notify nothing.
   const bool wasPressed = isSliderDown() || event->button() == Qt::LeftButton;
   QSlider::mouseReleaseEvent(event);
   if (wasPressed) {
