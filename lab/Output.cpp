@@ -23,18 +23,19 @@ constexpr std::size_t TemporaryPathBytes = PATH_MAX + 1;
 std::array<std::array<char, TemporaryPathBytes>, MostTemporaries> temporaries;
 std::array<std::atomic<bool>, MostTemporaries> inUse;
 
-int Remember(const std::string& path) {
+// A path too long, or more temporaries than slots, goes unremembered: such
+// a temporary is still removed on every failure, only not on a signal.
+void Remember(const std::string& path) {
   if (path.size() >= TemporaryPathBytes) {
-    return -1;
+    return;
   }
   for (std::size_t slot = 0; slot < MostTemporaries; ++slot) {
     bool expected = false;
     if (inUse[slot].compare_exchange_strong(expected, true)) {
       std::memcpy(temporaries[slot].data(), path.c_str(), path.size() + 1);
-      return static_cast<int>(slot);
+      return;
     }
   }
-  return -1;
 }
 
 void Forget(const std::string& path) {
@@ -158,9 +159,10 @@ Output::Output(const std::string& path, const std::string& option)
   if (fchmod(fd_, exists ? (status.st_mode & 07777) : NewFileMode()) != 0) {
     Fail(errno, "cannot write");
   }
-  if (exists && fchown(fd_, status.st_uid, status.st_gid) != 0) {
-    // Only root may give a file away; anyone else's new file is their own.
-    errno = 0;
+  // Only root may give a file away; anyone else's new file stays their own.
+  if (exists && fchown(fd_, status.st_uid, status.st_gid) != 0 &&
+      errno != EPERM) {
+    Fail(errno, "cannot write");
   }
 }
 
