@@ -30,6 +30,8 @@ void TPaintBox::EnsureSurface() {
   }
   resized.setDevicePixelRatio(ratio);
   surface_ = resized;
+  shownWidth_ = surface_.width();
+  shownHeight_ = surface_.height();
 }
 
 QRect TPaintBox::Logical(const QRect& device) const {
@@ -39,7 +41,7 @@ QRect TPaintBox::Logical(const QRect& device) const {
   return scaled.toAlignedRect();
 }
 
-void TPaintBox::Rectangle(int left, int top, int right, int bottom) {
+void TPaintBox::Draw(int left, int top, int right, int bottom) {
   // Asking for the device pixel ratio costs more than drawing a cell: the
   // surface follows it on resize and paint, not on every rectangle.
   if (surface_.isNull()) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <limits>
 
 #include "Canvas.h"
 
@@ -30,7 +31,13 @@ class TPaintBox : public QWidget {
   // device pixels.
   void SetPenColor(QRgb colour) { canvas_.SetPenColor(colour); }
   void SetBrushColor(QRgb colour) { canvas_.SetBrushColor(colour); }
-  void Rectangle(int left, int top, int right, int bottom);
+  void Rectangle(int left, int top, int right, int bottom) {
+    // Most of what a run reports lies outside the area: that is decided
+    // here, from plain integers, before any call into the surface.
+    if (left < shownWidth_ && top < shownHeight_ && right > 0 && bottom > 0) {
+      Draw(left, top, right, bottom);
+    }
+  }
 
   // Forgets everything drawn: the area shows the parent's background.
   void Clear();
@@ -47,10 +54,15 @@ class TPaintBox : public QWidget {
  private:
   QColor Background() const;
   void EnsureSurface();
+  void Draw(int left, int top, int right, int bottom);
   // The widget's rectangle that covers `device`, a rectangle of the surface.
   QRect Logical(const QRect& device) const;
 
   QImage surface_;
   TCanvas canvas_{surface_};
   QRect pending_;  // device pixels drawn since the last paint, asked for
+  // The surface's size in device pixels; unbounded until it exists, so that
+  // the first drawing makes it.
+  int shownWidth_ = std::numeric_limits<int>::max();
+  int shownHeight_ = std::numeric_limits<int>::max();
 };
