@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Numbers.h"
+#include "Pictures.h"
 
 namespace {
 
@@ -37,6 +38,23 @@ void RequireDistinct(
       throw LabError(option + ": '" + Shown(path) + "' is also the " +
                      at->second + " output");
     }
+  }
+}
+
+ChartOutput::ChartOutput(
+    const std::string& path,
+    std::vector<std::pair<std::string, std::string>>& outputs)
+    : path_(path) {
+  if (!path_.empty()) {
+    format_ = PictureFormat(path_, "--plot", true);
+    outputs.emplace_back("--plot", path_);
+  }
+}
+
+void ChartOutput::Open() {
+  if (!path_.empty()) {
+    file_ = std::make_unique<Output>(path_, "--plot");
+    application_ = ChartApplication();
   }
 }
 

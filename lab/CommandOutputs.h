@@ -20,5 +20,26 @@ std::unique_ptr<QApplication> ChartApplication();
 void RequireDistinct(
     const std::vector<std::pair<std::string, std::string>>& outputs);
 
+// The chart that --plot may ask for: its format comes from the path's
+// ending. Declaring it adds it to the outputs checked by RequireDistinct;
+// Open() then opens it and makes the application object charts need.
+// Without a path it is absent and Open() does nothing.
+class ChartOutput {
+ public:
+  ChartOutput(const std::string& path,
+              std::vector<std::pair<std::string, std::string>>& outputs);
+  void Open();
+  explicit operator bool() const { return !path_.empty(); }
+
+  const std::string& Format() const { return format_; }
+  Output& File() { return *file_; }
+
+ private:
+  std::string path_;
+  std::string format_;
+  std::unique_ptr<Output> file_;
+  std::unique_ptr<QApplication> application_;
+};
+
 // One line of text, ended.
 void WriteLine(Output& output, const std::string& line);

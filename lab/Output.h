@@ -38,8 +38,6 @@ class Output {
   // Flushes, closes and, for a regular file, puts it in place.
   void Commit();
 
-  const std::string& Path() const { return path_; }
-
  private:
   void Flush();
   void WriteAll(const char* data, std::size_t size);

@@ -123,14 +123,18 @@ QImage LandPicture(const Land& land) {
   return picture;
 }
 
-std::string PictureFormat(const std::string& path, const std::string& option,
-                          bool svgToo) {
+std::size_t EndingAt(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   const std::size_t slash = path.rfind('/');
-  std::string ending =
-      dot != std::string::npos && (slash == std::string::npos || dot > slash)
-          ? path.substr(dot + 1)
-          : "";
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash)
+             ? dot
+             : path.size();
+}
+
+std::string PictureFormat(const std::string& path, const std::string& option,
+                          bool svgToo) {
+  const std::size_t dot = EndingAt(path);
+  std::string ending = dot < path.size() ? path.substr(dot + 1) : "";
   std::transform(ending.begin(), ending.end(), ending.begin(),
                  [](unsigned char c) { return std::tolower(c); });
   if (ending == "png" || (svgToo && ending == "svg")) {

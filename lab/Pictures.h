@@ -14,6 +14,10 @@
 // pixels from the top left) outlined in the window's navy.
 QImage LandPicture(const Land& land);
 
+// Where the ending of `path` (".png" and the like) starts: at its last dot
+// after the last slash, or at its end when it has none.
+std::size_t EndingAt(const std::string& path);
+
 // The format a picture's path asks for by its ending: "png", or "svg" where
 // `svgToo`. Throws LabError naming the endings allowed.
 std::string PictureFormat(const std::string& path, const std::string& option,

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -30,13 +29,9 @@ std::string PicturePath(const std::string& path, std::int64_t generation,
   if (!several) {
     return path;
   }
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.rfind('/');
-  const bool hasEnding =
-      dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string stem = hasEnding ? path.substr(0, dot) : path;
-  const std::string ending = hasEnding ? path.substr(dot) : "";
-  return stem + "-" + std::to_string(generation) + ending;
+  const std::size_t dot = EndingAt(path);
+  return path.substr(0, dot) + "-" + std::to_string(generation) +
+         path.substr(dot);
 }
 
 RunPlan MakeRunPlan(const RunOptions& options) {
@@ -99,11 +94,7 @@ int Run(const RunOptions& options) {
                          PicturePath(options.Png, generation, several));
     PictureFormat(outputs.back().second, "--png", false);
   }
-  std::string plotFormat;
-  if (!options.Plot.empty()) {
-    plotFormat = PictureFormat(options.Plot, "--plot", true);
-    outputs.emplace_back("--plot", options.Plot);
-  }
+  ChartOutput chart(options.Plot, outputs);
   RequireDistinct(outputs);
   // Every output is opened, and so checked, before the run starts.
   Output csv(options.Csv, "--csv");
@@ -112,12 +103,9 @@ int Run(const RunOptions& options) {
     pictures.push_back(
         std::make_unique<Output>(outputs[i + 1].second, "--png"));
   }
-  std::unique_ptr<Output> plot;
-  std::unique_ptr<QApplication> application;
+  chart.Open();
   std::optional<PopulationSeries> series;
-  if (!options.Plot.empty()) {
-    plot = std::make_unique<Output>(options.Plot, "--plot");
-    application = ChartApplication();
+  if (chart) {
     series.emplace(plan.Generations);
   }
 
@@ -134,8 +122,8 @@ int Run(const RunOptions& options) {
     }
   });
   csv.Commit();
-  if (plot) {
-    SavePopulationPlot(*series, *plot, plotFormat);
+  if (chart) {
+    SavePopulationPlot(*series, chart.File(), chart.Format());
   }
   return 0;
 }

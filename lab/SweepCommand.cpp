@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <thread>
 
 #include "CommandOutputs.h"
@@ -50,20 +49,11 @@ int Sweep(const SweepOptions& options) {
           : static_cast<int>(ParseWhole(options.Jobs, "--jobs", 1, MostJobs));
   std::vector<std::pair<std::string, std::string>> outputs = {
       {"--csv", options.Csv}};
-  std::string plotFormat;
-  if (!options.Plot.empty()) {
-    plotFormat = PictureFormat(options.Plot, "--plot", true);
-    outputs.emplace_back("--plot", options.Plot);
-  }
+  ChartOutput chart(options.Plot, outputs);
   RequireDistinct(outputs);
   Output csv(options.Csv, "--csv");
-  std::unique_ptr<Output> plot;
-  std::unique_ptr<QApplication> application;
+  chart.Open();
   SweepFinals finals;
-  if (!options.Plot.empty()) {
-    plot = std::make_unique<Output>(options.Plot, "--plot");
-    application = ChartApplication();
-  }
 
   const std::uint64_t total =
       plan.Sliders.size() * (std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1);
@@ -73,7 +63,7 @@ int Sweep(const SweepOptions& options) {
   WriteLine(csv, CsvHeader(SweepColumns));
   RunSweep(plan, [&](const SweepRow& row) {
     WriteLine(csv, CsvLine(SweepColumns, row));
-    if (plot) {
+    if (chart) {
       finals.Add(row);
     }
     ++done;
@@ -91,8 +81,8 @@ int Sweep(const SweepOptions& options) {
                  static_cast<unsigned long long>(total));
   }
   csv.Commit();
-  if (plot) {
-    SaveSweepPlot(finals, *plot, plotFormat);
+  if (chart) {
+    SaveSweepPlot(finals, chart.File(), chart.Format());
   }
   return 0;
 }

@@ -40,7 +40,7 @@ while [ $# -gt 0 ]; do
 done
 
 work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 
 # The listed packages, less those taken off.
 "$here/install-deps.sh" --list "$purpose" >"$work/listed"

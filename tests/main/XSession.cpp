@@ -31,22 +31,6 @@ void Stop(pid_t pid) {
   }
 }
 
-}  // namespace
-
-bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-namespace {
-
 pid_t Start(const char* program, const char* const* arguments,
             const char* input) {
   int fds[2];
@@ -96,6 +80,18 @@ bool WindowManagerRunning() {
 }
 
 }  // namespace
+
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 XServer::XServer(const Desktop& desktop) {
   int fds[2];
