@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +47,8 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context,
       {type, context.category != nullptr ? context.category : "", text});
 }
 
+TDeferredShow* deferred = nullptr;
+
 // Qt keeps a reference to these for the life of the application.
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
@@ -76,9 +79,34 @@ std::unique_ptr<TApplication> TApplication::Start(const char* programPath,
   return application;
 }
 
+bool TApplication::Defer(TDeferredShow& show) {
+  if (deferred == &show) {
+    return false;
+  }
+  ShowDeferredNow();
+  deferred = &show;
+  return true;
+}
+
+void TApplication::ShowDeferredNow() {
+  // Cleared first: showing may send events, which must not show again.
+  if (TDeferredShow* const show = std::exchange(deferred, nullptr)) {
+    show->ShowDeferred();
+  }
+}
+
+void TApplication::Withdraw(TDeferredShow& show) {
+  if (deferred == &show) {
+    deferred = nullptr;
+  }
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
-    return QApplication::notify(receiver, event);
+    ShowDeferredNow();
+    const bool handled = QApplication::notify(receiver, event);
+    ShowDeferredNow();
+    return handled;
   } catch (const std::exception& error) {
     ShowException(&error);
   } catch (...) {

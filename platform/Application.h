@@ -4,6 +4,24 @@
 #include <exception>
 #include <memory>
 
+// Display work that is put off until someone can look: a value that changes
+// far more often than a screen can show it is recorded, and put into its
+// widgets only when the application is about to dispatch an event or has
+// just dispatched one. Everything that can look (a paint, a key press, a
+// click, a clipboard or accessibility request) arrives as an event, so none
+// of it ever sees a stale value.
+class TDeferredShow {
+ public:
+  // Puts the recorded values into their widgets.
+  virtual void ShowDeferred() = 0;
+
+ protected:
+  TDeferredShow() = default;
+  TDeferredShow(const TDeferredShow&) = default;
+  TDeferredShow& operator=(const TDeferredShow&) = default;
+  ~TDeferredShow() = default;
+};
+
 // The application object. Every event goes through notify, so an exception
 // thrown by any handler, at any nesting depth, is shown in the standard
 // critical message box and the program goes on.
@@ -26,6 +44,17 @@ class TApplication : public QApplication {
                                              const char* fallbackIcon);
 
   bool notify(QObject* receiver, QEvent* event) override;
+
+  // Asks for `show`.ShowDeferred() once, before the next event is dispatched
+  // or after the one being dispatched returns, whichever comes first, or at
+  // ShowDeferredNow(). Returns true when nothing was waiting, so that the
+  // caller can ask for the repaint that makes sure an event is coming. A
+  // second object's request first shows the one waiting. `show` must stay
+  // alive until it has been shown.
+  static bool Defer(TDeferredShow& show);
+  static void ShowDeferredNow();
+  // Drops a request of `show`'s that is waiting: for its destructor.
+  static void Withdraw(TDeferredShow& show);
 
   // Dispatches every pending event, running each handler to its end, and
   // returns when none is left. Called from inside handlers, so handlers nest.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <array>
+#include <utility>
 
 #include "Application.h"
 #include "Clock.h"
@@ -70,6 +71,8 @@ TForm1::TForm1(Land& land, RandomSource& random, RunFlags& flags,
   new TFrameFit(this, OuterGeometry);
   ButtonClear->setFocus();
 }
+
+TForm1::~TForm1() { TApplication::Withdraw(*this); }
 
 QPushButton* TForm1::Button(const char* name, QRect geometry, const char* text,
                             void (TForm1::*click)()) {
@@ -145,11 +148,31 @@ void TForm1::ShowCell(int x, int y, CellState state) {
 
 void TForm1::ShowPopulations(std::int32_t populationA,
                              std::int32_t populationB) {
-  UpdatePopulationShape(populationA, populationB);
+  populationA_ = populationA;
+  populationB_ = populationB;
+  populationsDue_ = true;
+  DeferShow();
 }
 
 void TForm1::ShowIterations(std::int32_t iterations) {
-  EditIterations->setText(QString::number(iterations));
+  iterations_ = iterations;
+  iterationsDue_ = true;
+  DeferShow();
+}
+
+void TForm1::DeferShow() {
+  if (TApplication::Defer(*this)) {
+    EditIterations->update();
+  }
+}
+
+void TForm1::ShowDeferred() {
+  if (std::exchange(iterationsDue_, false)) {
+    EditIterations->setText(QString::number(iterations_));
+  }
+  if (std::exchange(populationsDue_, false)) {
+    UpdatePopulationShape(populationA_, populationB_);
+  }
 }
 
 void TForm1::DrawCell(int x, int y, QRgb colour) {
@@ -219,6 +242,7 @@ void TForm1::AfterLoop() {
   if (run_.Flags.Depth != 0) {
     return;
   }
+  TApplication::ShowDeferredNow();
   pacer_->Flush();
   if (closeHeld_) {
     closeHeld_ = false;
@@ -238,6 +262,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::Pump::PumpEvents() { TApplication::ProcessMessages(); }
 
 void TForm1::Pump::WaitForEvents() {
+  TApplication::ShowDeferredNow();
   pacer_.Flush();
   TApplication::HandleMessage();
 }

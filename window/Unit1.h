@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "Application.h"
 #include "FramePacer.h"
 #include "Land.h"
 #include "LandView.h"
@@ -18,18 +19,24 @@ inline constexpr int CellPixels = 10;  // a cell is a square of this side
 
 // The program's one window. It shows the land, the generation count and the
 // population indicator, and is the LandView that the simulation reports to:
-// every report is painted at once, and repaints reach the screen at most once
-// per display frame. Handlers run on the window's thread, possibly nested
+// every cell reported is painted at once, and repaints reach the screen at
+// most once per display frame. The generation count and the populations are
+// recorded and put into the box and the indicator before anything can look
+// at them (see TDeferredShow), so a run does not lay out text for every
+// generation. Handlers run on the window's thread, possibly nested
 // inside a run's event pumping; each calls the simulation's operations on the
 // land, random source and run flags it was given, which must outlive the
 // window. A close request while a run is active is held until the last loop
 // has returned.
-class TForm1 : public QWidget, public LandView {
+class TForm1 : public QWidget, public LandView, private TDeferredShow {
   Q_OBJECT
 
  public:
   TForm1(Land& land, RandomSource& random, RunFlags& flags,
          QWidget* parent = nullptr);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
 
   TPaintBox* PaintBox1 = nullptr;
   TShape* ShapeEllipse = nullptr;
@@ -86,6 +93,10 @@ class TForm1 : public QWidget, public LandView {
     return widget;
   }
   void AfterLoop();
+  void ShowDeferred() override;
+  // Asks for the recorded values to be shown, and for a repaint of the box,
+  // so that the event that shows them is coming.
+  void DeferShow();
 
   // Lets the window's events in for the run loop; a wait first sends any
   // repaint the pacer holds back.
@@ -106,4 +117,10 @@ class TForm1 : public QWidget, public LandView {
   Pump pump_;
   RunContext run_;
   bool closeHeld_ = false;
+  // Recorded and not yet shown.
+  bool iterationsDue_ = false;
+  bool populationsDue_ = false;
+  std::int32_t iterations_ = 0;
+  std::int32_t populationA_ = 0;
+  std::int32_t populationB_ = 0;
 };

@@ -1,3 +1,6 @@
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -17,23 +20,97 @@ void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 class RunWindowTest : public FormTest {
  protected:
-  // Queues `action` for the pump after the generation box first shows `text`.
-  void WhenBoxShows(const QString& text, std::function<void()> action) {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        form.EditIterations, &QLineEdit::textChanged,
-        [connection, text, action = std::move(action)](const QString& now) {
-          if (now == text) {
-            QObject::disconnect(*connection);
-            Queue(action);
-          }
-        });
+  // Runs `action` in the first pump after `ready` holds, checked in each.
+  static void When(std::function<bool()> ready, std::function<void()> action) {
+    Queue([ready = std::move(ready), action = std::move(action)]() mutable {
+      if (ready()) {
+        action();
+      } else {
+        When(std::move(ready), std::move(action));
+      }
+    });
+  }
+
+  // Runs `action` in the pump after generation `generation` is counted.
+  void WhenLandReaches(std::int32_t generation, std::function<void()> action) {
+    When([this, generation] { return land.Iterations >= generation; },
+         [this, generation, action = std::move(action)] {
+           ASSERT_EQ(land.Iterations, generation) << "a pump went by unseen";
+           action();
+         });
   }
 };
 
+QString Number(std::int32_t value) { return QString::number(value); }
+
+// Compares the generation box and the indicator with the land at every paint
+// of either, and ends the run once it has seen a few of each: from the paint
+// itself, so that no event of the test's own comes first in a pump.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(const Land& land, RunFlags& flags, TForm1& form)
+      : land_(land), flags_(flags), form_(form) {
+    form.EditIterations->installEventFilter(this);
+    form.ShapeEllipse->installEventFilter(this);
+  }
+  int BoxPaints = 0;
+  int IndicatorPaints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) {
+      return false;
+    }
+    if (watched == form_.EditIterations) {
+      ++BoxPaints;
+      EXPECT_EQ(form_.EditIterations->text(), Number(land_.Iterations));
+    } else {
+      ++IndicatorPaints;
+      EXPECT_EQ(form_.ShapeEllipse->Width(), land_.PopulationB / 40);
+      EXPECT_EQ(form_.ShapeEllipse->Height(), land_.PopulationA / 40);
+    }
+    if (BoxPaints >= 5 && IndicatorPaints >= 5) {
+      PressStop(flags_);
+    }
+    return false;
+  }
+
+ private:
+  const Land& land_;
+  RunFlags& flags_;
+  TForm1& form_;
+};
+
+TEST_F(RunWindowTest, BoxAndIndicatorAreCurrentAtEveryPaintOfARun) {
+  Click(form.ButtonRandomPeople);
+  const PaintWatch watch(land, flags, form);
+  Click(form.ButtonRun);
+  EXPECT_GT(land.Iterations, 5);
+}
+
+TEST_F(RunWindowTest, BoxReadsTheCurrentCountDuringARun) {
+  Click(form.ButtonAllGroupB);
+  QString copied;
+  QString accessible;
+  std::int32_t counted = 0;
+  WhenLandReaches(40, [&] {
+    // Read first, before any event of the test's own is sent.
+    counted = land.Iterations;
+    accessible = QAccessible::queryAccessibleInterface(form.EditIterations)
+                     ->text(QAccessible::Value);
+    QTest::keyClick(form.EditIterations, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.EditIterations, Qt::Key_C, Qt::ControlModifier);
+    copied = QGuiApplication::clipboard()->text();
+    Click(form.ButtonStop);
+  });
+  Click(form.ButtonRun);
+  EXPECT_EQ(copied, Number(counted));
+  EXPECT_EQ(accessible, Number(counted));
+}
+
 TEST_F(RunWindowTest, RunCountsOnUntilStop) {
   Click(form.ButtonAllGroupB);
-  WhenBoxShows("5", [&] { Click(form.ButtonStop); });
+  WhenLandReaches(5, [&] { Click(form.ButtonStop); });
   Click(form.ButtonRun);
   EXPECT_EQ(form.EditIterations->text(), QStringLiteral("6"));
   EXPECT_EQ(flags.Depth, 0);
@@ -43,7 +120,7 @@ TEST_F(RunWindowTest, RunCountsOnUntilStop) {
 TEST_F(RunWindowTest, StepWaitsWithTheWindowWorkingAndRunStopEndsIt) {
   Click(form.ButtonAllGroupB);
   int waitingDepth = 0;
-  WhenBoxShows("1", [&] {
+  WhenLandReaches(1, [&] {
     waitingDepth = flags.Depth;
     EXPECT_TRUE(flags.Paused);
     Click(form.ButtonEmptyLand);
