@@ -1,6 +1,7 @@
 #include "RunControl.h"
 
 #include "GenerationRule.h"
+#include "VectorState.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void RunSimulation(RunContext& run) {
     while (flags.Paused) {
       run.Pump.WaitForEvents();
     }
+    // Whatever the pump ran may have left wide vector state behind.
+    ClearUpperVectorState();
     if (flags.StepRequested) {
       flags.Paused = true;
       flags.StepRequested = false;
