@@ -32,11 +32,14 @@ class TPaintBox : public QWidget {
   void SetPenColor(QRgb colour) { canvas_.SetPenColor(colour); }
   void SetBrushColor(QRgb colour) { canvas_.SetBrushColor(colour); }
   void Rectangle(int left, int top, int right, int bottom) {
-    // Most of what a run reports lies outside the area: that is decided
-    // here, from plain integers, before any call into the surface.
-    if (left < shownWidth_ && top < shownHeight_ && right > 0 && bottom > 0) {
+    if (Shows(left, top, right, bottom)) {
       Draw(left, top, right, bottom);
     }
+  }
+  // Whether any of [left, right) x [top, bottom) lies in the area: decided
+  // from plain integers, as most of what a run reports lies outside.
+  bool Shows(int left, int top, int right, int bottom) const {
+    return left < shownWidth_ && top < shownHeight_ && right > 0 && bottom > 0;
   }
 
   // Forgets everything drawn: the area shows the parent's background.

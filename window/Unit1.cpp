@@ -167,6 +167,7 @@ void TForm1::DeferShow() {
 }
 
 void TForm1::ShowDeferred() {
+  cells_.Paint(*PaintBox1);
   if (std::exchange(iterationsDue_, false)) {
     EditIterations->setText(QString::number(iterations_));
   }
@@ -176,11 +177,9 @@ void TForm1::ShowDeferred() {
 }
 
 void TForm1::DrawCell(int x, int y, QRgb colour) {
-  PaintBox1->SetPenColor(colour);
-  PaintBox1->SetBrushColor(colour);
-  PaintBox1->Rectangle(x * CellPixels, y * CellPixels,
-                       x * CellPixels + CellPixels,
-                       y * CellPixels + CellPixels);
+  if (cells_.Record(*PaintBox1, x, y, colour)) {
+    DeferShow();
+  }
 }
 
 void TForm1::UpdatePopulationShape(std::int32_t populationA,
@@ -222,6 +221,7 @@ void TForm1::TrackBarRandomnessChange() {
 }
 
 void TForm1::ButtonClearClick() {
+  cells_.Forget();
   PaintBox1->Clear();
   repaint();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Application.h"
+#include "CellPainter.h"
 #include "FramePacer.h"
 #include "Land.h"
 #include "LandView.h"
@@ -15,19 +16,16 @@
 #include "Shape.h"
 #include "TrackBar.h"
 
-inline constexpr int CellPixels = 10;  // a cell is a square of this side
-
 // The program's one window. It shows the land, the generation count and the
 // population indicator, and is the LandView that the simulation reports to:
-// every cell reported is painted at once, and repaints reach the screen at
-// most once per display frame. The generation count and the populations are
-// recorded and put into the box and the indicator before anything can look
-// at them (see TDeferredShow), so a run does not lay out text for every
-// generation. Handlers run on the window's thread, possibly nested
-// inside a run's event pumping; each calls the simulation's operations on the
-// land, random source and run flags it was given, which must outlive the
-// window. A close request while a run is active is held until the last loop
-// has returned.
+// what it is told is recorded, and put into the drawing area, the generation
+// box and the indicator before anything can look at them (see
+// TDeferredShow), so that a run neither fills cells nor lays out text for
+// every generation; repaints reach the screen at most once per display frame.
+// Handlers run on the window's thread, possibly nested inside a run's event
+// pumping; each calls the simulation's operations on the land, random source
+// and run flags it was given, which must outlive the window. A close request
+// while a run is active is held until the last loop has returned.
 class TForm1 : public QWidget, public LandView, private TDeferredShow {
   Q_OBJECT
 
@@ -57,7 +55,8 @@ class TForm1 : public QWidget, public LandView, private TDeferredShow {
                        std::int32_t populationB) override;
   void ShowIterations(std::int32_t iterations) override;
 
-  // A solid CellPixels square for cell (x, y), clipped to the drawing area.
+  // A solid CellPixels square for cell (x, y), clipped to the drawing area,
+  // in place before anything can look.
   void DrawCell(int x, int y, QRgb colour);
   void UpdatePopulationShape(std::int32_t populationA,
                              std::int32_t populationB);
@@ -117,6 +116,7 @@ class TForm1 : public QWidget, public LandView, private TDeferredShow {
   Pump pump_;
   RunContext run_;
   bool closeHeld_ = false;
+  TCellPainter cells_;
   // Recorded and not yet shown.
   bool iterationsDue_ = false;
   bool populationsDue_ = false;

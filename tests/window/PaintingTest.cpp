@@ -5,21 +5,6 @@
 
 namespace {
 
-QRgb ShownColour(CellState state) {
-  switch (state) {
-    case CellState::Empty:
-      return GreyColour;
-    case CellState::GroupA:
-      return RedColour;
-    case CellState::GroupB:
-      return YellowColour;
-  }
-  return 0;
-}
-
-constexpr int LastVisibleColumn = 46;
-constexpr int LastVisibleRow = 40;
-
 struct SetUpCase {
   const char* Name;
   QPushButton* TForm1::*Button;
@@ -36,12 +21,7 @@ TEST_P(SetUpPainting, PaintsEveryVisibleCellAndTheIndicator) {
   const SetUpCase& c = GetParam();
   QTest::mouseClick(form.*c.Button, Qt::LeftButton);
   const QImage picture = Picture();
-  for (int x = 0; x <= LastVisibleColumn; ++x) {
-    for (int y = 0; y <= LastVisibleRow; ++y) {
-      ASSERT_EQ(CellPixel(picture, x, y), ShownColour(CurrentCell(land, x, y)))
-          << "cell " << x << ", " << y;
-    }
-  }
+  ExpectLandShown(picture);
   EXPECT_EQ(picture.pixel(24 + 465, 30), NavyColour) << "clipped on the right";
   EXPECT_EQ(picture.pixel(30, 24 + 401), NavyColour) << "clipped below";
   EXPECT_EQ(form.EditIterations->text(), QStringLiteral("0"));
@@ -70,11 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormTest, RandomPeopleShowsMixedCellsAndProportionalIndicator) {
   QTest::mouseClick(form.ButtonRandomPeople, Qt::LeftButton);
   const QImage picture = Picture();
-  for (int x = 0; x <= LastVisibleColumn; ++x) {
-    for (int y = 0; y <= LastVisibleRow; ++y) {
-      ASSERT_EQ(CellPixel(picture, x, y), ShownColour(CurrentCell(land, x, y)));
-    }
-  }
+  ExpectLandShown(picture);
   const TShape& shape = *form.ShapeEllipse;
   EXPECT_EQ(shape.Width(), land.PopulationB / 40);
   EXPECT_EQ(shape.Height(), land.PopulationA / 40);
@@ -121,6 +97,16 @@ TEST_F(FormTest, ClearWipesTheLandAndKeepsTheIndicator) {
   EXPECT_EQ(after.copy(indicator), before.copy(indicator));
   EXPECT_EQ(land.Current, cells);
   EXPECT_EQ(form.EditIterations->text(), QStringLiteral("0"));
+}
+
+TEST_F(FormTest, ClearWipesCellsReportedJustBefore) {
+  // Called directly, with no event in between: the cells are reported but
+  // nothing has looked at them yet.
+  form.ButtonAllGroupAClick();
+  form.ButtonClearClick();
+  EXPECT_EQ(CellPixel(Picture(), 0, 0), NavyColour);
+  form.DrawCell(0, 0, YellowColour);
+  EXPECT_EQ(CellPixel(Picture(), 0, 0), YellowColour);
 }
 
 }  // namespace

@@ -88,6 +88,15 @@ TEST_F(RunWindowTest, BoxAndIndicatorAreCurrentAtEveryPaintOfARun) {
   EXPECT_GT(land.Iterations, 5);
 }
 
+TEST_F(RunWindowTest, LandOnScreenIsCurrentWheneverAnyoneLooks) {
+  Click(form.ButtonRandomPeople);
+  for (const std::int32_t generation : {1, 2, 30}) {
+    WhenLandReaches(generation, [&] { ExpectLandShown(Picture()); });
+  }
+  WhenLandReaches(31, [&] { Click(form.ButtonStop); });
+  Click(form.ButtonRun);
+}
+
 TEST_F(RunWindowTest, BoxReadsTheCurrentCountDuringARun) {
   Click(form.ButtonAllGroupB);
   QString copied;
