@@ -1,5 +1,6 @@
 #include "GenerationRule.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -17,6 +18,8 @@ constexpr Byte GroupAMask = (1U << GroupBShift) - 1;
 
 static_assert(9 * (1 << GroupBShift) < 256,
               "a 3x3 block of weights must fit in a byte");
+static_assert(EmptyCell == 0 && (GroupACell & GroupBCell) == 0,
+              "a cell's bits say which group it holds");
 
 // Every pass runs over whole layers in scan order, so that the compiler can
 // vectorize it. A cell's neighbour sum is the sum of the 3x3 weights around
@@ -46,7 +49,8 @@ Byte Decide(Byte state, Byte sum) {
   return state == EmptyCell ? born : state == GroupACell ? fromA : fromB;
 }
 
-void SumRows(const Land::Layer& current, Workspace& work) {
+[[gnu::target_clones("avx2", "default")]] void SumRows(
+    const Land::Layer& current, Workspace& work) {
   Byte* weights = work.Weights;
   for (int i = 0; i < CellCount; ++i) {
     weights[LandSize + i] = Weight(current[i]);
@@ -64,8 +68,8 @@ void SumRows(const Land::Layer& current, Workspace& work) {
 }
 
 // Fills the next layer as if every birth succeeds.
-void DecideAssumingBirths(const Land::Layer& current, const Workspace& work,
-                          Land::Layer& next) {
+[[gnu::target_clones("avx2", "default")]] void DecideAssumingBirths(
+    const Land::Layer& current, const Workspace& work, Land::Layer& next) {
   const Byte* rows = work.RowSums;
   const Byte* own = work.Weights + LandSize;
   for (int i = 0; i < CellCount; ++i) {
@@ -88,63 +92,48 @@ void DecideAssumingBirths(const Land::Layer& current, const Workspace& work,
 
 // Counts in byte counters, block by block, so that the loop vectorizes. The
 // rule never turns a person straight into one of the other group (a person
-// only dies, and only empty land is born on), so a cell whose value rose was
-// a birth into its new state and one whose value fell was a death out of
-// its old one.
-GenerationResult TallyChanges(const Land::Layer& current,
-                              const Land::Layer& next) {
-  constexpr int Block = 250;
-  static_assert(Block < 256 && CellCount % Block == 0);
+// only dies, and only empty land is born on), so the bits that a cell gained
+// are a birth into its new state and the bits it lost a death out of its old
+// one. A counter sums the gained (or lost) values, 1 for A and 2 for B,
+// beside one that counts the A alone.
+[[gnu::target_clones("avx2", "default")]] GenerationResult TallyChanges(
+    const Land::Layer& current, const Land::Layer& next) {
+  constexpr int Block = 125;
+  static_assert(2 * Block < 256 && CellCount % Block == 0);
   GenerationResult tally;
   for (int start = 0; start < CellCount; start += Block) {
     Byte bornA = 0;
-    Byte bornB = 0;
+    Byte bornValues = 0;
     Byte diedA = 0;
-    Byte diedB = 0;
+    Byte diedValues = 0;
     for (int i = start; i < start + Block; ++i) {
-      const Byte was = current[i];
-      const Byte now = next[i];
-      bornA += static_cast<Byte>(was < now && now == GroupACell);
-      bornB += static_cast<Byte>(was < now && now == GroupBCell);
-      diedA += static_cast<Byte>(was > now && was == GroupACell);
-      diedB += static_cast<Byte>(was > now && was == GroupBCell);
+      const auto gained = static_cast<Byte>(next[i] & ~current[i]);
+      const auto lost = static_cast<Byte>(current[i] & ~next[i]);
+      bornA += static_cast<Byte>(gained & GroupACell);
+      bornValues += gained;
+      diedA += static_cast<Byte>(lost & GroupACell);
+      diedValues += lost;
     }
     tally.BornA += bornA;
-    tally.BornB += bornB;
+    tally.BornB += (bornValues - bornA) / GroupBCell;
     tally.DiedA += diedA;
-    tally.DiedB += diedB;
+    tally.DiedB += (diedValues - diedA) / GroupBCell;
   }
   return tally;
 }
 
-// Cell values are 0..2, so a byte of a word is non-zero exactly when one of
-// its two low bits is set.
-constexpr std::uint64_t LowBits = 0x0101010101010101ULL;
-
-std::uint64_t NonZeroBytes(std::uint64_t word) {
-  return (word | (word >> 1)) & LowBits;
-}
-
-// Bit k set when byte k of `flags` (each 0 or 1) is 1.
-std::uint64_t GatherFlags(std::uint64_t flags) {
-  // Moves bit 0 of byte k to bit 56 + k; no two products overlap.
-  return (flags * 0x0102040810204080ULL) >> 56;
-}
-
 // Bit k set when `pick(current, next)` flags cell start + k, for k < count
-// (count <= 64, a multiple of 8). `pick` takes eight cells of each layer as a
-// word and returns a flag byte per cell.
+// (count <= 64, a multiple of 16). `pick` takes sixteen cells of each layer
+// and returns a flag bit per cell.
 template <typename Pick>
 std::uint64_t PickCells(const Land& land, int start, int count, Pick pick) {
-  static_assert(std::endian::native == std::endian::little,
-                "byte k of a loaded word is cell start + k");
   std::uint64_t picked = 0;
-  for (int offset = 0; offset < count; offset += 8) {
-    std::uint64_t current = 0;
-    std::uint64_t next = 0;
-    std::memcpy(&current, &land.Current[start + offset], 8);
-    std::memcpy(&next, &land.Next[start + offset], 8);
-    picked |= GatherFlags(pick(current, next)) << offset;
+  for (int offset = 0; offset < count; offset += 16) {
+    const __m128i current = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(&land.Current[start + offset]));
+    const __m128i next = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(&land.Next[start + offset]));
+    picked |= static_cast<std::uint64_t>(pick(current, next)) << offset;
   }
   return picked;
 }
@@ -152,7 +141,7 @@ std::uint64_t PickCells(const Land& land, int start, int count, Pick pick) {
 // Calls visit(i) for every picked cell i, in scan order.
 template <typename Pick, typename Visit>
 void ForPickedCells(const Land& land, Pick pick, Visit visit) {
-  static_assert(CellCount % 8 == 0);
+  static_assert(CellCount % 16 == 0);
   for (int start = 0; start < CellCount; start += 64) {
     std::uint64_t picked =
         PickCells(land, start, std::min(64, CellCount - start), pick);
@@ -162,26 +151,38 @@ void ForPickedCells(const Land& land, Pick pick, Visit visit) {
   }
 }
 
-std::uint64_t AssumedBirths(std::uint64_t current, std::uint64_t next) {
-  return NonZeroBytes(next) & ~NonZeroBytes(current) & LowBits;
+unsigned EmptyCells(__m128i cells) {
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(cells, _mm_setzero_si128())));
 }
 
-std::uint64_t Changes(std::uint64_t current, std::uint64_t next) {
-  return NonZeroBytes(current ^ next);
+unsigned AssumedBirths(__m128i current, __m128i next) {
+  return EmptyCells(current) & ~EmptyCells(next);
 }
 
-// One draw per assumed birth, in scan order; cancels those that fail.
+unsigned Changes(__m128i current, __m128i next) {
+  return ~static_cast<unsigned>(
+             _mm_movemask_epi8(_mm_cmpeq_epi8(current, next))) &
+         0xFFFFU;
+}
+
+// One draw per assumed birth, in scan order; cancels those that fail. Half
+// the draws can fail, so the outcome is applied without a branch.
 void DrawForBirths(Land& land, RandomSource& random, GenerationResult& tally) {
   const std::int32_t threshold = land.BirthThreshold;
+  std::int32_t failedA = 0;
+  std::int32_t failedB = 0;
   ForPickedCells(land, AssumedBirths, [&](int i) {
+    const auto failed =
+        static_cast<Byte>(RandomBelow(random, BirthChances) >= threshold);
+    Byte& cell = land.Next[i];
+    failedA += failed & static_cast<Byte>(cell == GroupACell);
+    failedB += failed & static_cast<Byte>(cell == GroupBCell);
+    cell = static_cast<Byte>(cell & (failed - 1U));
     ++tally.Draws;
-    if (RandomBelow(random, BirthChances) >= threshold) {
-      Byte& cell = land.Next[i];
-      tally.BornA -= static_cast<std::int32_t>(cell == GroupACell);
-      tally.BornB -= static_cast<std::int32_t>(cell == GroupBCell);
-      cell = EmptyCell;
-    }
   });
+  tally.BornA -= failedA;
+  tally.BornB -= failedB;
 }
 
 }  // namespace
