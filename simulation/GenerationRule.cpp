@@ -22,9 +22,10 @@ static_assert(EmptyCell == 0 && (GroupACell & GroupBCell) == 0,
               "a cell's bits say which group it holds");
 
 // Every pass runs over whole layers in scan order, so that the compiler can
-// vectorize it. A cell's neighbour sum is the sum of the 3x3 weights around
-// it minus its own; column x +- 1 is CellIndex +- LandSize and row y +- 1 is
-// CellIndex +- 1, except at the top and bottom rows, which are redone apart.
+// vectorize it, with a clone for wider vectors chosen at run time. A cell's
+// neighbour sum is the sum of the 3x3 weights around it minus its own; column
+// x +- 1 is CellIndex +- LandSize and row y +- 1 is CellIndex +- 1, except
+// at the top and bottom rows, whose sums are redone apart.
 struct Workspace {
   // Weights of columns -1..LandSize (wrapped), column c at (c + 1) * LandSize:
   // A = 1 and B = 16, so that one byte sum holds both groups' counts.
@@ -32,24 +33,15 @@ struct Workspace {
   // RowSums[1 + CellIndex(x, y)]: the weights of (x - 1..x + 1, y), with a
   // spare byte at either end.
   alignas(64) Byte RowSums[CellCount + 2];
+  // BlockSums[CellIndex(x, y)]: the weights of the 3x3 block around (x, y).
+  alignas(64) Byte BlockSums[CellCount];
 };
 
 Byte Weight(Byte state) {
   return static_cast<Byte>((state & 1U) | ((state & 2U) << (GroupBShift - 1)));
 }
 
-Byte Decide(Byte state, Byte sum) {
-  const Byte groupA = sum & GroupAMask;
-  const Byte groupB = sum >> GroupBShift;
-  const Byte born = groupA > groupB   ? GroupACell
-                    : groupB > groupA ? GroupBCell
-                                      : EmptyCell;
-  const Byte fromA = groupB >= GroupASurvivesWithB ? GroupACell : EmptyCell;
-  const Byte fromB = groupA >= GroupBDiesWithA ? EmptyCell : GroupBCell;
-  return state == EmptyCell ? born : state == GroupACell ? fromA : fromB;
-}
-
-[[gnu::target_clones("avx2", "default")]] void SumRows(
+[[gnu::target_clones("avx2", "default")]] void SumBlocks(
     const Land::Layer& current, Workspace& work) {
   Byte* weights = work.Weights;
   for (int i = 0; i < CellCount; ++i) {
@@ -65,60 +57,121 @@ Byte Decide(Byte state, Byte sum) {
     rows[1 + i] = static_cast<Byte>(weights[i] + weights[i + LandSize] +
                                     weights[i + 2 * LandSize]);
   }
-}
 
-// Fills the next layer as if every birth succeeds.
-[[gnu::target_clones("avx2", "default")]] void DecideAssumingBirths(
-    const Land::Layer& current, const Workspace& work, Land::Layer& next) {
-  const Byte* rows = work.RowSums;
-  const Byte* own = work.Weights + LandSize;
+  Byte* blocks = work.BlockSums;
   for (int i = 0; i < CellCount; ++i) {
-    next[i] = Decide(current[i], static_cast<Byte>(rows[i] + rows[i + 1] +
-                                                   rows[i + 2] - own[i]));
+    blocks[i] = static_cast<Byte>(rows[i] + rows[i + 1] + rows[i + 2]);
   }
   constexpr int Last = LandSize - 1;
   for (int x = 0; x < LandSize; ++x) {
-    const int top = CellIndex(x, 0);
-    const int bottom = CellIndex(x, Last);
-    const Byte* column = rows + 1 + top;
-    next[top] = Decide(
-        current[top],
-        static_cast<Byte>(column[Last] + column[0] + column[1] - own[top]));
-    next[bottom] = Decide(current[bottom],
-                          static_cast<Byte>(column[Last - 1] + column[Last] +
-                                            column[0] - own[bottom]));
+    const Byte* column = rows + 1 + CellIndex(x, 0);
+    blocks[CellIndex(x, 0)] =
+        static_cast<Byte>(column[Last] + column[0] + column[1]);
+    blocks[CellIndex(x, Last)] =
+        static_cast<Byte>(column[Last - 1] + column[Last] + column[0]);
   }
 }
 
-// Counts in byte counters, block by block, so that the loop vectorizes. The
-// rule never turns a person straight into one of the other group (a person
-// only dies, and only empty land is born on), so the bits that a cell gained
-// are a birth into its new state and the bits it lost a death out of its old
-// one. A counter sums the gained (or lost) values, 1 for A and 2 for B,
-// beside one that counts the A alone.
-[[gnu::target_clones("avx2", "default")]] GenerationResult TallyChanges(
-    const Land::Layer& current, const Land::Layer& next) {
-  constexpr int Block = 125;
-  static_assert(2 * Block < 256 && CellCount % Block == 0);
-  GenerationResult tally;
-  for (int start = 0; start < CellCount; start += Block) {
-    Byte bornA = 0;
-    Byte bornValues = 0;
-    Byte diedA = 0;
-    Byte diedValues = 0;
-    for (int i = start; i < start + Block; ++i) {
-      const auto gained = static_cast<Byte>(next[i] & ~current[i]);
-      const auto lost = static_cast<Byte>(current[i] & ~next[i]);
-      bornA += static_cast<Byte>(gained & GroupACell);
-      bornValues += gained;
-      diedA += static_cast<Byte>(lost & GroupACell);
-      diedValues += lost;
-    }
-    tally.BornA += bornA;
-    tally.BornB += (bornValues - bornA) / GroupBCell;
-    tally.DiedA += diedA;
-    tally.DiedB += (diedValues - diedA) / GroupBCell;
+// Thirty-two cells at a time, as GCC's vector extension: one machine vector
+// in the wide clone, two in the baseline one. Comparisons give -1 or 0 per
+// lane. Every value compared is below 128, so signed lanes do.
+using Lanes = signed char __attribute__((vector_size(32)));
+constexpr int LaneCount = sizeof(Lanes);
+
+[[gnu::always_inline]] inline Lanes LoadLanes(const Byte* from) {
+  Lanes lanes;
+  std::memcpy(&lanes, from, sizeof lanes);
+  return lanes;
+}
+
+[[gnu::always_inline]] inline Lanes Same(int value) {
+  return Lanes{} + static_cast<signed char>(value);
+}
+
+// The next state of each lane's cell from its state and its neighbour sum:
+//   Empty:  strict majority of A (B) -> A (B), as if the birth succeeds;
+//           a tie stays Empty.
+//   GroupA: survives with GroupASurvivesWithB or more B neighbours.
+//   GroupB: dies with GroupBDiesWithA or more A neighbours.
+[[gnu::always_inline]] inline Lanes DecideLanes(Lanes state, Lanes sum) {
+  const Lanes groupA = sum & Same(GroupAMask);
+  const Lanes groupB = (sum >> GroupBShift) & Same(GroupAMask);
+  const Lanes born = ((groupA > groupB) & Same(GroupACell)) |
+                     ((groupB > groupA) & Same(GroupBCell));
+  const Lanes fromA = (groupB >= Same(GroupASurvivesWithB)) & Same(GroupACell);
+  const Lanes fromB = (groupA < Same(GroupBDiesWithA)) & Same(GroupBCell);
+  const Lanes empty = state == Same(EmptyCell);
+  const Lanes groupACell = state == Same(GroupACell);
+  return (empty & born) | (groupACell & fromA) |
+         (~(empty | groupACell) & fromB);
+}
+
+// Births and deaths counted in byte lanes, each lane summing the bits its
+// cells gained (or lost): the rule never turns a person straight into one of
+// the other group (a person only dies, and only empty land is born on), so
+// the bits that a cell gained are a birth into its new state and the bits it
+// lost a death out of its old one. A and B have a bit each, so a lane of all
+// the bits gained, beside a lane of the A bits alone, counts both groups.
+struct TallyLanes {
+  Lanes BornA{};
+  Lanes Born{};
+  Lanes DiedA{};
+  Lanes Died{};
+
+  // Lanes count to at most GroupBCell per step, so to 127 steps.
+  static constexpr int MaxSteps = 127 / GroupBCell;
+
+  [[gnu::always_inline]] void Count(Lanes was, Lanes now) {
+    const Lanes gained = now & ~was;
+    const Lanes lost = was & ~now;
+    BornA += gained & Same(GroupACell);
+    Born += gained;
+    DiedA += lost & Same(GroupACell);
+    Died += lost;
   }
+
+  void AddTo(GenerationResult& tally) {
+    for (int lane = 0; lane < LaneCount; ++lane) {
+      tally.BornA += BornA[lane];
+      tally.BornB += (Born[lane] - BornA[lane]) / GroupBCell;
+      tally.DiedA += DiedA[lane];
+      tally.DiedB += (Died[lane] - DiedA[lane]) / GroupBCell;
+    }
+    *this = {};
+  }
+};
+
+// Fills the next layer as if every birth succeeds, and counts the births and
+// deaths.
+[[gnu::target_clones("avx2", "default")]] GenerationResult DecideAssumingBirths(
+    const Land::Layer& current, const Workspace& work, Land::Layer& next) {
+  static_assert(CellCount % (LaneCount / 2) == 0);
+  const Byte* blocks = work.BlockSums;
+  const Byte* own = work.Weights + LandSize;
+  GenerationResult tally;
+  TallyLanes lanes;
+  int steps = 0;
+  // The last step may start half a vector early; lanes it has done already
+  // are decided again the same and left out of the count.
+  for (int start = 0; start < CellCount; start += LaneCount) {
+    const int at = std::min(start, CellCount - LaneCount);
+    const Lanes was = LoadLanes(&current[at]);
+    const Lanes now =
+        DecideLanes(was, LoadLanes(&blocks[at]) - LoadLanes(&own[at]));
+    std::memcpy(&next[at], &now, sizeof now);
+    Lanes counted = now;
+    if (at != start) {
+      for (int lane = 0; lane < start - at; ++lane) {
+        counted[lane] = was[lane];
+      }
+    }
+    lanes.Count(was, counted);
+    if (++steps == TallyLanes::MaxSteps) {
+      lanes.AddTo(tally);
+      steps = 0;
+    }
+  }
+  lanes.AddTo(tally);
   return tally;
 }
 
@@ -207,9 +260,8 @@ NeighbourCounts CountNeighbours(const Land& land, int x, int y) {
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random) {
   // Left uninitialised: every byte is written before it is read.
   Workspace work;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  SumRows(land.Current, work);
-  DecideAssumingBirths(land.Current, work, land.Next);
-  GenerationResult tally = TallyChanges(land.Current, land.Next);
+  SumBlocks(land.Current, work);
+  GenerationResult tally = DecideAssumingBirths(land.Current, work, land.Next);
   if (land.BirthThreshold >= BirthChances) {
     // Every birth succeeds: its draw only moves the source on.
     tally.Draws = tally.BornA + tally.BornB;
