@@ -18,6 +18,14 @@ struct Real {
   }
 };
 
+// The same rule on the vectors every x86-64 processor has.
+struct Baseline {
+  static void Generation(Land& land, RandomSource& random, LandView& view) {
+    ComputeNextGeneration(land, random, VectorWidth::Baseline);
+    CommitGeneration(land, view);
+  }
+};
+
 struct Reference {
   static void Generation(Land& land, RandomSource& random, LandView& view) {
     ReferenceComputeNextGeneration(land, random);
@@ -66,11 +74,16 @@ void Settled(benchmark::State& state) {
 }
 
 BENCHMARK(FirstHundred<Real>)->Name("FirstHundred/Real")->Arg(10)->Arg(5);
+BENCHMARK(FirstHundred<Baseline>)
+    ->Name("FirstHundred/Baseline")
+    ->Arg(10)
+    ->Arg(5);
 BENCHMARK(FirstHundred<Reference>)
     ->Name("FirstHundred/Reference")
     ->Arg(10)
     ->Arg(5);
 BENCHMARK(Settled<Real>)->Name("Settled/Real");
+BENCHMARK(Settled<Baseline>)->Name("Settled/Baseline");
 BENCHMARK(Settled<Reference>)->Name("Settled/Reference");
 
 }  // namespace

@@ -45,10 +45,20 @@ struct GenerationResult {
 //           dies.
 //   GroupB: dies with GroupBDiesWithA or more A neighbours, else survives.
 // The current layer is only read. Returns the births, deaths and draws.
+// Sets Land::Changed for CommitGeneration.
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random);
+
+// The same, with the vectors of the given width: Baseline runs on every
+// x86-64 processor, Wide needs one that has AVX2. Results are the same bit
+// for bit; the plain overload takes the widest the processor has.
+enum class VectorWidth { Baseline, Wide };
+VectorWidth WidestVectors();
+GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
+                                       VectorWidth width);
 
 // Reports ShowPopulations, then copies every cell whose next state differs
 // into the current layer, in scan order, reporting each with ShowCell as it
 // is copied. Unchanged cells are neither written nor reported. Returns how
-// many cells were copied (and reported).
+// many cells were copied (and reported). The cells that differ are the ones
+// ComputeNextGeneration found (Land::Changed), so the two come in pairs.
 int CommitGeneration(Land& land, LandView& view);

@@ -15,11 +15,17 @@
 // randomness slider runs over the same range, the other way round.
 inline constexpr std::int32_t BirthChances = 10;
 
+// Words of one bit per cell, in scan order: cell i is bit i % 64 of word
+// i / 64.
+inline constexpr int ChangeWords = (CellCount + 63) / 64;
+
 struct Land {
   using Layer = std::array<std::uint8_t, CellCount>;
 
   Layer Current{};
   Layer Next{};  // the rule's output; its content before a rule step is moot
+  // Set by the rule for the commit: the cells whose next state differs.
+  std::array<std::uint64_t, ChangeWords> Changed{};
   std::int32_t PopulationA = 0;
   std::int32_t PopulationB = 0;
   std::int32_t Iterations = 0;       // raised by the run loop, reset by set-ups

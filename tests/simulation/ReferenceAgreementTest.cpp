@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "GenerationRule.h"
 #include "LandGrid.h"
@@ -18,9 +20,10 @@ struct AgreementCase {
   std::uint32_t Seed;
   int EditEvery;  // hand edits every this many generations; 0 for none
 };
-void PrintTo(const AgreementCase& c, std::ostream* out) { *out << c.Name; }
 
-class AgreesWithReference : public testing::TestWithParam<AgreementCase> {};
+// Both vector widths of the rule, the wide one where the processor has it.
+class AgreesWithReference
+    : public testing::TestWithParam<std::tuple<AgreementCase, VectorWidth>> {};
 
 void ExpectSameLand(const Land& real, const Land& reference, int generation) {
   ASSERT_EQ(real.Current, reference.Current) << "generation " << generation;
@@ -32,7 +35,10 @@ void ExpectSameLand(const Land& real, const Land& reference, int generation) {
 }
 
 TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
-  const AgreementCase& c = GetParam();
+  const auto& [c, width] = GetParam();
+  if (width == VectorWidth::Wide && WidestVectors() != VectorWidth::Wide) {
+    GTEST_SKIP() << "the processor has no wide vectors";
+  }
   Land real;
   RandomSource realRandom;
   NullView ignored;
@@ -57,7 +63,8 @@ TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
     const RandomSource before = referenceRandom;
     const std::int32_t populationA = reference.PopulationA;
     const std::int32_t populationB = reference.PopulationB;
-    const GenerationResult result = ComputeNextGeneration(real, realRandom);
+    const GenerationResult result =
+        ComputeNextGeneration(real, realRandom, width);
     ReferenceComputeNextGeneration(reference, referenceRandom);
     ASSERT_EQ(realRandom.State, referenceRandom.State)
         << "generation " << generation;
@@ -81,14 +88,20 @@ TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
 
 INSTANTIATE_TEST_SUITE_P(
     RandomLands, AgreesWithReference,
-    testing::Values(AgreementCase{"EveryBirthSucceeds", 10, 1, 0},
-                    AgreementCase{"MostBirthsSucceed", 7, 2, 0},
-                    AgreementCase{"HalfTheBirthsSucceed", 5, 3, 0},
-                    AgreementCase{"FewBirthsSucceed", 1, 4, 0},
-                    AgreementCase{"NoBirthSucceeds", 0, 5, 0},
-                    AgreementCase{"HandEditedEveryBirth", 10, 6, 25},
-                    AgreementCase{"HandEditedSomeBirths", 4, 7, 10},
-                    AgreementCase{"HandEditedNoBirth", 0, 8, 50}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::Combine(
+        testing::Values(AgreementCase{"EveryBirthSucceeds", 10, 1, 0},
+                        AgreementCase{"MostBirthsSucceed", 7, 2, 0},
+                        AgreementCase{"HalfTheBirthsSucceed", 5, 3, 0},
+                        AgreementCase{"FewBirthsSucceed", 1, 4, 0},
+                        AgreementCase{"NoBirthSucceeds", 0, 5, 0},
+                        AgreementCase{"HandEditedEveryBirth", 10, 6, 25},
+                        AgreementCase{"HandEditedSomeBirths", 4, 7, 10},
+                        AgreementCase{"HandEditedNoBirth", 0, 8, 50}),
+        testing::Values(VectorWidth::Baseline, VectorWidth::Wide)),
+    [](const auto& info) {
+      const bool wide = std::get<1>(info.param) == VectorWidth::Wide;
+      return std::string(std::get<0>(info.param).Name) +
+             (wide ? "Wide" : "Baseline");
+    });
 
 }  // namespace
