@@ -130,6 +130,8 @@ void TApplication::ProcessMessages() {
   processEvents();
 }
 
+void TApplication::ProcessNewMessages() { processEvents(); }
+
 void TApplication::HandleMessage() {
   processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -60,6 +60,13 @@ class TApplication : public QApplication {
   // returns when none is left. Called from inside handlers, so handlers nest.
   static void ProcessMessages();
 
+  // The same, two system calls cheaper, for a caller that pumps again and
+  // again at one nesting depth and has called ProcessMessages at that depth
+  // first: input that reaches the display connection from then on wakes the
+  // pass by itself. What it cannot see is input that was already read behind
+  // the event being delivered when the caller's loop began.
+  static void ProcessNewMessages();
+
   // Blocks until at least one event arrives, then dispatches as
   // ProcessMessages does. Uses no processor while it waits.
   static void HandleMessage();

@@ -29,6 +29,7 @@ void StartLoop(RunContext& run) {
 void RunSimulation(RunContext& run) {
   RunFlags& flags = run.Flags;
   const DepthGuard guard(flags.Depth);
+  ++flags.Begun;
   flags.StopRequested = false;
   while (!flags.StopRequested) {
     while (flags.Paused) {

@@ -18,6 +18,7 @@ struct RunFlags {
   bool StepRequested = false;  // set by "Step", cleared by "Run"
   bool Paused = false;         // a loop waits while it is set
   int Depth = 0;               // active RunSimulation loops, 0 when idle
+  int Begun = 0;               // RunSimulation loops begun so far
 };
 
 // Beyond this many active loops a "Run" or "Step" press sets the flags as a
@@ -52,9 +53,9 @@ struct RunContext {
   int MaxDepth = MaxRunDepth;
 };
 
-// One loop: StopRequested = false; then, until StopRequested, each pass
-// waits while Paused, turns a pending step into Paused, computes and commits
-// a generation, pumps once, and counts and shows the generation.
+// One loop: Begun + 1, StopRequested = false; then, until StopRequested, each
+// pass waits while Paused, turns a pending step into Paused, computes and
+// commits a generation, pumps once, and counts and shows the generation.
 void RunSimulation(RunContext& run);
 
 // "Run": StepRequested = false, Paused = false, then a new loop.

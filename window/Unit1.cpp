@@ -54,7 +54,7 @@ TForm1::TForm1(Land& land, RandomSource& random, RunFlags& flags,
       land_(land),
       random_(random),
       pacer_(new TFramePacer(this)),
-      pump_(*pacer_),
+      pump_(*pacer_, flags),
       run_{land, random, *this, flags, pump_} {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tolvane"));
@@ -259,7 +259,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TForm1::Pump::PumpEvents() { TApplication::ProcessMessages(); }
+void TForm1::Pump::PumpEvents() {
+  // A loop that has just begun, or come back from one nested in it, may be
+  // inside the delivery of input with more already queued behind it.
+  if (flags_.Depth != pumpedAtDepth_ || flags_.Begun != pumpedAfterBegun_) {
+    pumpedAtDepth_ = flags_.Depth;
+    pumpedAfterBegun_ = flags_.Begun;
+    TApplication::ProcessMessages();
+  } else {
+    TApplication::ProcessNewMessages();
+  }
+}
 
 void TForm1::Pump::WaitForEvents() {
   TApplication::ShowDeferredNow();
