@@ -1,8 +1,8 @@
 // What painting costs in the window: a set-up painting every cell, and one
-// generation's commit painting its changed cells, each drawn into the paint
-// box's surface and then repainted on screen at once; and the commit's
-// drawing alone, which is what a run pays per generation between frames.
-// Runs on Qt's offscreen platform unless another is asked for.
+// generation's commit painting its changed cells, each recorded, filled into
+// the paint box's surface and repainted on screen at once; and the commit
+// recorded and filled without the repaint. Runs on Qt's offscreen platform
+// unless another is asked for.
 
 #include "GenerationRule.h"
 #include "RecordingView.h"
@@ -46,6 +46,8 @@ void GenerationPainting(benchmark::State& state) {
     CommitGeneration(window.land, window.form);
     if (repaint) {
       window.form.PaintBox1->repaint();
+    } else {
+      TApplication::ShowDeferredNow();  // what the next event would do
     }
   }
   state.counters["changed_cells"] = changed;
