@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "GenerationRule.h"
 
@@ -58,12 +59,23 @@ struct Workspace {
 // value compared is below 128, so signed lanes do.
 using Lanes16 = signed char __attribute__((vector_size(16)));
 using Lanes32 = signed char __attribute__((vector_size(32)));
+using Unsigned16 = unsigned char __attribute__((vector_size(16)));
+using Unsigned32 = unsigned char __attribute__((vector_size(32)));
 
 template <typename Lanes>
 [[gnu::always_inline]] inline Lanes Load(const Byte* from) {
   Lanes lanes;
   std::memcpy(&lanes, from, sizeof lanes);
   return lanes;
+}
+
+// a - b lane by lane, wrapping as bytes do (signed lanes may not overflow).
+template <typename Lanes>
+[[gnu::always_inline]] inline Lanes WrappingDifference(Lanes a, Lanes b) {
+  using Unsigned = std::conditional_t<sizeof(Lanes) == sizeof(Unsigned16),
+                                      Unsigned16, Unsigned32>;
+  return reinterpret_cast<Lanes>(reinterpret_cast<Unsigned>(a) -
+                                 reinterpret_cast<Unsigned>(b));
 }
 
 template <typename Lanes>
@@ -192,9 +204,9 @@ template <typename Width, typename Lanes = typename Width::Lanes>
                                               std::uint64_t& changed,
                                               std::uint64_t& births) {
   const Lanes was = Load<Lanes>(&land.Current[at]);
-  const Lanes now =
-      DecideLanes(was, Load<Lanes>(&work.BlockSums[at]) -
-                           Load<Lanes>(&work.Weights[LandSize + at]));
+  const Lanes now = DecideLanes(
+      was, WrappingDifference(Load<Lanes>(&work.BlockSums[at]),
+                              Load<Lanes>(&work.Weights[LandSize + at])));
   std::memcpy(&land.Next[at], &now, sizeof now);
   Lanes counted = now;
   for (int lane = 0; lane < first; ++lane) {
