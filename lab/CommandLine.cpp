@@ -60,9 +60,15 @@ int RunLab(int argc, char** argv) {
       app.add_subcommand("run",
                          "One run, as the window makes it: a set-up, clicks, "
                          "the slider, then Run.");
-  runCommand->add_option("--setup", run.Setup, "The set-up button")
-      ->check(CLI::IsMember(SetupNamesForTheCommandLine()))
-      ->capture_default_str();
+  runCommand
+      ->add_option("--setup", run.Setup, "The set-up button (default: empty)")
+      ->check(CLI::IsMember(SetupNamesForTheCommandLine()));
+  runCommand
+      ->add_option("--land", run.Land,
+                   "Start from a saved land (.rle or .txt), with its "
+                   "generation, random source and slider, in place of a "
+                   "set-up")
+      ->type_name("FILE");
   runCommand
       ->add_option("--seed", run.Seed,
                    "For random: the seed, the calendar second of the press "
@@ -76,9 +82,9 @@ int RunLab(int argc, char** argv) {
       ->type_name("TIME");
   runCommand
       ->add_option("--slider", run.Slider,
-                   "The randomness slider's position (0..10)")
-      ->type_name("P")
-      ->capture_default_str();
+                   "The randomness slider's position (0..10; default: 0, or "
+                   "the saved land's)")
+      ->type_name("P");
   runCommand
       ->add_option(
           "--click", run.Clicks,
@@ -102,13 +108,24 @@ int RunLab(int argc, char** argv) {
       ->add_option("--png-at", run.PngAt, "Generations to picture, G[,G...]")
       ->type_name("G[,G...]");
   runCommand
+      ->add_option("--save-land", run.SaveLand,
+                   "Save the land at the --save-at generations, as RLE or a "
+                   "text grid by the ending (FILE-G.rle for several); "
+                   "--land resumes from it exactly")
+      ->type_name("FILE.rle|FILE.txt");
+  runCommand
+      ->add_option("--save-at", run.SaveAt, "Generations to save, G[,G...]")
+      ->type_name("G[,G...]");
+  runCommand
       ->add_option("--plot", run.Plot,
                    "Chart the populations over the generations, as PNG or SVG "
                    "by the ending")
       ->type_name("FILE.png|FILE.svg");
   runCommand->footer(Wrapped(
       CsvHelp(RunColumns) +
-      " One row per generation, from 0. Without --setup random the random "
+      " One row per generation, from 0 (or the saved land's generation). "
+      "Generations given to --png-at and --save-at count the same way. "
+      "Without --setup random the random "
       "source starts as the program does at start-up (seeded with 1), so a "
       "run made right after the window opened is replayed exactly."));
 

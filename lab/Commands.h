@@ -20,15 +20,18 @@ inline constexpr std::int64_t MostJobs = 4096;
 inline constexpr std::int64_t MostSlider = BirthChances;
 
 struct RunOptions {
-  std::string Setup = "empty";
+  std::string Land;   // a saved land to start from, in place of --setup
+  std::string Setup;  // "empty" unless --land
   std::string Seed;
   std::string Pressed;
-  std::string Slider = "0";
+  std::string Slider;  // "0", or the saved land's
   std::vector<std::string> Clicks;
   std::string Generations = "100";
   std::string Csv = "-";
   std::string Png;
   std::string PngAt;
+  std::string SaveLand;
+  std::string SaveAt;
   std::string Plot;
 };
 

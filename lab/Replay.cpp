@@ -6,13 +6,10 @@
 #include "RandomSource.h"
 #include "Setups.h"
 
-void ReplayRun(
-    const RunPlan& plan,
-    const std::function<void(const Land&, const GenerationRow&)>& each) {
-  Land land;
-  RandomSource random;
-  SeedRandom(random, 1);
-  NullView view;
+namespace {
+
+void Setup(const RunPlan& plan, Land& land, RandomSource& random,
+           LandView& view) {
   switch (plan.Setup) {
     case SetupKind::Empty:
       EmptyLand(land, view);
@@ -27,15 +24,35 @@ void ReplayRun(
       RandomPeople(land, random, view, plan.Seed);
       break;
   }
+}
+
+}  // namespace
+
+void ReplayRun(const RunPlan& plan,
+               const std::function<void(const Land&, const RandomSource&,
+                                        const GenerationRow&)>& each) {
+  Land land;
+  RandomSource random;
+  SeedRandom(random, 1);
+  NullView view;
+  std::int64_t start = 0;
+  if (plan.Start) {
+    land = plan.Start->TheLand;
+    random = plan.Start->Random;
+    start = plan.Start->Generation;
+  } else {
+    Setup(plan, land, random, view);
+  }
   for (const CellClick& click : plan.Clicks) {
     CycleCell(land, click.X, click.Y);
   }
   SetBirthThreshold(land, BirthThresholdAt(plan.Slider));
-  each(land, {.Generation = 0,
-              .GroupA = land.PopulationA,
-              .GroupB = land.PopulationB,
-              .CellsChanged = 0,
-              .Draws = 0});
+  each(land, random,
+       {.Generation = start,
+        .GroupA = land.PopulationA,
+        .GroupB = land.PopulationB,
+        .CellsChanged = 0,
+        .Draws = 0});
   // Counted so that no counter can overflow, whatever plan.Generations is;
   // the land's own count stops where the window's would have to.
   for (std::int64_t done = 0; done < plan.Generations; ++done) {
@@ -44,10 +61,11 @@ void ReplayRun(
     if (land.Iterations < std::numeric_limits<std::int32_t>::max()) {
       land.Iterations += 1;
     }
-    each(land, {.Generation = done + 1,
-                .GroupA = land.PopulationA,
-                .GroupB = land.PopulationB,
-                .CellsChanged = changed,
-                .Draws = result.Draws});
+    each(land, random,
+         {.Generation = start + done + 1,
+          .GroupA = land.PopulationA,
+          .GroupB = land.PopulationB,
+          .CellsChanged = changed,
+          .Draws = result.Draws});
   }
 }

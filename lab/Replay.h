@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Land.h"
+#include "LandFile.h"
+#include "RandomSource.h"
 
 // One run replayed exactly as the window would make it: a set-up button, hand
 // edits by clicks, the randomness slider, then "Run" for a number of
@@ -37,7 +40,10 @@ struct RunPlan {
   std::uint32_t Seed = 0;  // the calendar second, for SetupKind::Random
   int Slider = 0;          // the randomness slider's position, 0..10
   std::vector<CellClick> Clicks;
-  std::int64_t Generations = 0;  // >= 0
+  std::int64_t Generations = 0;  // >= 0, after the start
+  // A saved land to start from, in place of the set-up: its cells, its
+  // random source and its generation count.
+  std::optional<SavedLand> Start;
 };
 
 // What one generation did.
@@ -49,9 +55,10 @@ struct GenerationRow {
   int Draws = 0;
 };
 
-// Sets up and edits the land, then calls `each` with the land and a row for
-// generation 0 (the starting layout: nothing changed, no draws) and for
+// Sets up (or loads) and edits the land, then calls `each` with the land,
+// the random source and a row for the starting generation (0 after a
+// set-up, the saved one after a start; nothing changed, no draws) and for
 // every generation after it, in order.
-void ReplayRun(
-    const RunPlan& plan,
-    const std::function<void(const Land&, const GenerationRow&)>& each);
+void ReplayRun(const RunPlan& plan,
+               const std::function<void(const Land&, const RandomSource&,
+                                        const GenerationRow&)>& each);

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <sstream>
 
 #include "CommandOutputs.h"
 #include "Commands.h"
 #include "CsvColumns.h"
+#include "LandFile.h"
 #include "Numbers.h"
 #include "Pictures.h"
 #include "Pressed.h"
@@ -24,8 +26,8 @@ CellClick ParseClick(const std::string& text) {
 }
 
 // FILE for one generation; FILE with "-G" before its ending for several.
-std::string PicturePath(const std::string& path, std::int64_t generation,
-                        bool several) {
+std::string NumberedPath(const std::string& path, std::int64_t generation,
+                         bool several) {
   if (!several) {
     return path;
   }
@@ -36,15 +38,24 @@ std::string PicturePath(const std::string& path, std::int64_t generation,
 
 RunPlan MakeRunPlan(const RunOptions& options) {
   RunPlan plan;
-  const auto setup = std::find_if(
-      SetupNames.begin(), SetupNames.end(),
-      [&](const SetupName& name) { return options.Setup == name.Name; });
-  if (setup == SetupNames.end()) {
-    throw LabError("--setup: '" + Shown(options.Setup) + "' is no set-up");
-  }
-  plan.Setup = setup->Kind;
   const bool seeded = !options.Seed.empty();
   const bool pressed = !options.Pressed.empty();
+  if (!options.Land.empty()) {
+    if (!options.Setup.empty() || seeded || pressed) {
+      throw LabError(
+          "--land starts from a saved land: it takes no --setup, "
+          "--seed or --pressed");
+    }
+    plan.Start = LoadLandFile(options.Land, "--land");
+  }
+  const std::string setupName = options.Setup.empty() ? "empty" : options.Setup;
+  const auto setup = std::find_if(
+      SetupNames.begin(), SetupNames.end(),
+      [&](const SetupName& name) { return setupName == name.Name; });
+  if (setup == SetupNames.end()) {
+    throw LabError("--setup: '" + Shown(setupName) + "' is no set-up");
+  }
+  plan.Setup = setup->Kind;
   if (plan.Setup == SetupKind::Random) {
     if (seeded == pressed) {
       throw LabError(
@@ -56,53 +67,114 @@ RunPlan MakeRunPlan(const RunOptions& options) {
   } else if (seeded || pressed) {
     throw LabError("--seed and --pressed go with --setup random only");
   }
-  plan.Slider =
-      static_cast<int>(ParseWhole(options.Slider, "--slider", 0, MostSlider));
+  // A saved land keeps its own birth threshold unless the slider is given.
+  plan.Slider = !options.Slider.empty()
+                    ? static_cast<int>(
+                          ParseWhole(options.Slider, "--slider", 0, MostSlider))
+                : plan.Start ? BirthChances - plan.Start->TheLand.BirthThreshold
+                             : 0;
   for (const std::string& click : options.Clicks) {
     plan.Clicks.push_back(ParseClick(click));
   }
-  plan.Generations =
-      ParseWhole(options.Generations, "--generations", 0, MostGenerations);
+  const std::int64_t start = plan.Start ? plan.Start->Generation : 0;
+  plan.Generations = ParseWhole(options.Generations, "--generations", 0,
+                                MostGenerations - start);
   return plan;
 }
+
+// "G[,G...]" for `option`, each within the run's generations, sorted and
+// each once; empty for no text.
+std::vector<std::int64_t> Generations(const std::string& text,
+                                      const std::string& option,
+                                      std::int64_t first, std::int64_t last) {
+  std::vector<std::int64_t> generations;
+  if (text.empty()) {
+    return generations;
+  }
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    generations.push_back(ParseWhole(item, option, first, last));
+  }
+  if (generations.empty()) {
+    throw LabError(option + ": expected G[,G...]");
+  }
+  std::sort(generations.begin(), generations.end());
+  generations.erase(std::unique(generations.begin(), generations.end()),
+                    generations.end());
+  return generations;
+}
+
+// Outputs numbered by generation: the paths, each opened and so checked
+// before the run starts, and the next one due.
+class AtGenerations {
+ public:
+  AtGenerations(const std::string& path, const std::string& option,
+                std::vector<std::int64_t> generations)
+      : option_(option), generations_(std::move(generations)) {
+    for (const std::int64_t generation : generations_) {
+      paths_.push_back(NumberedPath(path, generation, generations_.size() > 1));
+    }
+  }
+  void AddTo(std::vector<std::pair<std::string, std::string>>& outputs) const {
+    for (const std::string& path : paths_) {
+      outputs.emplace_back(option_, path);
+    }
+  }
+  void Open() {
+    for (const std::string& path : paths_) {
+      outputs_.push_back(std::make_unique<Output>(path, option_));
+    }
+  }
+  // The output due at `generation`, if any; each is handed out once.
+  Output* Due(std::int64_t generation) {
+    if (next_ < generations_.size() && generations_[next_] == generation) {
+      return outputs_[next_++].get();
+    }
+    return nullptr;
+  }
+  const std::vector<std::string>& Paths() const { return paths_; }
+
+ private:
+  std::string option_;
+  std::vector<std::int64_t> generations_;
+  std::vector<std::string> paths_;
+  std::vector<std::unique_ptr<Output>> outputs_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace
 
 int Run(const RunOptions& options) {
   const RunPlan plan = MakeRunPlan(options);
+  const std::int64_t start = plan.Start ? plan.Start->Generation : 0;
+  const std::int64_t last = start + plan.Generations;
   if (options.Png.empty() != options.PngAt.empty()) {
     throw LabError("--png and --png-at go together");
   }
-  std::vector<std::int64_t> pngAt;
-  if (!options.PngAt.empty()) {
-    std::stringstream items(options.PngAt);
-    std::string item;
-    while (std::getline(items, item, ',')) {
-      pngAt.push_back(ParseWhole(item, "--png-at", 0, plan.Generations));
-    }
-    if (pngAt.empty()) {
-      throw LabError("--png-at: expected G[,G...]");
-    }
-    std::sort(pngAt.begin(), pngAt.end());
-    pngAt.erase(std::unique(pngAt.begin(), pngAt.end()), pngAt.end());
+  if (options.SaveLand.empty() != options.SaveAt.empty()) {
+    throw LabError("--save-land and --save-at go together");
   }
-  const bool several = pngAt.size() > 1;
+  AtGenerations pictures(options.Png, "--png",
+                         Generations(options.PngAt, "--png-at", start, last));
+  for (const std::string& path : pictures.Paths()) {
+    PictureFormat(path, "--png", false);
+  }
+  AtGenerations lands(options.SaveLand, "--save-land",
+                      Generations(options.SaveAt, "--save-at", start, last));
+  const LandFormat landFormat =
+      options.SaveLand.empty() ? LandFormat::Rle
+                               : LandFormatOf(options.SaveLand, "--save-land");
   std::vector<std::pair<std::string, std::string>> outputs = {
       {"--csv", options.Csv}};
-  for (const std::int64_t generation : pngAt) {
-    outputs.emplace_back("--png",
-                         PicturePath(options.Png, generation, several));
-    PictureFormat(outputs.back().second, "--png", false);
-  }
+  pictures.AddTo(outputs);
+  lands.AddTo(outputs);
   ChartOutput chart(options.Plot, outputs);
   RequireDistinct(outputs);
   // Every output is opened, and so checked, before the run starts.
   Output csv(options.Csv, "--csv");
-  std::vector<std::unique_ptr<Output>> pictures;
-  for (std::size_t i = 0; i < pngAt.size(); ++i) {
-    pictures.push_back(
-        std::make_unique<Output>(outputs[i + 1].second, "--png"));
-  }
+  pictures.Open();
+  lands.Open();
   chart.Open();
   std::optional<PopulationSeries> series;
   if (chart) {
@@ -110,15 +182,18 @@ int Run(const RunOptions& options) {
   }
 
   WriteLine(csv, CsvHeader(RunColumns));
-  std::size_t nextPicture = 0;
-  ReplayRun(plan, [&](const Land& land, const GenerationRow& row) {
+  ReplayRun(plan, [&](const Land& land, const RandomSource& random,
+                      const GenerationRow& row) {
     WriteLine(csv, CsvLine(RunColumns, row));
-    if (nextPicture < pngAt.size() && pngAt[nextPicture] == row.Generation) {
-      SavePng(LandPicture(land), *pictures[nextPicture]);
-      ++nextPicture;
+    if (Output* picture = pictures.Due(row.Generation)) {
+      SavePng(LandPicture(land), *picture);
+    }
+    if (Output* saved = lands.Due(row.Generation)) {
+      saved->Write(LandFileText(land, random, row.Generation, landFormat));
+      saved->Commit();
     }
     if (series) {
-      series->Add(row.Generation, row.GroupA, row.GroupB);
+      series->Add(row.Generation - start, row.GroupA, row.GroupB);
     }
   });
   csv.Commit();

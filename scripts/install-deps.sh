@@ -9,12 +9,13 @@
 set -euo pipefail
 
 # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
-# pull in; the window reads X events (libxcb1-dev) to learn its frame.
+# pull in; the window reads X events (libxcb1-dev) to learn its frame. The
+# tests open a saved land in Golly's bgolly (golly).
 run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev libxcb1-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
-  desktop-file-utils appstream)
+  desktop-file-utils appstream golly)
 
 list_only=false
 if [ "${1:-}" = --list ]; then

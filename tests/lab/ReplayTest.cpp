@@ -46,7 +46,8 @@ TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
   const RunPlan& plan = GetParam().Plan;
   Land replayed;
   std::vector<GenerationRow> rows;
-  ReplayRun(plan, [&](const Land& land, const GenerationRow& row) {
+  ReplayRun(plan, [&](const Land& land, const RandomSource& /*random*/,
+                      const GenerationRow& row) {
     replayed = land;
     rows.push_back(row);
   });
@@ -102,26 +103,32 @@ TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReplayMatchesTheWindow,
     testing::Values(
-        ReplayCase{
-            "StartUpLandWithClicks",
-            {SetupKind::Empty, 0, 3, {{0, 0}, {0, 0}, {50, 50}, {99, 99}}, 60}},
+        ReplayCase{"StartUpLandWithClicks",
+                   {SetupKind::Empty,
+                    0,
+                    3,
+                    {{0, 0}, {0, 0}, {50, 50}, {99, 99}},
+                    60,
+                    {}}},
         ReplayCase{"AllGroupAWithAHandPlacedB",
-                   {SetupKind::GroupA, 0, 0, {{10, 10}}, 5}},
-        ReplayCase{"AllGroupBWithHoles",
-                   {SetupKind::GroupB, 0, 10, {{1, 1}, {2, 2}, {2, 2}}, 20}},
+                   {SetupKind::GroupA, 0, 0, {{10, 10}}, 5, {}}},
+        ReplayCase{
+            "AllGroupBWithHoles",
+            {SetupKind::GroupB, 0, 10, {{1, 1}, {2, 2}, {2, 2}}, 20, {}}},
         ReplayCase{"RandomAtFullBirth",
-                   {SetupKind::Random, 1765843200U, 0, {}, 150}},
+                   {SetupKind::Random, 1765843200U, 0, {}, 150, {}}},
         ReplayCase{"RandomEditedAtHalfBirth",
-                   {SetupKind::Random, 42U, 5, {{7, 3}, {46, 40}}, 150}},
+                   {SetupKind::Random, 42U, 5, {{7, 3}, {46, 40}}, 150, {}}},
         ReplayCase{"RandomWithNoGenerations",
-                   {SetupKind::Random, 7U, 2, {{5, 5}}, 0}}),
+                   {SetupKind::Random, 7U, 2, {{5, 5}}, 0, {}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Replay, RowsCountChangesAndDraws) {
   std::vector<GenerationRow> rows;
-  ReplayRun(
-      {SetupKind::Empty, 0, 0, {{40, 40}}, 2},
-      [&](const Land&, const GenerationRow& row) { rows.push_back(row); });
+  ReplayRun({SetupKind::Empty, 0, 0, {{40, 40}}, 2, {}},
+            [&](const Land&, const RandomSource&, const GenerationRow& row) {
+              rows.push_back(row);
+            });
   ASSERT_EQ(rows.size(), 3U);
   // A lone A: it dies and its eight neighbours are born, one draw each.
   EXPECT_EQ(rows[1].CellsChanged, 9);

@@ -23,8 +23,10 @@ TEST(Sweep, FinalPopulationsAreThoseOfTheReplayedRun) {
   const std::vector<SweepRow> rows = RunSweep({{3}, 9, 9, 120, 1});
   ASSERT_EQ(rows.size(), 1U);
   GenerationRow last;
-  ReplayRun({SetupKind::Random, 9, 3, {}, 120},
-            [&](const Land&, const GenerationRow& row) { last = row; });
+  ReplayRun({SetupKind::Random, 9, 3, {}, 120, {}},
+            [&](const Land&, const RandomSource&, const GenerationRow& row) {
+              last = row;
+            });
   EXPECT_EQ(rows[0].FinalA, last.GroupA);
   EXPECT_EQ(rows[0].FinalB, last.GroupB);
 }
