@@ -9,11 +9,12 @@
 namespace {
 
 void Sweep(benchmark::State& state) {
-  const SweepPlan plan{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-                       1,
-                       8,
-                       200,
-                       static_cast<int>(state.range(0))};
+  SweepPlan plan;
+  plan.Sliders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  plan.FirstSeed = 1;
+  plan.LastSeed = 8;
+  plan.Generations = 200;
+  plan.Jobs = static_cast<int>(state.range(0));
   for (auto _ : state) {
     benchmark::DoNotOptimize(RunSweep(plan));
   }

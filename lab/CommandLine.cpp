@@ -11,6 +11,7 @@
 #include "Numbers.h"
 #include "Output.h"
 #include "Replay.h"
+#include "Sidecar.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ std::string Wrapped(const std::string& text, std::size_t width = 79) {
 
 int RunLab(int argc, char** argv) {
   GuardOutputs();
+  RecordCommandLine(argc, argv);
   CLI::App app{"Replays, measures, sweeps and pictures runs of Tolvane."};
   app.name("tolvane-lab");
   app.set_version_flag("--version", TOLVANE_VERSION);
@@ -53,7 +55,7 @@ int RunLab(int argc, char** argv) {
   app.footer(
       "Every draw of a run follows from its seed and the scan order, so a run\n"
       "is replayed exactly. See 'tolvane-lab run --help', 'tolvane-lab sweep "
-      "--help'.");
+      "--help', 'tolvane-lab merge --help'.");
 
   RunOptions run;
   CLI::App* runCommand =
@@ -122,8 +124,8 @@ int RunLab(int argc, char** argv) {
                    "by the ending")
       ->type_name("FILE.png|FILE.svg");
   runCommand->footer(Wrapped(
-      CsvHelp(RunColumns) +
-      " One row per generation, from 0 (or the saved land's generation). "
+      "CSV columns: " + CsvHelp(RunColumns) +
+      ". One row per generation, from 0 (or the saved land's generation). "
       "Generations given to --png-at and --save-at count the same way. "
       "Without --setup random the random "
       "source starts as the program does at start-up (seeded with 1), so a "
@@ -131,14 +133,30 @@ int RunLab(int argc, char** argv) {
 
   SweepOptions sweep;
   CLI::App* sweepCommand = app.add_subcommand(
-      "sweep", "Many random runs: every slider position with every seed.");
+      "sweep",
+      "Many runs: every slider position with every seed, from one start.");
+  sweepCommand
+      ->add_option("--setup", sweep.Setup,
+                   "The set-up button (default: random)")
+      ->check(CLI::IsMember(SetupNamesForTheCommandLine()));
+  sweepCommand
+      ->add_option("--land", sweep.Land,
+                   "Start every run from a saved land (.rle or .txt) in place "
+                   "of a set-up")
+      ->type_name("FILE");
+  sweepCommand
+      ->add_option("--click", sweep.Clicks,
+                   "A click on cell X,Y (0..99 each) after the start; repeat "
+                   "for more, in order")
+      ->type_name("X,Y");
   sweepCommand
       ->add_option("--slider", sweep.Sliders,
                    "Slider positions, A..B or A,B,C (0..10)")
       ->capture_default_str();
   sweepCommand
       ->add_option("--seeds", sweep.Seeds,
-                   "Seeds A..B (calendar seconds, 0..4294967295)")
+                   "For random: seeds A..B (calendar seconds, "
+                   "0..4294967295)")
       ->type_name("A..B");
   sweepCommand
       ->add_option("--generations", sweep.Generations, "Generations per run")
@@ -155,29 +173,64 @@ int RunLab(int argc, char** argv) {
       ->type_name("FILE")
       ->capture_default_str();
   sweepCommand
+      ->add_option("--every", sweep.Every,
+                   "With --steps: a row of every run every N generations")
+      ->type_name("N");
+  sweepCommand
+      ->add_option("--steps", sweep.Steps,
+                   "Write the rows of every run here, in long format ('-': "
+                   "standard output)")
+      ->type_name("FILE");
+  sweepCommand
+      ->add_option("--shard", sweep.Shard,
+                   "Make part K (0..N-1) of N of the sweep, for 'merge' to "
+                   "join")
+      ->type_name("K/N");
+  sweepCommand
       ->add_option("--plot", sweep.Plot,
                    "Chart the final populations by slider, as PNG or SVG by "
                    "the ending")
       ->type_name("FILE.png|FILE.svg");
   sweepCommand->footer(Wrapped(
-      CsvHelp(SweepColumns) +
-      " The rows come in a fixed order, sliders then seeds, whatever the "
+      "CSV columns: " + CsvHelp(SweepRunColumns) + ", " +
+      CsvHelp(SweepFinalColumns) + ". --steps columns: " +
+      CsvHelp(SweepRunColumns) + ", " + CsvHelp(RunColumns) +
+      ". The rows come in a fixed order, sliders then seeds, whatever the "
       "number of jobs, each written as soon as it and all before it are "
-      "done."));
+      "done. Each file written has a sidecar FILE.json that says how it was "
+      "made."));
+
+  MergeOptions merge;
+  CLI::App* mergeCommand = app.add_subcommand(
+      "merge",
+      "Join the shards of a sweep (sweep --shard) into what the sweep writes "
+      "on one machine.");
+  mergeCommand->add_option("--out", merge.Out, "Write the joined file here")
+      ->type_name("FILE")
+      ->required();
+  mergeCommand
+      ->add_option("parts", merge.Parts,
+                   "The parts' --csv (or --steps) files, each beside its "
+                   "sidecar")
+      ->type_name("PART")
+      ->required();
 
   const auto fail = [](const std::string& message) {
     std::fprintf(stderr, "tolvane-lab: error: %s\n", OneLine(message).c_str());
     return 2;
   };
   if (argc > 1 && argv[1][0] != '-' && std::string(argv[1]) != "run" &&
-      std::string(argv[1]) != "sweep") {
+      std::string(argv[1]) != "sweep" && std::string(argv[1]) != "merge") {
     return fail("unknown command '" + Shown(argv[1]) +
-                "'; the commands are run and sweep, see --help");
+                "'; the commands are run, sweep and merge, see --help");
   }
   try {
     app.parse(argc, argv);
     if (runCommand->parsed()) {
       return Run(run);
+    }
+    if (mergeCommand->parsed()) {
+      return Merge(merge);
     }
     return Sweep(sweep);
   } catch (const CLI::CallForHelp& help) {

@@ -36,13 +36,27 @@ struct RunOptions {
 };
 
 struct SweepOptions {
+  std::string Land;   // a saved land every run starts from
+  std::string Setup;  // "random" unless --land
+  std::vector<std::string> Clicks;
   std::string Sliders = "0..10";
   std::string Seeds;
   std::string Generations = "100";
   std::string Jobs;
   std::string Csv = "-";
+  std::string Every;
+  std::string Steps;
+  std::string Shard;  // "K/N"
   std::string Plot;
+};
+
+struct MergeOptions {
+  std::string Out;
+  std::vector<std::string> Parts;
 };
 
 int Run(const RunOptions& options);
 int Sweep(const SweepOptions& options);
+int Merge(const MergeOptions& options);
+
+inline constexpr std::int64_t MostShards = 1000000;

@@ -35,6 +35,8 @@ class Output {
   Output& operator=(const Output&) = delete;
 
   void Write(std::string_view bytes);
+  // Whether it goes to a file that is replaced whole (not written directly).
+  bool IsFile() const { return !direct_; }
   // Flushes, closes and, for a regular file, puts it in place.
   void Commit();
 

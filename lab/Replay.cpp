@@ -28,25 +28,33 @@ void Setup(const RunPlan& plan, Land& land, RandomSource& random,
 
 }  // namespace
 
-void ReplayRun(const RunPlan& plan,
-               const std::function<void(const Land&, const RandomSource&,
-                                        const GenerationRow&)>& each) {
-  Land land;
-  RandomSource random;
-  SeedRandom(random, 1);
+StartedRun StartRun(const RunPlan& plan) {
+  StartedRun run;
+  Land& land = run.TheLand;
+  SeedRandom(run.Random, 1);
   NullView view;
-  std::int64_t start = 0;
   if (plan.Start) {
     land = plan.Start->TheLand;
-    random = plan.Start->Random;
-    start = plan.Start->Generation;
+    run.Random = plan.Start->Random;
+    run.Generation = plan.Start->Generation;
   } else {
-    Setup(plan, land, random, view);
+    Setup(plan, land, run.Random, view);
   }
   for (const CellClick& click : plan.Clicks) {
     CycleCell(land, click.X, click.Y);
   }
   SetBirthThreshold(land, BirthThresholdAt(plan.Slider));
+  return run;
+}
+
+void ReplayRun(const RunPlan& plan,
+               const std::function<void(const Land&, const RandomSource&,
+                                        const GenerationRow&)>& each) {
+  StartedRun run = StartRun(plan);
+  Land& land = run.TheLand;
+  RandomSource& random = run.Random;
+  const std::int64_t start = run.Generation;
+  NullView view;
   each(land, random,
        {.Generation = start,
         .GroupA = land.PopulationA,

@@ -53,9 +53,20 @@ struct GenerationRow {
   std::int32_t GroupB = 0;
   int CellsChanged = 0;
   int Draws = 0;
+
+  friend bool operator==(const GenerationRow&, const GenerationRow&) = default;
 };
 
-// Sets up (or loads) and edits the land, then calls `each` with the land,
+// A run's land as it starts: set up (or loaded), edited by the clicks, the
+// slider set; and its random source and generation.
+struct StartedRun {
+  Land TheLand;
+  RandomSource Random;
+  std::int64_t Generation = 0;
+};
+StartedRun StartRun(const RunPlan& plan);
+
+// Starts the run, then calls `each` with the land,
 // the random source and a row for the starting generation (0 after a
 // set-up, the saved one after a start; nothing changed, no draws) and for
 // every generation after it, in order.

@@ -11,19 +11,10 @@
 #include "Pictures.h"
 #include "Pressed.h"
 #include "Replay.h"
+#include "Sidecar.h"
+#include "Starts.h"
 
 namespace {
-
-CellClick ParseClick(const std::string& text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) {
-    throw LabError("--click: expected X,Y, got '" + Shown(text) + "'");
-  }
-  constexpr std::int64_t Last = LandSize - 1;
-  return {
-      static_cast<int>(ParseWhole(text.substr(0, comma), "--click", 0, Last)),
-      static_cast<int>(ParseWhole(text.substr(comma + 1), "--click", 0, Last))};
-}
 
 // FILE for one generation; FILE with "-G" before its ending for several.
 std::string NumberedPath(const std::string& path, std::int64_t generation,
@@ -37,25 +28,15 @@ std::string NumberedPath(const std::string& path, std::int64_t generation,
 }
 
 RunPlan MakeRunPlan(const RunOptions& options) {
-  RunPlan plan;
   const bool seeded = !options.Seed.empty();
   const bool pressed = !options.Pressed.empty();
-  if (!options.Land.empty()) {
-    if (!options.Setup.empty() || seeded || pressed) {
-      throw LabError(
-          "--land starts from a saved land: it takes no --setup, "
-          "--seed or --pressed");
-    }
-    plan.Start = LoadLandFile(options.Land, "--land");
+  if (!options.Land.empty() && (seeded || pressed)) {
+    throw LabError(
+        "--land starts from a saved land: it takes no --seed or "
+        "--pressed");
   }
-  const std::string setupName = options.Setup.empty() ? "empty" : options.Setup;
-  const auto setup = std::find_if(
-      SetupNames.begin(), SetupNames.end(),
-      [&](const SetupName& name) { return setupName == name.Name; });
-  if (setup == SetupNames.end()) {
-    throw LabError("--setup: '" + Shown(setupName) + "' is no set-up");
-  }
-  plan.Setup = setup->Kind;
+  RunPlan plan =
+      ParseStart(options.Land, options.Setup, options.Clicks, "empty");
   if (plan.Setup == SetupKind::Random) {
     if (seeded == pressed) {
       throw LabError(
@@ -73,9 +54,6 @@ RunPlan MakeRunPlan(const RunOptions& options) {
                           ParseWhole(options.Slider, "--slider", 0, MostSlider))
                 : plan.Start ? BirthChances - plan.Start->TheLand.BirthThreshold
                              : 0;
-  for (const std::string& click : options.Clicks) {
-    plan.Clicks.push_back(ParseClick(click));
-  }
   const std::int64_t start = plan.Start ? plan.Start->Generation : 0;
   plan.Generations = ParseWhole(options.Generations, "--generations", 0,
                                 MostGenerations - start);
@@ -103,6 +81,18 @@ std::vector<std::int64_t> Generations(const std::string& text,
   generations.erase(std::unique(generations.begin(), generations.end()),
                     generations.end());
   return generations;
+}
+
+// What the run is, for the sidecars.
+QJsonObject RunFacts(const RunOptions& options, const RunPlan& plan) {
+  QJsonObject runs;
+  runs["start"] = StartFacts(options.Land, plan);
+  if (plan.Setup == SetupKind::Random && !plan.Start) {
+    runs["seed"] = static_cast<double>(plan.Seed);
+  }
+  runs["slider"] = plan.Slider;
+  runs["generations"] = static_cast<double>(plan.Generations);
+  return runs;
 }
 
 // Outputs numbered by generation: the paths, each opened and so checked
@@ -134,6 +124,11 @@ class AtGenerations {
     return nullptr;
   }
   const std::vector<std::string>& Paths() const { return paths_; }
+  void WriteSidecars(const QJsonObject& runs) const {
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+      WriteSidecar(*outputs_[i], paths_[i], option_, runs);
+    }
+  }
 
  private:
   std::string option_;
@@ -197,8 +192,13 @@ int Run(const RunOptions& options) {
     }
   });
   csv.Commit();
+  const QJsonObject runs = RunFacts(options, plan);
+  WriteSidecar(csv, options.Csv, "--csv", runs);
+  pictures.WriteSidecars(runs);
+  lands.WriteSidecars(runs);
   if (chart) {
     SavePopulationPlot(*series, chart.File(), chart.Format());
+    WriteSidecar(chart.File(), options.Plot, "--plot", runs);
   }
   return 0;
 }

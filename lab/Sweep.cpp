@@ -1,41 +1,90 @@
 #include "Sweep.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "GenerationRule.h"
 #include "Setups.h"
 
 namespace {
 
-SweepRow OneRun(int slider, std::uint32_t seed, std::int64_t generations) {
-  Land land;
-  RandomSource random;
+EndedBecause Ending(const Land& land, bool still) {
+  if (land.PopulationA == 0) {
+    return EndedBecause::DiedOutA;
+  }
+  if (land.PopulationB == 0) {
+    return EndedBecause::DiedOutB;
+  }
+  return still ? EndedBecause::StoodStill : EndedBecause::Not;
+}
+
+SweepRow OneRun(const SweepPlan& plan, std::uint64_t index) {
+  const bool seeded =
+      plan.Start.Setup == SetupKind::Random && !plan.Start.Start;
+  const std::uint64_t seeds =
+      seeded ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
+  RunPlan start = plan.Start;
+  start.Slider = plan.Sliders[index / seeds];
+  start.Seed = plan.FirstSeed + static_cast<std::uint32_t>(index % seeds);
+  StartedRun run = StartRun(start);
+  Land& land = run.TheLand;
   NullView view;
-  RandomPeople(land, random, view, seed);
-  SetBirthThreshold(land, BirthThresholdAt(slider));
-  SweepRow row{.Slider = slider,
-               .Seed = seed,
+  SweepRow row{.Slider = start.Slider,
+               .Seed = seeded ? std::optional(start.Seed) : std::nullopt,
                .FinalA = land.PopulationA,
                .FinalB = land.PopulationB,
-               .EndedAt = {}};
-  if (land.PopulationA == 0 || land.PopulationB == 0) {
-    row.EndedAt = 0;
+               .Generations = run.Generation + plan.Generations,
+               .EndedAt = {},
+               .Reason = Ending(land, false),
+               .Steps = {}};
+  if (row.Reason != EndedBecause::Not) {
+    row.EndedAt = run.Generation;
   }
-  for (std::int64_t done = 0; done < generations; ++done) {
-    const GenerationResult result = ComputeNextGeneration(land, random);
+  GenerationRow step{.Generation = run.Generation,
+                     .GroupA = land.PopulationA,
+                     .GroupB = land.PopulationB,
+                     .CellsChanged = 0,
+                     .Draws = 0};
+  const auto keep = [&] {
+    if (plan.Every > 0 &&
+        (step.Generation - run.Generation) % plan.Every == 0) {
+      row.Steps.push_back(step);
+    }
+  };
+  keep();
+  for (std::int64_t done = 0; done < plan.Generations; ++done) {
+    const GenerationResult result = ComputeNextGeneration(land, run.Random);
     const int changed = CommitGeneration(land, view);
     // Unchanged, and no draw could give a birth later: a fixed point.
     const bool still =
         changed == 0 && (result.Draws == 0 || land.BirthThreshold <= 0);
-    if (!row.EndedAt &&
-        (still || land.PopulationA == 0 || land.PopulationB == 0)) {
-      row.EndedAt = done + 1;
+    step = {.Generation = run.Generation + done + 1,
+            .GroupA = land.PopulationA,
+            .GroupB = land.PopulationB,
+            .CellsChanged = changed,
+            .Draws = result.Draws};
+    keep();
+    if (!row.EndedAt && Ending(land, still) != EndedBecause::Not) {
+      row.EndedAt = step.Generation;
+      row.Reason = Ending(land, still);
     }
     if (still) {
+      // Every later generation is this one again: its rows are written
+      // without computing them.
+      if (plan.Every > 0) {
+        const std::int64_t last = row.Generations;
+        std::int64_t next = step.Generation + plan.Every -
+                            (step.Generation - run.Generation) % plan.Every;
+        for (; next <= last; next += plan.Every) {
+          step.Generation = next;
+          row.Steps.push_back(step);
+        }
+      }
       break;
     }
   }
@@ -57,10 +106,10 @@ class Window {
     return !stopped_;
   }
 
-  void Put(std::uint64_t index, const SweepRow& row) {
+  void Put(std::uint64_t index, SweepRow row) {
     {
       const std::lock_guard lock(mutex_);
-      slots_[index % slots_.size()] = row;
+      slots_[index % slots_.size()] = std::move(row);
     }
     changed_.notify_all();
   }
@@ -70,7 +119,7 @@ class Window {
     std::unique_lock lock(mutex_);
     std::optional<SweepRow>& slot = slots_[index % slots_.size()];
     changed_.wait(lock, [&] { return slot.has_value(); });
-    const SweepRow row = *slot;
+    SweepRow row = std::move(*slot);
     slot.reset();
     handedOut_ = index + 1;
     lock.unlock();
@@ -96,20 +145,29 @@ class Window {
 
 }  // namespace
 
+std::uint64_t SweepRuns(const SweepPlan& plan) {
+  const bool seeded =
+      plan.Start.Setup == SetupKind::Random && !plan.Start.Start;
+  const std::uint64_t seeds =
+      seeded ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
+  return plan.Sliders.size() * seeds;
+}
+
 void RunSweep(const SweepPlan& plan,
               const std::function<void(const SweepRow&)>& each) {
-  const std::uint64_t seeds = std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1;
-  const std::uint64_t total = plan.Sliders.size() * seeds;
-  constexpr std::size_t RowsAheadPerJob = 1024;
-  Window window(RowsAheadPerJob * static_cast<std::size_t>(plan.Jobs));
+  const std::uint64_t first = plan.FirstRun;
+  const std::uint64_t total = plan.RunCount.value_or(SweepRuns(plan) - first);
+  // Rows with many steps hold more: fewer of them wait at once.
+  const std::int64_t steps =
+      plan.Every > 0 ? plan.Generations / plan.Every + 1 : 0;
+  const std::size_t rowsAheadPerJob = static_cast<std::size_t>(
+      std::max<std::int64_t>(2, 1024 / (1 + steps / 64)));
+  Window window(rowsAheadPerJob * static_cast<std::size_t>(plan.Jobs));
   std::atomic<std::uint64_t> next{0};
   auto work = [&] {
     for (std::uint64_t i = next++; i < total && window.WaitForRoom(i);
          i = next++) {
-      window.Put(i,
-                 OneRun(plan.Sliders[i / seeds],
-                        plan.FirstSeed + static_cast<std::uint32_t>(i % seeds),
-                        plan.Generations));
+      window.Put(i, OneRun(plan, first + i));
     }
   };
   std::vector<std::jthread> workers;

@@ -5,34 +5,57 @@
 #include <optional>
 #include <vector>
 
-// Many random runs: every slider position with every seed (a calendar
-// second for "Random People"), each for a number of generations.
+#include "Replay.h"
+
+// Many runs: every slider position with every seed, each for a number of
+// generations from the same start (a set-up with clicks, or a saved land).
+// The seeds are calendar seconds for "Random People" and apply to the
+// random set-up only; other starts make one run per slider position.
 struct SweepPlan {
   std::vector<int> Sliders;  // each 0..10
   std::uint32_t FirstSeed = 0;
   std::uint32_t LastSeed = 0;  // >= FirstSeed
   std::int64_t Generations = 0;
   int Jobs = 1;  // worker threads, >= 1
+  // What every run starts from; its Seed and Slider are the sweep's.
+  RunPlan Start{SetupKind::Random, 0, 0, {}, 0, {}};
+  std::int64_t Every = 0;  // > 0: a step row every this many generations
+  // The runs of this part of the sweep: FirstRun and on, RunCount of them
+  // (all of them when absent).
+  std::uint64_t FirstRun = 0;
+  std::optional<std::uint64_t> RunCount;
 };
+
+// How many runs the whole sweep has, and the one at `index` in its order
+// (sliders outer, seeds inner).
+std::uint64_t SweepRuns(const SweepPlan& plan);
+
+enum class EndedBecause { Not, DiedOutA, DiedOutB, StoodStill };
 
 struct SweepRow {
   int Slider = 0;
-  std::uint32_t Seed = 0;
+  std::optional<std::uint32_t> Seed;  // for the random set-up
   std::int32_t FinalA = 0;
   std::int32_t FinalB = 0;
+  std::int64_t Generations = 0;  // the generation of the final counts
   // The first generation at which a group had died out or the land stood
   // still (no cell changed, and no draw was made or none can give a birth,
-  // so nothing ever will).
+  // so nothing ever will), and which of those it was (died_out_a also when
+  // both groups are gone).
   std::optional<std::int64_t> EndedAt;
+  EndedBecause Reason = EndedBecause::Not;
+  // With SweepPlan::Every: the rows of generations start, start + Every, ...
+  // up to the last generation.
+  std::vector<GenerationRow> Steps;
 
   friend bool operator==(const SweepRow&, const SweepRow&) = default;
 };
 
-// Hands the rows to `each` on the calling thread, in a fixed order (sliders
-// outer, seeds inner) whatever the number of jobs, each as soon as it and
-// all before it are done. The workers run a bounded number of rows ahead of
-// the last one handed out, so memory does not grow with the sweep. What
-// `each` throws stops the sweep and is thrown on.
+// Hands the rows of the plan's runs to `each` on the calling thread, in the
+// sweep's order whatever the number of jobs, each as soon as it and all
+// before it are done. The workers run a bounded number of rows ahead of the
+// last one handed out, so memory does not grow with the sweep. What `each`
+// throws stops the sweep and is thrown on.
 void RunSweep(const SweepPlan& plan,
               const std::function<void(const SweepRow&)>& each);
 

@@ -1,9 +1,12 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "CommandOutputs.h"
@@ -11,6 +14,8 @@
 #include "CsvColumns.h"
 #include "Numbers.h"
 #include "Pictures.h"
+#include "Sidecar.h"
+#include "Starts.h"
 #include "Sweep.h"
 
 namespace {
@@ -26,43 +31,113 @@ int UsableProcessors() {
   return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
+// What the runs of a sweep are, for its sidecars: everything that decides
+// its rows, so that two parts of one sweep say the same but for the shard.
+QJsonObject SweepRuns(const SweepOptions& options, const SweepPlan& plan) {
+  QJsonArray sliders;
+  for (const int slider : plan.Sliders) {
+    sliders.append(slider);
+  }
+  QJsonObject runs;
+  runs["start"] = StartFacts(options.Land, plan.Start);
+  runs["sliders"] = sliders;
+  runs["seeds"] = QString::fromStdString(options.Seeds);
+  runs["generations"] = static_cast<double>(plan.Generations);
+  runs["every"] = static_cast<double>(plan.Every);
+  runs["runs"] = static_cast<double>(SweepRuns(plan));
+  return runs;
+}
+
 }  // namespace
 
 int Sweep(const SweepOptions& options) {
   SweepPlan plan;
+  plan.Start =
+      ParseStart(options.Land, options.Setup, options.Clicks, "random");
+  const bool seeded =
+      plan.Start.Setup == SetupKind::Random && !plan.Start.Start;
   for (const std::int64_t slider :
        ParseValues(options.Sliders, "--slider", 0, MostSlider)) {
     plan.Sliders.push_back(static_cast<int>(slider));
   }
-  if (options.Seeds.empty()) {
-    throw LabError("--seeds is required");
+  if (seeded == options.Seeds.empty()) {
+    throw LabError(seeded ? "--seeds is required with --setup random"
+                          : "--seeds go with --setup random only");
   }
-  const auto [firstSeed, lastSeed] =
-      ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
-  plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
-  plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
-  plan.Generations =
-      ParseWhole(options.Generations, "--generations", 0, MostGenerations);
+  if (seeded) {
+    const auto [firstSeed, lastSeed] =
+        ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
+    plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
+    plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
+  }
+  const std::int64_t start =
+      plan.Start.Start ? plan.Start.Start->Generation : 0;
+  plan.Generations = ParseWhole(options.Generations, "--generations", 0,
+                                MostGenerations - start);
   plan.Jobs =
       options.Jobs.empty()
           ? UsableProcessors()
           : static_cast<int>(ParseWhole(options.Jobs, "--jobs", 1, MostJobs));
+  if (options.Every.empty() != options.Steps.empty()) {
+    throw LabError("--every and --steps go together");
+  }
+  if (!options.Every.empty()) {
+    plan.Every = ParseWhole(options.Every, "--every", 1, MostGenerations);
+  }
+  QJsonObject runs = SweepRuns(options, plan);
+  if (!options.Shard.empty()) {
+    const std::size_t slash = options.Shard.find('/');
+    if (slash == std::string::npos) {
+      throw LabError("--shard: expected K/N, got '" + Shown(options.Shard) +
+                     "'");
+    }
+    const std::int64_t parts =
+        ParseWhole(options.Shard.substr(slash + 1), "--shard", 1, MostShards);
+    const std::int64_t part =
+        ParseWhole(options.Shard.substr(0, slash), "--shard", 0, parts - 1);
+    const std::uint64_t total = SweepRuns(plan);
+    const auto boundary = [&](std::int64_t k) {
+      return total * static_cast<std::uint64_t>(k) /
+             static_cast<std::uint64_t>(parts);
+    };
+    plan.FirstRun = boundary(part);
+    plan.RunCount = boundary(part + 1) - plan.FirstRun;
+    runs["shard"] = QJsonObject{{"part", static_cast<double>(part)},
+                                {"parts", static_cast<double>(parts)}};
+  }
+
   std::vector<std::pair<std::string, std::string>> outputs = {
       {"--csv", options.Csv}};
+  if (!options.Steps.empty()) {
+    outputs.emplace_back("--steps", options.Steps);
+  }
   ChartOutput chart(options.Plot, outputs);
   RequireDistinct(outputs);
   Output csv(options.Csv, "--csv");
+  std::optional<Output> steps;
+  if (!options.Steps.empty()) {
+    steps.emplace(options.Steps, "--steps");
+  }
   chart.Open();
   SweepFinals finals;
 
-  const std::uint64_t total =
-      plan.Sliders.size() * (std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1);
+  const std::uint64_t total = plan.RunCount.value_or(SweepRuns(plan));
   const bool progress = isatty(STDERR_FILENO) != 0;
   std::uint64_t done = 0;
   auto shown = std::chrono::steady_clock::now();
-  WriteLine(csv, CsvHeader(SweepColumns));
+  WriteLine(csv,
+            CsvHeader(SweepRunColumns) + "," + CsvHeader(SweepFinalColumns));
+  if (steps) {
+    WriteLine(*steps, CsvHeader(SweepRunColumns) + "," + CsvHeader(RunColumns));
+  }
   RunSweep(plan, [&](const SweepRow& row) {
-    WriteLine(csv, CsvLine(SweepColumns, row));
+    const std::string run = CsvLine(SweepRunColumns, row) + ",";
+    WriteLine(csv, run + CsvLine(SweepFinalColumns, row));
+    if (steps) {
+      for (const GenerationRow& step : row.Steps) {
+        WriteLine(*steps, run + CsvLine(RunColumns, step));
+      }
+    }
     if (chart) {
       finals.Add(row);
     }
@@ -81,8 +156,14 @@ int Sweep(const SweepOptions& options) {
                  static_cast<unsigned long long>(total));
   }
   csv.Commit();
+  WriteSidecar(csv, options.Csv, "--csv", runs);
+  if (steps) {
+    steps->Commit();
+    WriteSidecar(*steps, options.Steps, "--steps", runs);
+  }
   if (chart) {
     SaveSweepPlot(finals, chart.File(), chart.Format());
+    WriteSidecar(chart.File(), options.Plot, "--plot", runs);
   }
   return 0;
 }

@@ -5,30 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <tuple>
 
 #include "GenerationRule.h"
+#include "LabShell.h"
 #include "Numbers.h"
 #include "Setups.h"
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct SavedCase {
   const char* Name;
@@ -208,26 +195,22 @@ class ResumedRun : public testing::TestWithParam<const char*> {};
 TEST_P(ResumedRun, EqualsTheUninterruptedRun) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const std::string in =
-      "cd '" + folder.path().toStdString() + "' && '" + TOLVANE_LAB "' run ";
   const std::string saved = std::string("saved") + GetParam();
-  ASSERT_EQ(Shell(in +
-                  "--setup random --seed 42 --slider 4 --click 3,3 "
-                  "--generations 90 --csv whole.csv --save-land " +
-                  saved + " --save-at 40"),
-            0);
-  ASSERT_EQ(Shell(in + "--land " + saved + " --generations 50 --csv on.csv"),
-            0);
-  const std::string whole =
-      ReadWhole(folder.filePath("whole.csv").toStdString());
-  const std::string on = ReadWhole(folder.filePath("on.csv").toStdString());
+  const Result runs = Shell(
+      "$LAB run --setup random --seed 42 --slider 4 --click 3,3 "
+      "--generations 90 --csv whole.csv --save-land " +
+          saved + " --save-at 40 && $LAB run --land " + saved +
+          " --generations 50 --csv on.csv",
+      folder.path());
+  ASSERT_EQ(runs.ExitCode, 0) << runs.Out;
   // Both from generation 41 on; the resumed run's first row is its start.
-  const auto after = [](const std::string& csv, const std::string& row) {
-    const std::size_t at = csv.find("\n" + row + ",");
+  const auto after = [&](const char* file) {
+    const std::string csv = Contents(folder.filePath(file));
+    const std::size_t at = csv.find("\n41,");
     return at == std::string::npos ? std::string() : csv.substr(at);
   };
-  ASSERT_FALSE(after(whole, "41").empty());
-  EXPECT_EQ(after(on, "41"), after(whole, "41"));
+  ASSERT_FALSE(after("whole.csv").empty());
+  EXPECT_EQ(after("on.csv"), after("whole.csv"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ResumedRun, testing::Values(".rle", ".txt"),
@@ -243,15 +226,13 @@ TEST(SavedLand, OpensAsAPatternInGolly) {
   Land land;
   RandomSource random;
   MidRun(land, random);
-  const std::string path = folder.filePath("land.rle").toStdString();
-  std::ofstream(path, std::ios::binary)
+  std::ofstream(folder.filePath("land.rle").toStdString(), std::ios::binary)
       << LandFileText(land, random, 37, LandFormat::Rle);
-  const std::string copy = folder.filePath("copy.rle").toStdString();
-  ASSERT_EQ(Shell("bgolly -q -q -a Generations -m 0 -o '" + copy + "' '" +
-                  path + "' >/dev/null 2>&1"),
-            0);
-  const SavedLand opened =
-      ParseLandFile(ReadWhole(copy), LandFormat::Rle, "copy.rle");
+  const Result golly = Shell(
+      "bgolly -q -q -a Generations -m 0 -o copy.rle land.rle", folder.path());
+  ASSERT_EQ(golly.ExitCode, 0) << golly.Out;
+  const SavedLand opened = ParseLandFile(Contents(folder.filePath("copy.rle")),
+                                         LandFormat::Rle, "copy.rle");
   EXPECT_EQ(opened.TheLand.Current, land.Current);
   EXPECT_FALSE(opened.HasFacts) << "Golly keeps the cells, not our facts";
 }

@@ -15,37 +15,9 @@
 #include <vector>
 
 #include "Decimated.h"
+#include "LabShell.h"
 
 namespace {
-
-struct Result {
-  int ExitCode = -1;
-  std::string Out;  // standard output and error together
-};
-
-Result Shell(const std::string& script, const QString& folder) {
-  const std::string command = "cd '" + folder.toStdString() +
-                              "' && LAB='" TOLVANE_LAB "' && { " + script +
-                              "; } 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result result;
-  char buffer[4096];
-  std::size_t read = 0;
-  while (pipe != nullptr &&
-         (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    result.Out.append(buffer, read);
-  }
-  const int status = pipe != nullptr ? pclose(pipe) : -1;
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string Contents(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The folder's entries as bytes, sorted, joined by spaces.
 std::string Entries(const QString& folder) {
@@ -119,18 +91,19 @@ TEST_P(OutputTargets, GetTheWholeCsvOrAOneLineErrorAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Lab, OutputTargets,
     testing::Values(
-        Target{"NewFile", "true", "--csv out.csv", 0, "", "out.csv", "out.csv"},
+        Target{"NewFile", "true", "--csv out.csv", 0, "", "out.csv",
+               "out.csv out.csv.json"},
         Target{"ReplacesAFileWhole", "seq 100000 > out.csv", "--csv out.csv", 0,
-               "", "out.csv", "out.csv"},
+               "", "out.csv", "out.csv out.csv.json"},
         Target{"KeepsAFilesMode", "echo old > out.csv && chmod 600 out.csv",
                "--csv out.csv && stat -c %a out.csv > mode", 0, "", "out.csv",
-               "mode out.csv"},
+               "mode out.csv out.csv.json"},
         Target{"FollowsASymlinkToItsTarget",
                "mkdir real && ln -s real/data.csv link.csv",
                "--csv link.csv && test -L link.csv", 0, "", "real/data.csv",
-               "link.csv real"},
+               "link.csv link.csv.json real"},
         Target{"NameThatIsNotUtf8", "true", "--csv \"$(printf 'x\\377.csv')\"",
-               0, "", "", "x\xFF.csv"},
+               0, "", "", "x\xFF.csv x\xFF.csv.json"},
         Target{"WritesIntoAFifoWithoutReplacingIt",
                "mkfifo pipe && { cat pipe > read.csv & }",
                "--csv pipe; wait; test -p pipe", 0, "", "read.csv",
@@ -193,7 +166,9 @@ TEST(LabOutputs, RowsStreamSoALongRunEndsWithItsReader) {
   const Result sweep = Shell(
       "$LAB sweep --slider 10 --seeds 0..4294967295 --generations 1 | head -2",
       folder.path());
-  EXPECT_EQ(sweep.Out.rfind("slider,seed,final_a,final_b,ended_at\n10,0,", 0),
+  EXPECT_EQ(sweep.Out.rfind("slider,seed,final_a,final_b,generations,ended_at,"
+                            "ended_because\n10,0,",
+                            0),
             0U)
       << sweep.Out;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QJsonObject>
+#include <string>
+
+#include "Output.h"
+
+// Where an output came from, beside it: for a file FILE the lab writes
+// FILE.json with the tool's version, the exact command line, the date, the
+// option the file answers and what the runs were (`runs`, the command's
+// own), so that any output can be traced and made again. Standard output,
+// devices and FIFOs get none.
+
+// The command line, as the process was started: RunLab records it first.
+void RecordCommandLine(int argc, char** argv);
+
+// FILE.json for `output`, opened at `path` for `option`, once it has been
+// committed; nothing when it is not a file.
+void WriteSidecar(const Output& output, const std::string& path,
+                  const std::string& option, const QJsonObject& runs);
+
+// A sidecar as it was written; throws LabError when it cannot be read.
+QJsonObject ReadSidecar(const std::string& path);

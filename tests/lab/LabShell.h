@@ -1,0 +1,40 @@
+#pragma once
+
+// The real tolvane-lab through the shell, and files read back whole.
+#include <sys/wait.h>
+
+#include <QString>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+struct Result {
+  int ExitCode = -1;
+  std::string Out;  // standard output and error together
+};
+
+// Runs `script` in `folder`, with $LAB naming the program.
+inline Result Shell(const std::string& script, const QString& folder) {
+  const std::string command = "cd '" + folder.toStdString() +
+                              "' && LAB='" TOLVANE_LAB "' && { " + script +
+                              "; } 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Result result;
+  char buffer[4096];
+  std::size_t read = 0;
+  while (pipe != nullptr &&
+         (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    result.Out.append(buffer, read);
+  }
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+inline std::string Contents(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
