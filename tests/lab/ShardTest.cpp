@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShardedSweep, RefusesPartsOfOtherSweepsOrVersions) {
   ASSERT_EQ(Shell("$LAB sweep --slider 1,5,9 --seeds 7..10 --generations 31 "
-                  "--every 4 --shard 1/3 --csv other1.csv",
+                  "--shard 1/3 --csv other1.csv",
                   folder.path())
                 .ExitCode,
             0);
