@@ -119,6 +119,17 @@ int RunLab(int argc, char** argv) {
       ->add_option("--save-at", run.SaveAt, "Generations to save, G[,G...]")
       ->type_name("G[,G...]");
   runCommand
+      ->add_option("--frames", run.Frames,
+                   "Picture the part the window shows (or the whole land, "
+                   "with --whole-land) every --every generations, as "
+                   "DIR/frame-000000.png on, for a video")
+      ->type_name("DIR");
+  runCommand
+      ->add_option("--every", run.Every, "With --frames: every N generations")
+      ->type_name("N");
+  runCommand->add_flag("--whole-land", run.WholeLand,
+                       "With --frames: the whole land, not the window's part");
+  runCommand
       ->add_option("--plot", run.Plot,
                    "Chart the populations over the generations, as PNG or SVG "
                    "by the ending")

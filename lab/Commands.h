@@ -32,6 +32,9 @@ struct RunOptions {
   std::string PngAt;
   std::string SaveLand;
   std::string SaveAt;
+  std::string Frames;  // a folder
+  std::string Every;
+  bool WholeLand = false;
   std::string Plot;
 };
 

@@ -104,7 +104,7 @@ Series* NamedSeries(const QString& name, const QColor& colour) {
 
 }  // namespace
 
-QImage LandPicture(const Land& land) {
+QImage CellsPicture(const Land& land) {
   QImage picture(LandSize * CellPixels, LandSize * CellPixels,
                  QImage::Format_RGB32);
   for (int x = 0; x < LandSize; ++x) {
@@ -117,6 +117,15 @@ QImage LandPicture(const Land& land) {
       }
     }
   }
+  return picture;
+}
+
+QImage ShownPicture(const Land& land) {
+  return CellsPicture(land).copy(ShownPart);
+}
+
+QImage LandPicture(const Land& land) {
+  QImage picture = CellsPicture(land);
   QPainter painter(&picture);
   painter.setPen(QPen(QColor(0, 0, 128), 3));
   painter.drawRect(ShownPart.adjusted(1, 1, -2, -2));

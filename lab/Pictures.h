@@ -13,6 +13,10 @@
 // group A red, group B yellow), with the part the window shows (465 x 401
 // pixels from the top left) outlined in the window's navy.
 QImage LandPicture(const Land& land);
+// The whole land as that, without the outline; and the part the window shows
+// alone.
+QImage CellsPicture(const Land& land);
+QImage ShownPicture(const Land& land);
 
 // Where the ending of `path` (".png" and the like) starts: at its last dot
 // after the last slash, or at its end when it has none.

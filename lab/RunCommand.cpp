@@ -1,4 +1,8 @@
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -83,6 +87,48 @@ std::vector<std::int64_t> Generations(const std::string& text,
   return generations;
 }
 
+// Numbered pictures of every `every`th generation from `start` in `folder`
+// (made if missing), frame-000000.png on, for a video tool to play; one
+// sidecar, frames.json, says how they were made.
+class Frames {
+ public:
+  Frames(const std::string& folder, std::int64_t start, std::int64_t every,
+         bool wholeLand)
+      : folder_(folder), start_(start), every_(every), whole_(wholeLand) {}
+
+  void Open() {
+    const QString folder = QString::fromLocal8Bit(folder_.c_str());
+    if (!folder_.empty() &&
+        (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())) {
+      throw OutputError("--frames: cannot make the folder '" + Shown(folder_) +
+                        "'");
+    }
+  }
+  void Add(const Land& land, std::int64_t generation) {
+    if (folder_.empty() || (generation - start_) % every_ != 0) {
+      return;
+    }
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "/frame-%06lld.png",
+                  static_cast<long long>((generation - start_) / every_));
+    Output frame(folder_ + name.data(), "--frames");
+    SavePng(whole_ ? CellsPicture(land) : ShownPicture(land), frame);
+  }
+  void WriteSidecar(QJsonObject runs) const {
+    if (!folder_.empty()) {
+      runs["every"] = static_cast<double>(every_);
+      runs["whole_land"] = whole_;
+      WriteSidecarAt(folder_ + "/frames.json", "--frames", runs);
+    }
+  }
+
+ private:
+  std::string folder_;
+  std::int64_t start_;
+  std::int64_t every_;
+  bool whole_;
+};
+
 // What the run is, for the sidecars.
 QJsonObject RunFacts(const RunOptions& options, const RunPlan& plan) {
   QJsonObject runs;
@@ -155,6 +201,17 @@ int Run(const RunOptions& options) {
   for (const std::string& path : pictures.Paths()) {
     PictureFormat(path, "--png", false);
   }
+  if (options.Frames.empty() != options.Every.empty()) {
+    throw LabError("--frames and --every go together");
+  }
+  if (options.WholeLand && options.Frames.empty()) {
+    throw LabError("--whole-land goes with --frames");
+  }
+  Frames frames(options.Frames, start,
+                options.Every.empty()
+                    ? 1
+                    : ParseWhole(options.Every, "--every", 1, MostGenerations),
+                options.WholeLand);
   AtGenerations lands(options.SaveLand, "--save-land",
                       Generations(options.SaveAt, "--save-at", start, last));
   const LandFormat landFormat =
@@ -170,6 +227,7 @@ int Run(const RunOptions& options) {
   Output csv(options.Csv, "--csv");
   pictures.Open();
   lands.Open();
+  frames.Open();
   chart.Open();
   std::optional<PopulationSeries> series;
   if (chart) {
@@ -183,6 +241,7 @@ int Run(const RunOptions& options) {
     if (Output* picture = pictures.Due(row.Generation)) {
       SavePng(LandPicture(land), *picture);
     }
+    frames.Add(land, row.Generation);
     if (Output* saved = lands.Due(row.Generation)) {
       saved->Write(LandFileText(land, random, row.Generation, landFormat));
       saved->Commit();
@@ -196,6 +255,7 @@ int Run(const RunOptions& options) {
   WriteSidecar(csv, options.Csv, "--csv", runs);
   pictures.WriteSidecars(runs);
   lands.WriteSidecars(runs);
+  frames.WriteSidecar(runs);
   if (chart) {
     SavePopulationPlot(*series, chart.File(), chart.Format());
     WriteSidecar(chart.File(), options.Plot, "--plot", runs);

@@ -20,9 +20,13 @@ void RecordCommandLine(int argc, char** argv) {
 
 void WriteSidecar(const Output& output, const std::string& path,
                   const std::string& option, const QJsonObject& runs) {
-  if (!output.IsFile()) {
-    return;
+  if (output.IsFile()) {
+    WriteSidecarAt(path + ".json", option, runs);
   }
+}
+
+void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
+                    const QJsonObject& runs) {
   QJsonArray words;
   for (const std::string& word : commandLine) {
     words.append(QString::fromLocal8Bit(word.c_str()));
@@ -34,7 +38,6 @@ void WriteSidecar(const Output& output, const std::string& path,
   sidecar["date"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
   sidecar["output"] = QString::fromStdString(option);
   sidecar["runs"] = runs;
-  const std::string sidecarPath = path + ".json";
   Output file(sidecarPath, option + " sidecar");
   file.Write(QJsonDocument(sidecar).toJson().toStdString());
   file.Commit();

@@ -19,5 +19,9 @@ void RecordCommandLine(int argc, char** argv);
 void WriteSidecar(const Output& output, const std::string& path,
                   const std::string& option, const QJsonObject& runs);
 
+// A sidecar at `sidecarPath` itself, for outputs that are many files.
+void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
+                    const QJsonObject& runs);
+
 // A sidecar as it was written; throws LabError when it cannot be read.
 QJsonObject ReadSidecar(const std::string& path);

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "'land.png' must end in .rle (RLE) or .txt"},
         BadInput{"SaveLandWithoutGenerations", "run --save-land land.rle",
                  "--save-land and --save-at go together"},
+        BadInput{"FramesWithoutEvery", "run --frames out",
+                 "--frames and --every go together"},
         BadInput{"SaveAtPastTheRun",
                  "run --generations 5 --save-land land.rle --save-at 6",
                  "--save-at"},
