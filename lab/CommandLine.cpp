@@ -109,6 +109,9 @@ int RunLab(int argc, char** argv) {
   runCommand
       ->add_option("--png-at", run.PngAt, "Generations to picture, G[,G...]")
       ->type_name("G[,G...]");
+  runCommand->add_flag("--log-x", run.LogX,
+                       "With --plot: a logarithmic generation axis, for long "
+                       "runs");
   runCommand
       ->add_option("--save-land", run.SaveLand,
                    "Save the land at the --save-at generations, as RLE or a "
@@ -199,7 +202,8 @@ int RunLab(int argc, char** argv) {
       ->type_name("K/N");
   sweepCommand
       ->add_option("--plot", sweep.Plot,
-                   "Chart the final populations by slider, as PNG or SVG by "
+                   "Chart the final populations by slider, their median, "
+                   "quartiles and range over the seeds, as PNG or SVG by "
                    "the ending")
       ->type_name("FILE.png|FILE.svg");
   sweepCommand->footer(Wrapped(

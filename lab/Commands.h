@@ -36,6 +36,7 @@ struct RunOptions {
   std::string Every;
   bool WholeLand = false;
   std::string Plot;
+  bool LogX = false;
 };
 
 struct SweepOptions {

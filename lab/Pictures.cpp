@@ -1,14 +1,20 @@
 #include "Pictures.h"
 
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QSvgGenerator>
+#include <QTextDocumentFragment>
 #include <QValueAxis>
+
+#include <array>
+#include <cmath>
+#include <tuple>
 
 #include "Numbers.h"
 #include "OutputDevice.h"
@@ -52,7 +58,7 @@ void SaveChart(QChart* chart, Output& output, const std::string& format) {
     svg.setOutputDevice(&device);
     svg.setSize(view.size());
     svg.setViewBox(QRect(QPoint(0, 0), view.size()));
-    svg.setTitle(chart->title());
+    svg.setTitle(QTextDocumentFragment::fromHtml(chart->title()).toPlainText());
     QPainter painter;
     if (painter.begin(&svg)) {
       view.render(&painter);
@@ -73,25 +79,25 @@ QValueAxis* Axis(const QString& title, double low, double high) {
   return axis;
 }
 
-// A chart of the two groups' series over the axes, with the legend below;
-// takes ownership of all of them.
-void SaveTwoSeries(const QString& title, QAbstractSeries* groupA,
-                   QAbstractSeries* groupB, QValueAxis* across,
-                   QValueAxis* people, Output& output,
-                   const std::string& format) {
+// A chart of the series over the axes, titled with what it shows and which
+// run(s), with the legend below; takes ownership of all of them.
+QChart* Chart(const QString& what, const std::string& caption,
+              const std::vector<QAbstractSeries*>& series,
+              QAbstractAxis* across, QValueAxis* people) {
   auto* chart = new QChart;
-  chart->setTitle(title);
-  chart->addSeries(groupA);
-  chart->addSeries(groupB);
+  chart->setTitle(what + QStringLiteral("<br><small>") +
+                  QString::fromStdString(caption).toHtmlEscaped() +
+                  QStringLiteral("</small>"));
   people->applyNiceNumbers();
   chart->addAxis(across, Qt::AlignBottom);
   chart->addAxis(people, Qt::AlignLeft);
-  for (QAbstractSeries* series : {groupA, groupB}) {
-    series->attachAxis(across);
-    series->attachAxis(people);
+  for (QAbstractSeries* one : series) {
+    chart->addSeries(one);
+    one->attachAxis(across);
+    one->attachAxis(people);
   }
   chart->legend()->setAlignment(Qt::AlignBottom);
-  SaveChart(chart, output, format);
+  return chart;
 }
 
 template <typename Series>
@@ -160,10 +166,11 @@ void SavePng(const QImage& picture, Output& output) {
   output.Commit();
 }
 
-PopulationSeries::PopulationSeries(std::int64_t generations)
-    : last_(std::max<std::int64_t>(1, generations)),
-      groupA_(0, last_, ChartSize.width()),
-      groupB_(0, last_, ChartSize.width()) {}
+PopulationSeries::PopulationSeries(std::int64_t first, std::int64_t last)
+    : first_(first),
+      last_(std::max(last, first + 1)),
+      groupA_(first, last_, ChartSize.width()),
+      groupB_(first, last_, ChartSize.width()) {}
 
 void PopulationSeries::Add(std::int64_t generation, std::int32_t groupA,
                            std::int32_t groupB) {
@@ -172,65 +179,128 @@ void PopulationSeries::Add(std::int64_t generation, std::int32_t groupA,
   most_ = std::max({most_, groupA, groupB});
 }
 
-void SavePopulationPlot(const PopulationSeries& series, Output& output,
+void SavePopulationPlot(const PopulationSeries& series,
+                        const std::string& caption, bool logX, Output& output,
                         const std::string& format) {
   auto* groupA =
       NamedSeries<QLineSeries>(QStringLiteral("Group A"), GroupAColour);
   auto* groupB =
       NamedSeries<QLineSeries>(QStringLiteral("Group B"), GroupBColour);
-  for (const Decimated::Point& point : series.groupA_.Points()) {
-    groupA->append(static_cast<double>(point.X), point.Y);
+  for (const auto& [kept, line] :
+       {std::pair{&series.groupA_, groupA}, {&series.groupB_, groupB}}) {
+    for (const Decimated::Point& point : kept->Points()) {
+      // A logarithmic axis has no place for generation 0.
+      if (!logX || point.X > 0) {
+        line->append(static_cast<double>(point.X), point.Y);
+      }
+    }
   }
-  for (const Decimated::Point& point : series.groupB_.Points()) {
-    groupB->append(static_cast<double>(point.X), point.Y);
+  QAbstractAxis* across = nullptr;
+  const QString generation = QStringLiteral("Generation");
+  if (logX) {
+    auto* axis = new QLogValueAxis;
+    axis->setTitleText(generation + QStringLiteral(" (logarithmic)"));
+    axis->setBase(10);
+    axis->setLabelFormat(QStringLiteral("%g"));
+    axis->setRange(
+        static_cast<double>(std::max<std::int64_t>(1, series.first_)),
+        static_cast<double>(series.last_));
+    across = axis;
+  } else {
+    across = Axis(generation, static_cast<double>(series.first_),
+                  static_cast<double>(series.last_));
   }
-  SaveTwoSeries(
-      QStringLiteral("Populations over the generations"), groupA, groupB,
-      Axis(QStringLiteral("Generation"), 0, static_cast<double>(series.last_)),
-      Axis(QStringLiteral("People"), 0, series.most_), output, format);
+  SaveChart(Chart(QStringLiteral("Populations over the generations"), caption,
+                  {groupA, groupB}, across,
+                  Axis(QStringLiteral("People"), 0, series.most_)),
+            output, format);
 }
 
 SweepFinals::SweepFinals()
-    : seenA_(SliderPositions * (MostPeople + 1)),
-      seenB_(SliderPositions * (MostPeople + 1)) {}
+    : countsA_(SliderPositions * (MostPeople + 1)),
+      countsB_(SliderPositions * (MostPeople + 1)),
+      runs_(SliderPositions) {}
 
 void SweepFinals::Add(const SweepRow& row) {
   const auto at = [&](std::int32_t people) {
     return static_cast<std::size_t>(row.Slider) * (MostPeople + 1) +
            static_cast<std::size_t>(std::clamp(people, 0, MostPeople));
   };
-  seenA_[at(row.FinalA)] = true;
-  seenB_[at(row.FinalB)] = true;
+  ++countsA_[at(row.FinalA)];
+  ++countsB_[at(row.FinalB)];
+  ++runs_[static_cast<std::size_t>(row.Slider)];
   most_ = std::max({most_, row.FinalA, row.FinalB});
 }
 
-void SaveSweepPlot(const SweepFinals& finals, Output& output,
-                   const std::string& format) {
-  auto* groupA =
-      NamedSeries<QScatterSeries>(QStringLiteral("Group A"), GroupAColour);
-  auto* groupB =
-      NamedSeries<QScatterSeries>(QStringLiteral("Group B"), GroupBColour);
-  groupA->setMarkerSize(8);
-  groupB->setMarkerSize(8);
-  for (int slider = 0; slider < SliderPositions; ++slider) {
-    for (int people = 0; people <= MostPeople; ++people) {
-      const std::size_t at =
-          static_cast<std::size_t>(slider) * (MostPeople + 1) +
-          static_cast<std::size_t>(people);
-      if (finals.seenA_[at]) {
-        groupA->append(slider, people);
-      }
-      if (finals.seenB_[at]) {
-        groupB->append(slider, people);
-      }
+namespace {
+
+// The people at fraction `share` (0..1) of a slider's sorted finals.
+double Quantile(const std::uint64_t* counts, std::uint64_t runs, double share) {
+  const auto rank = static_cast<std::uint64_t>(
+      std::llround(share * static_cast<double>(runs - 1)));
+  std::uint64_t seen = 0;
+  for (int people = 0; people <= MostPeople; ++people) {
+    seen += counts[people];
+    if (seen > rank) {
+      return people;
     }
   }
+  return MostPeople;
+}
+
+// One group's median line and its two bands, added to `series`.
+void SpreadOf(const std::vector<std::uint64_t>& counts,
+              const std::vector<std::uint64_t>& runs, const QString& name,
+              const QColor& colour, std::vector<QAbstractSeries*>& series) {
+  auto* median =
+      NamedSeries<QLineSeries>(name + QStringLiteral(" median"), colour);
+  median->setPointsVisible(true);
+  std::array<QLineSeries*, 4> edges{};  // least, lower, upper quartile, most
+  for (QLineSeries*& edge : edges) {
+    edge = new QLineSeries;
+  }
+  for (int slider = 0; slider < SliderPositions; ++slider) {
+    const std::uint64_t count = runs[static_cast<std::size_t>(slider)];
+    if (count == 0) {
+      continue;
+    }
+    const std::uint64_t* at =
+        counts.data() + static_cast<std::size_t>(slider) * (MostPeople + 1);
+    const std::array<double, 4> shares = {0, 0.25, 0.75, 1};
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      edges[i]->append(slider, Quantile(at, count, shares[i]));
+    }
+    median->append(slider, Quantile(at, count, 0.5));
+  }
+  for (const auto& [low, high, opacity, label] :
+       {std::tuple{edges[0], edges[3], 0.18, QStringLiteral(" range")},
+        std::tuple{edges[1], edges[2], 0.35, QStringLiteral(" quartiles")}}) {
+    auto* band = new QAreaSeries(high, low);
+    band->setName(name + label);
+    QColor fill = colour;
+    fill.setAlphaF(opacity);
+    band->setBrush(fill);
+    band->setPen(Qt::NoPen);
+    series.push_back(band);
+  }
+  series.push_back(median);
+}
+
+}  // namespace
+
+void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
+                   Output& output, const std::string& format) {
+  std::vector<QAbstractSeries*> series;
+  SpreadOf(finals.countsA_, finals.runs_, QStringLiteral("Group A"),
+           GroupAColour, series);
+  SpreadOf(finals.countsB_, finals.runs_, QStringLiteral("Group B"),
+           GroupBColour, series);
   auto* slider = Axis(QStringLiteral("Randomness slider"), -0.5, 10.5);
   slider->setTickType(QValueAxis::TicksDynamic);
   slider->setTickAnchor(0);
   slider->setTickInterval(1);
-  SaveTwoSeries(QStringLiteral("Final populations by randomness slider"),
-                groupA, groupB, slider,
-                Axis(QStringLiteral("Final people"), 0, finals.most_), output,
-                format);
+  SaveChart(Chart(QStringLiteral("Final populations by randomness slider"),
+                  caption, series, slider,
+                  Axis(QStringLiteral("Final people"), 0, finals.most_)),
+            output, format);
 }

@@ -33,35 +33,45 @@ void SavePng(const QImage& picture, Output& output);
 // The populations over a run's generations, as a chart keeps them.
 class PopulationSeries {
  public:
-  explicit PopulationSeries(std::int64_t generations);
+  // Generations first..last.
+  PopulationSeries(std::int64_t first, std::int64_t last);
   void Add(std::int64_t generation, std::int32_t groupA, std::int32_t groupB);
 
  private:
-  friend void SavePopulationPlot(const PopulationSeries&, Output&,
-                                 const std::string&);
+  friend void SavePopulationPlot(const PopulationSeries&, const std::string&,
+                                 bool, Output&, const std::string&);
+  std::int64_t first_;
   std::int64_t last_;
   Decimated groupA_;
   Decimated groupB_;
   std::int32_t most_ = 1;
 };
 
-// The final populations of a sweep by slider position: every distinct final
-// count once, which a scatter chart shows as it would show every run.
+// The final populations of a sweep by slider position, as counts of each
+// final number of people: what the spread over the seeds is drawn from.
 class SweepFinals {
  public:
   SweepFinals();
   void Add(const SweepRow& row);
 
  private:
-  friend void SaveSweepPlot(const SweepFinals&, Output&, const std::string&);
-  std::vector<bool> seenA_;
-  std::vector<bool> seenB_;
+  friend void SaveSweepPlot(const SweepFinals&, const std::string&, Output&,
+                            const std::string&);
+  std::vector<std::uint64_t> countsA_;  // slider x (people + 1)
+  std::vector<std::uint64_t> countsB_;
+  std::vector<std::uint64_t> runs_;  // by slider
   std::int32_t most_ = 1;
 };
 
 // Charts in `format` ("png" or "svg"), rendered without a display, into
-// `output`, which is then committed. Need a QApplication.
-void SavePopulationPlot(const PopulationSeries& series, Output& output,
+// `output`, which is then committed; `caption` says which run(s) they show.
+// Need a QApplication. The run's chart can have a logarithmic generation
+// axis, from generation 1.
+void SavePopulationPlot(const PopulationSeries& series,
+                        const std::string& caption, bool logX, Output& output,
                         const std::string& format);
-void SaveSweepPlot(const SweepFinals& finals, Output& output,
-                   const std::string& format);
+// The median of each group over the seeds at each slider position, in a
+// band from the lower to the upper quartile inside one from the least to
+// the most.
+void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
+                   Output& output, const std::string& format);

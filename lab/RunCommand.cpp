@@ -204,6 +204,9 @@ int Run(const RunOptions& options) {
   if (options.Frames.empty() != options.Every.empty()) {
     throw LabError("--frames and --every go together");
   }
+  if (options.LogX && options.Plot.empty()) {
+    throw LabError("--log-x goes with --plot");
+  }
   if (options.WholeLand && options.Frames.empty()) {
     throw LabError("--whole-land goes with --frames");
   }
@@ -231,7 +234,7 @@ int Run(const RunOptions& options) {
   chart.Open();
   std::optional<PopulationSeries> series;
   if (chart) {
-    series.emplace(plan.Generations);
+    series.emplace(start, last);
   }
 
   WriteLine(csv, CsvHeader(RunColumns));
@@ -247,7 +250,7 @@ int Run(const RunOptions& options) {
       saved->Commit();
     }
     if (series) {
-      series->Add(row.Generation - start, row.GroupA, row.GroupB);
+      series->Add(row.Generation, row.GroupA, row.GroupB);
     }
   });
   csv.Commit();
@@ -257,7 +260,12 @@ int Run(const RunOptions& options) {
   lands.WriteSidecars(runs);
   frames.WriteSidecar(runs);
   if (chart) {
-    SavePopulationPlot(*series, chart.File(), chart.Format());
+    const std::string caption = StartCaption(options.Land, plan, true) +
+                                ", slider " + std::to_string(plan.Slider) +
+                                ", generations " + std::to_string(start) +
+                                ".." + std::to_string(last);
+    SavePopulationPlot(*series, caption, options.LogX, chart.File(),
+                       chart.Format());
     WriteSidecar(chart.File(), options.Plot, "--plot", runs);
   }
   return 0;

@@ -63,3 +63,25 @@ QJsonObject StartFacts(const std::string& land, const RunPlan& plan) {
   start["clicks"] = clicks;
   return start;
 }
+
+std::string StartCaption(const std::string& land, const RunPlan& plan,
+                         bool withSeed) {
+  std::string caption;
+  if (plan.Start) {
+    caption = "land " + Shown(land);
+  } else {
+    for (const SetupName& name : SetupNames) {
+      if (name.Kind == plan.Setup) {
+        caption = std::string("set-up ") + name.Name;
+      }
+    }
+    if (withSeed && plan.Setup == SetupKind::Random) {
+      caption += ", seed " + std::to_string(plan.Seed);
+    }
+  }
+  if (!plan.Clicks.empty()) {
+    caption += ", " + std::to_string(plan.Clicks.size()) +
+               (plan.Clicks.size() == 1 ? " click" : " clicks");
+  }
+  return caption;
+}

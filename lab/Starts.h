@@ -17,3 +17,8 @@ RunPlan ParseStart(const std::string& land, const std::string& setup,
 // What a start is, for sidecars: the saved land's path (empty for none),
 // the set-up's name and the clicks.
 QJsonObject StartFacts(const std::string& land, const RunPlan& plan);
+
+// The start in words, for charts' captions: "random set-up, seed 42",
+// "set-up group-a, 3 clicks", "land saved.rle".
+std::string StartCaption(const std::string& land, const RunPlan& plan,
+                         bool withSeed);

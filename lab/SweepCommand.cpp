@@ -162,7 +162,17 @@ int Sweep(const SweepOptions& options) {
     WriteSidecar(*steps, options.Steps, "--steps", runs);
   }
   if (chart) {
-    SaveSweepPlot(finals, chart.File(), chart.Format());
+    std::string caption = StartCaption(options.Land, plan.Start, false);
+    if (seeded) {
+      caption += ", seeds " + std::to_string(plan.FirstSeed) + ".." +
+                 std::to_string(plan.LastSeed);
+    }
+    caption += ", " + std::to_string(plan.Generations) + " generations, " +
+               std::to_string(total) + " runs";
+    if (!options.Shard.empty()) {
+      caption += " (shard " + options.Shard + ")";
+    }
+    SaveSweepPlot(finals, caption, chart.File(), chart.Format());
     WriteSidecar(chart.File(), options.Plot, "--plot", runs);
   }
   return 0;

@@ -173,17 +173,27 @@ TEST(LabOutputs, RowsStreamSoALongRunEndsWithItsReader) {
       << sweep.Out;
 }
 
-TEST(LabOutputs, SvgChartsHoldTheirWholeTitleAndLegend) {
+TEST(LabOutputs, SvgChartsHoldTheirWholeTitleCaptionAndLegend) {
   QTemporaryDir folder;
   ASSERT_EQ(Shell("$LAB run --setup random --seed 8 --generations 40 --csv "
-                  "rows.csv --plot run.svg",
+                  "rows.csv --plot run.svg && $LAB sweep --slider 2..4 --seeds "
+                  "3..6 --generations 20 --csv sweep.csv --plot sweep.svg",
                   folder.path())
                 .ExitCode,
             0);
-  const std::string svg = Contents(folder.filePath("run.svg"));
-  for (const char* text : {">Populations over the generations<", ">Group A<",
-                           ">Group B<", ">Generation<", ">People<"}) {
-    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  const std::string run = Contents(folder.filePath("run.svg"));
+  for (const char* text :
+       {">Populations over the generations<",
+        ">set-up random, seed 8, slider 0, generations 0..40<", ">Group A<",
+        ">Group B<", ">Generation<", ">People<"}) {
+    EXPECT_NE(run.find(text), std::string::npos) << text;
+  }
+  const std::string sweep = Contents(folder.filePath("sweep.svg"));
+  for (const char* text :
+       {">Final populations by randomness slider<",
+        ">set-up random, seeds 3..6, 20 generations, 12 runs<",
+        ">Group A median<", ">Group A quartiles<", ">Group B range<"}) {
+    EXPECT_NE(sweep.find(text), std::string::npos) << text;
   }
 }
 
