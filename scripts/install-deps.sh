@@ -15,7 +15,7 @@ run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev libxcb1-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
-  desktop-file-utils appstream golly)
+  desktop-file-utils appstream golly slurm-wlm munge)
 
 list_only=false
 if [ "${1:-}" = --list ]; then
