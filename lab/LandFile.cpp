@@ -17,18 +17,6 @@ constexpr const char* RleHeader = "x = 100, y = 100, rule = /2/3:T100,100";
 constexpr std::size_t RleLineLength = 70;
 constexpr std::size_t MostFileBytes = std::size_t{1} << 24;
 
-char CellMark(CellState state) {
-  switch (state) {
-    case CellState::Empty:
-      return '.';
-    case CellState::GroupA:
-      return 'A';
-    case CellState::GroupB:
-      return 'B';
-  }
-  return '.';
-}
-
 // Tolvane's facts, each written once: its key and where it lives.
 struct Facts {
   std::int64_t Generation = 0;
@@ -115,7 +103,7 @@ std::string RleText(const Land& land, const RandomSource& random,
         ++run;
         ++x;
       }
-      put(run, CellMark(state));
+      put(run, CellLetter(state));
     }
     emptyRows = 1;  // this row's end
   }
@@ -128,7 +116,7 @@ std::string TextGrid(const Land& land, const RandomSource& random,
   std::string text = FactLines(land, random, generation, "#");
   for (int y = 0; y < LandSize; ++y) {
     for (int x = 0; x < LandSize; ++x) {
-      text += CellMark(CurrentCell(land, x, y));
+      text += CellLetter(CurrentCell(land, x, y));
     }
     text += '\n';
   }
@@ -294,19 +282,15 @@ void SetCell(SavedLand& saved, int x, int y, CellState state) {
   land.PopulationB += static_cast<std::int32_t>(state == CellState::GroupB);
 }
 
+// As in a text grid, and the two-state letters: 'b' empty, 'o' alive.
 std::optional<CellState> RleState(char mark) {
-  switch (mark) {
-    case '.':
-    case 'b':
-      return CellState::Empty;
-    case 'A':
-    case 'o':
-      return CellState::GroupA;
-    case 'B':
-      return CellState::GroupB;
-    default:
-      return std::nullopt;
+  if (mark == 'b') {
+    return CellState::Empty;
   }
+  if (mark == 'o') {
+    return CellState::GroupA;
+  }
+  return CellOfLetter(mark);
 }
 
 void ReadRleHeader(Reader& reader, const std::string& line) {
@@ -435,11 +419,7 @@ void ReadText(Reader& reader, SavedLand& saved, FactReader& facts) {
             "a row of " + std::to_string(row.size()) + " cells, not 100");
       }
       const char mark = row[static_cast<std::size_t>(x)];
-      const std::optional<CellState> state =
-          mark == '.'   ? std::optional(CellState::Empty)
-          : mark == 'A' ? std::optional(CellState::GroupA)
-          : mark == 'B' ? std::optional(CellState::GroupB)
-                        : std::nullopt;
+      const std::optional<CellState> state = CellOfLetter(mark);
       if (!state) {
         reader.FailAt(line, x + 1,
                       "unknown state '" + Shown(std::string(1, mark)) +

@@ -273,8 +273,8 @@ void SpreadOf(const std::vector<std::uint64_t>& counts,
     median->append(slider, Quantile(at, count, 0.5));
   }
   for (const auto& [low, high, opacity, label] :
-       {std::tuple{edges[0], edges[3], 0.18, QStringLiteral(" range")},
-        std::tuple{edges[1], edges[2], 0.35, QStringLiteral(" quartiles")}}) {
+       {std::tuple{edges[0], edges[3], 0.18F, QStringLiteral(" range")},
+        std::tuple{edges[1], edges[2], 0.35F, QStringLiteral(" quartiles")}}) {
     auto* band = new QAreaSeries(high, low);
     band->setName(name + label);
     QColor fill = colour;

@@ -6,18 +6,6 @@ namespace {
 
 int Wrapped(int index) { return ((index % LandSize) + LandSize) % LandSize; }
 
-char Letter(CellState state) {
-  switch (state) {
-    case CellState::Empty:
-      return '.';
-    case CellState::GroupA:
-      return 'A';
-    case CellState::GroupB:
-      return 'B';
-  }
-  return '?';
-}
-
 }  // namespace
 
 void PlaceGrid(Land& land, int originX, int originY, const Grid& rows) {
@@ -26,8 +14,8 @@ void PlaceGrid(Land& land, int originX, int originY, const Grid& rows) {
       const int x = Wrapped(originX + dx);
       const int y = Wrapped(originY + dy);
       const char wanted = rows[dy][dx];
-      for (int turn = 0; turn < 3 && Letter(CurrentCell(land, x, y)) != wanted;
-           ++turn) {
+      for (int turn = 0;
+           turn < 3 && CellLetter(CurrentCell(land, x, y)) != wanted; ++turn) {
         CycleCell(land, x, y);
       }
     }
@@ -39,7 +27,7 @@ Grid ReadGrid(const Land& land, int originX, int originY, int width,
   Grid rows(height, std::string(width, '.'));
   for (int dy = 0; dy < height; ++dy) {
     for (int dx = 0; dx < width; ++dx) {
-      rows[dy][dx] = Letter(
+      rows[dy][dx] = CellLetter(
           CurrentCell(land, Wrapped(originX + dx), Wrapped(originY + dy)));
     }
   }
