@@ -276,6 +276,9 @@ void SpreadOf(const std::vector<std::uint64_t>& counts,
        {std::tuple{edges[0], edges[3], 0.18F, QStringLiteral(" range")},
         std::tuple{edges[1], edges[2], 0.35F, QStringLiteral(" quartiles")}}) {
     auto* band = new QAreaSeries(high, low);
+    // An area series does not own its edges.
+    high->setParent(band);
+    low->setParent(band);
     band->setName(name + label);
     QColor fill = colour;
     fill.setAlphaF(opacity);
