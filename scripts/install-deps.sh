@@ -54,5 +54,12 @@ fi
 
 echo "Installing missing Debian packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# munge's own set-up makes its key as the munge user through su, which fails
+# where that user may not run a shell (a chroot, a locked-down image). With a
+# key already in place it only hands the key over to that user.
+if [[ " ${missing[*]} " == *" munge "* ]] && [ ! -e /etc/munge/munge.key ]; then
+  "${as_root[@]}" install -d -m 0700 /etc/munge
+  "${as_root[@]}" sh -c 'umask 077 && head -c 1024 /dev/urandom > /etc/munge/munge.key'
+fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
