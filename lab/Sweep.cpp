@@ -13,6 +13,10 @@
 
 namespace {
 
+std::uint64_t SeedsPerSlider(const SweepPlan& plan) {
+  return Seeded(plan) ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
+}
+
 EndedBecause Ending(const Land& land, bool still) {
   if (land.PopulationA == 0) {
     return EndedBecause::DiedOutA;
@@ -24,10 +28,8 @@ EndedBecause Ending(const Land& land, bool still) {
 }
 
 SweepRow OneRun(const SweepPlan& plan, std::uint64_t index) {
-  const bool seeded =
-      plan.Start.Setup == SetupKind::Random && !plan.Start.Start;
-  const std::uint64_t seeds =
-      seeded ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
+  const bool seeded = Seeded(plan);
+  const std::uint64_t seeds = SeedsPerSlider(plan);
   RunPlan start = plan.Start;
   start.Slider = plan.Sliders[index / seeds];
   start.Seed = plan.FirstSeed + static_cast<std::uint32_t>(index % seeds);
@@ -145,12 +147,12 @@ class Window {
 
 }  // namespace
 
+bool Seeded(const SweepPlan& plan) {
+  return plan.Start.Setup == SetupKind::Random && !plan.Start.Start;
+}
+
 std::uint64_t SweepRuns(const SweepPlan& plan) {
-  const bool seeded =
-      plan.Start.Setup == SetupKind::Random && !plan.Start.Start;
-  const std::uint64_t seeds =
-      seeded ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
-  return plan.Sliders.size() * seeds;
+  return plan.Sliders.size() * SeedsPerSlider(plan);
 }
 
 void RunSweep(const SweepPlan& plan,

@@ -26,8 +26,10 @@ struct SweepPlan {
   std::optional<std::uint64_t> RunCount;
 };
 
-// How many runs the whole sweep has, and the one at `index` in its order
-// (sliders outer, seeds inner).
+// Whether the runs take the plan's seeds: the random set-up only.
+bool Seeded(const SweepPlan& plan);
+
+// How many runs the whole sweep has (sliders outer, seeds inner).
 std::uint64_t SweepRuns(const SweepPlan& plan);
 
 enum class EndedBecause { Not, DiedOutA, DiedOutB, StoodStill };

@@ -33,7 +33,7 @@ int UsableProcessors() {
 
 // What the runs of a sweep are, for its sidecars: everything that decides
 // its rows, so that two parts of one sweep say the same but for the shard.
-QJsonObject SweepRuns(const SweepOptions& options, const SweepPlan& plan) {
+QJsonObject SweepFacts(const SweepOptions& options, const SweepPlan& plan) {
   QJsonArray sliders;
   for (const int slider : plan.Sliders) {
     sliders.append(slider);
@@ -54,8 +54,7 @@ int Sweep(const SweepOptions& options) {
   SweepPlan plan;
   plan.Start =
       ParseStart(options.Land, options.Setup, options.Clicks, "random");
-  const bool seeded =
-      plan.Start.Setup == SetupKind::Random && !plan.Start.Start;
+  const bool seeded = Seeded(plan);
   for (const std::int64_t slider :
        ParseValues(options.Sliders, "--slider", 0, MostSlider)) {
     plan.Sliders.push_back(static_cast<int>(slider));
@@ -84,7 +83,7 @@ int Sweep(const SweepOptions& options) {
   if (!options.Every.empty()) {
     plan.Every = ParseWhole(options.Every, "--every", 1, MostGenerations);
   }
-  QJsonObject runs = SweepRuns(options, plan);
+  QJsonObject runs = SweepFacts(options, plan);
   if (!options.Shard.empty()) {
     const std::size_t slash = options.Shard.find('/');
     if (slash == std::string::npos) {
