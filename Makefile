@@ -1,6 +1,8 @@
 # make run    install what is missing, build, start the program
+# make check  the daily loop: build and run the tests that need no real
+#             window and no cluster, in the optimised build
 # make test   install what is missing, build, run every test (the sanitizer
-#             build included) and the format and lint checks
+#             builds included) and the format and lint checks
 # make bench  build and run the benchmarks
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -10,16 +12,20 @@ SOURCES = $(shell find $(PROGRAM_DIRS) tests bench -name '*.cpp' -o -name '*.h')
 TIDY_SOURCES = $(shell find $(PROGRAM_DIRS) -name '*.cpp')
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench build build-asan format lint deps-run deps-test deps-check clean
+.PHONY: run check test bench build build-asan build-tsan format lint deps-run deps-test deps-check clean
 
 run: deps-run
 	cmake --preset app >/dev/null
 	cmake --build --preset app -j $(JOBS)
 	build/app/main/tolvane
 
-test: deps-test build lint build-asan deps-check
+check: deps-test build
+	ctest --preset default -j $(JOBS) --label-exclude 'real-window|slurm'
+
+test: deps-test build lint build-asan build-tsan deps-check
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 bench: deps-test build
 	build/default/bench/simulation_bench
@@ -36,6 +42,10 @@ build-asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+build-tsan:
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+
 format:
 	clang-format -i $(SOURCES)
 
@@ -46,10 +56,11 @@ lint: build
 # Every file the builds used comes from a package that install-deps.sh lists:
 # the test builds against the test list, the programs against the run list
 # (with the package files that make run's own configuration reads).
-deps-check: build build-asan
+deps-check: build build-asan build-tsan
 	cmake --preset app >/dev/null
 	scripts/check-deps.sh test --cache build/default/CMakeCache.txt --scan build/default
 	scripts/check-deps.sh test --cache build/asan/CMakeCache.txt --scan build/asan
+	scripts/check-deps.sh test --cache build/tsan/CMakeCache.txt --scan build/tsan
 	scripts/check-deps.sh run --cache build/app/CMakeCache.txt $(addprefix --scan build/default/,$(PROGRAM_DIRS))
 
 deps-run:

@@ -4,12 +4,46 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The outer geometry moved onto the screen that `window` opens on.
+QRect OnScreen(const QWidget& window, const QRect& outer) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) {
+    return outer;
+  }
+  QRect available = screen->availableGeometry();
+  // At a fractional scale the platform rounds the frame's place and size to
+  // device pixels each on its own, and the area's own edge is rounded too:
+  // a logical pixel of margin keeps the rounded frame inside.
+  const qreal ratio = screen->devicePixelRatio();
+  if (ratio != std::floor(ratio)) {
+    available.adjust(0, 0, -1, -1);
+  }
+  return Inside(outer, available);
+}
+
+}  // namespace
+
+QRect Inside(QRect frame, const QRect& available) {
+  frame.moveLeft(
+      std::max(std::min(frame.left(), available.right() + 1 - frame.width()),
+               available.left()));
+  frame.moveTop(
+      std::max(std::min(frame.top(), available.bottom() + 1 - frame.height()),
+               available.top()));
+  return frame;
+}
 
 TFrameFit::TFrameFit(QWidget* window, QRect outer)
     : QObject(window), window_(window), outer_(outer) {
-  window_->setGeometry(outer_);
+  window_->setGeometry(OnScreen(*window_, outer_));
   window_->installEventFilter(this);
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -56,7 +90,8 @@ void TFrameFit::TryFit() {
   StopWatching();
   window_->resize(outer_.width() - frame.left() - frame.right(),
                   outer_.height() - frame.top() - frame.bottom());
-  window_->move(outer_.topLeft());  // a top-level's move places its frame
+  // A top-level's move places its frame.
+  window_->move(OnScreen(*window_, outer_).topLeft());
 }
 
 void TFrameFit::StopWatching() {

@@ -15,6 +15,10 @@ class QWidget;
 // window, and made once, when the margins are known; later moves and
 // resizes, the user's own, are left alone. Without a window manager there is
 // no frame, and the client area has the outer geometry from the start.
+//
+// The place is kept wherever the frame fits on the screen the window opens
+// on; where it would reach past the screen's available area (a small screen,
+// a large text size), the frame is moved just enough to lie inside it.
 class TFrameFit : public QObject, public QAbstractNativeEventFilter {
  public:
   TFrameFit(QWidget* window, QRect outer);
@@ -36,3 +40,7 @@ class TFrameFit : public QObject, public QAbstractNativeEventFilter {
   QRect outer_;
   bool watching_ = true;
 };
+
+// `frame` moved as little as possible to lie inside `available`; where it is
+// wider or taller than that, its left or top edge goes to the area's.
+QRect Inside(QRect frame, const QRect& available);

@@ -9,10 +9,10 @@
 set -euo pipefail
 
 # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
-# pull in; the window reads X events (libxcb1-dev) to learn its frame. The
-# tests open a saved land in Golly's bgolly (golly).
+# pull in; the window reads X events (libxcb1-dev, found through pkgconf) to
+# learn its frame. The tests open a saved land in Golly's bgolly (golly).
 run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev libxcb1-dev)
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev libxcb1-dev pkgconf)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
   desktop-file-utils appstream golly slurm-wlm munge)
@@ -61,5 +61,36 @@ if [[ " ${missing[*]} " == *" munge "* ]] && [ ! -e /etc/munge/munge.key ]; then
   "${as_root[@]}" install -d -m 0700 /etc/munge
   "${as_root[@]}" sh -c 'umask 077 && head -c 1024 /dev/urandom > /etc/munge/munge.key'
 fi
+
+# The packages' services are not wanted: the Slurm test starts daemons of its
+# own from a temporary configuration. Debian's policy-rc.d answer 101 keeps
+# the install from starting any daemon, and the units that the install
+# enabled for every boot are disabled again afterwards, so the machine starts
+# nothing more than it did before.
+unit_links() {
+  find /etc/systemd/system -type l -path '*.wants/*' -printf '%f\n' 2>/dev/null | sort -u
+}
+links_before=$(unit_links)
+policy=/usr/sbin/policy-rc.d
+own_policy=false
+if [ ! -e "$policy" ]; then
+  "${as_root[@]}" sh -c "printf '#!/bin/sh\nexit 101\n' > $policy && chmod 755 $policy"
+  own_policy=true
+  trap '"${as_root[@]}" rm -f "$policy"' EXIT
+fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if $own_policy; then
+  "${as_root[@]}" rm -f "$policy"
+  trap - EXIT
+fi
+for unit in $(comm -13 <(echo "$links_before") <(unit_links)); do
+  if command -v deb-systemd-helper >/dev/null 2>&1; then
+    "${as_root[@]}" deb-systemd-helper disable "$unit"
+  fi
+  "${as_root[@]}" find /etc/systemd/system -type l -path "*.wants/$unit" -delete
+  echo "Left $unit disabled, as it was before the install"
+done
+if [ -d /run/systemd/system ]; then
+  "${as_root[@]}" systemctl daemon-reload
+fi

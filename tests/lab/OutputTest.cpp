@@ -71,6 +71,13 @@ class OutputTargets : public testing::TestWithParam<Target> {};
 
 TEST_P(OutputTargets, GetTheWholeCsvOrAOneLineErrorAndNothingElse) {
   const Target& target = GetParam();
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's runtime writes to a file as the program starts, before
+  // the program can turn the limit's signal into a failed write.
+  if (std::string(target.Prepare).find("ulimit -f") != std::string::npos) {
+    GTEST_SKIP() << "a file-size limit ends any program built with it";
+  }
+#endif
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const Result result = Shell(

@@ -15,6 +15,15 @@ constexpr Desktop Plain{"Plain", false, 96};
 constexpr Desktop Managed{"Openbox", true, 96};
 constexpr Desktop LargeText{"Plain144dpi", false, 144};
 constexpr Desktop ManagedLargeText{"Openbox144dpi", true, 144};
+// Screens where the window's place fits, or does not, at some text sizes.
+constexpr Desktop Square{"Openbox1280x1024", true, 96, 1280, 1024};
+constexpr Desktop SquareLargeText{"Openbox1280x1024at144dpi", true, 144, 1280,
+                                  1024};
+constexpr Desktop PlainSquareLargeText{"Plain1280x1024at144dpi", false, 144,
+                                       1280, 1024};
+constexpr Desktop Laptop{"Openbox1366x768", true, 96, 1366, 768};
+constexpr Desktop LaptopLargerText{"Openbox1366x768at120dpi", true, 120, 1366,
+                                   768};
 
 std::string DesktopName(const testing::TestParamInfo<Desktop>& info) {
   return info.param.Name;
@@ -30,16 +39,27 @@ class OnEveryDesktop : public testing::TestWithParam<Desktop>,
 // The window's size and place are its outer ones: the frame's, under a
 // window manager, else the client area's. At a larger text size the platform
 // scales them, rounding to a pixel, so one pixel either way is allowed there.
+// Where the place would put part of the frame off the screen, the frame is
+// moved just enough to lie inside it.
 TEST_P(OnEveryDesktop, OuterFrameHasTheWindowsPlaceAndSize) {
-  const ScreenRect expected{Scaled(239), Scaled(200), Scaled(706), Scaled(521)};
+  const ScreenRect specified{Scaled(239), Scaled(200), Scaled(706),
+                             Scaled(521)};
   const int slack = GetParam().Dpi == 96 ? 0 : 1;
+  // Along each axis: the specified place where the frame fits, else inside
+  // the screen at its far edge, give or take the rounding of a fractional
+  // scale.
+  const auto placed = [&](int at, int size, int wanted, int screen) {
+    return wanted + size <= screen
+               ? std::abs(at - wanted) <= slack
+               : at >= 0 && at + size <= screen && at + size >= screen - 2;
+  };
   ScreenRect outer{};
   const auto matches = [&] {
     outer = GetParam().WindowManager ? x.OuterRect() : x.ClientRect();
-    return std::abs(outer.X - expected.X) <= slack &&
-           std::abs(outer.Y - expected.Y) <= slack &&
-           std::abs(outer.Width - expected.Width) <= slack &&
-           std::abs(outer.Height - expected.Height) <= slack;
+    return std::abs(outer.Width - specified.Width) <= slack &&
+           std::abs(outer.Height - specified.Height) <= slack &&
+           placed(outer.X, outer.Width, specified.X, GetParam().ScreenWidth) &&
+           placed(outer.Y, outer.Height, specified.Y, GetParam().ScreenHeight);
   };
   EXPECT_TRUE(WaitUntil(matches)) << outer.Width << " x " << outer.Height
                                   << " at " << outer.X << ", " << outer.Y;
@@ -76,7 +96,9 @@ TEST_P(OnEveryDesktop, APressPaintsTheTenPixelSquareUnderIt) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktop,
                          testing::Values(Plain, Managed, LargeText,
-                                         ManagedLargeText),
+                                         ManagedLargeText, Square,
+                                         SquareLargeText, PlainSquareLargeText,
+                                         Laptop, LaptopLargerText),
                          DesktopName);
 
 // Presses that queue up together while the program cannot take them (it is

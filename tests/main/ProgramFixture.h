@@ -31,6 +31,7 @@ inline constexpr Spot AllGroupAButton{536 + 64, 128 + 16};
 inline constexpr Spot AllGroupBButton{536 + 64, 168 + 16};
 inline constexpr Spot RandomPeopleButton{536 + 60, 216 + 16};
 inline constexpr Spot GenerationBox{544 + 60, 264 + 10};
+inline constexpr Spot RandomnessBox{624 + 20, 352 + 10};
 inline constexpr Spot RunButton{536 + 32, 384 + 16};
 inline constexpr Spot StepButton{616 + 32, 384 + 16};
 inline constexpr Spot StopButton{536 + 32, 432 + 16};
@@ -82,15 +83,18 @@ class ProgramSession {
   bool Shows(Point point, unsigned long rgb) {
     return x.WaitForPixel(point.X, point.Y, rgb);
   }
-  // Selects all of the generation box and copies it, until the clipboard
-  // holds `expected`; returns the last text read.
-  std::string GenerationText(const std::string& expected) {
+  // Selects all of a text box and copies it, until the clipboard holds
+  // `expected`; returns the last text read.
+  std::string BoxText(Spot box, const std::string& expected) {
     std::string text;
     WaitUntil([&] {
-      CopyGeneration();
+      CopyBox(box);
       return (text = XSession::Clipboard()) == expected;
     });
     return text;
+  }
+  std::string GenerationText(const std::string& expected) {
+    return BoxText(GenerationBox, expected);
   }
 
   // The generation box read until it shows a number above `floor`; the last
@@ -121,7 +125,7 @@ class ProgramSession {
   }
 
   int ReadGeneration() {
-    CopyGeneration();
+    CopyBox(GenerationBox);
     const std::string text = XSession::Clipboard();
     return text.empty() || text.find_first_not_of("0123456789") != text.npos
                ? -1
@@ -132,8 +136,8 @@ class ProgramSession {
   Program program{TOLVANE_PROGRAM};
 
  private:
-  void CopyGeneration() {
-    Click(GenerationBox);
+  void CopyBox(Spot box) {
+    Click(box);
     x.Keys({"Control_L", "a"});
     x.Keys({"Control_L", "c"});
   }

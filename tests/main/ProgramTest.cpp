@@ -2,6 +2,9 @@
 // driven by real X input; what it shows is read back from the server.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "ProgramFixture.h"
 
 namespace {
@@ -45,6 +48,20 @@ TEST_F(RealWindow, GenerationBoxReadsThroughTheClipboard) {
   Click(AllGroupBButton);
   EXPECT_TRUE(Shows(Cell(0, 0), Yellow));
   EXPECT_EQ(GenerationText("0"), "0");
+}
+
+// Docks tie the window to its launcher by the desktop entry's StartupWMClass.
+TEST_F(RealWindow, WindowClassIsTheDesktopEntrysStartupWMClass) {
+  std::ifstream entry(TOLVANE_DESKTOP_ENTRY);
+  std::string line;
+  std::string startupClass;
+  while (std::getline(entry, line)) {
+    if (line.rfind("StartupWMClass=", 0) == 0) {
+      startupClass = line.substr(line.find('=') + 1);
+    }
+  }
+  EXPECT_FALSE(startupClass.empty());
+  EXPECT_EQ(x.WindowClass(), startupClass);
 }
 
 }  // namespace

@@ -102,8 +102,10 @@ XServer::XServer(const Desktop& desktop) {
   if (pid_ == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(desktop.ScreenWidth) + "x" +
+                               std::to_string(desktop.ScreenHeight) + "x24";
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-           "1920x1200x24", "-nolisten", "tcp", "-noreset", nullptr);
+           screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr);
     _exit(127);
   }
   close(fds[1]);
@@ -239,6 +241,17 @@ ScreenRect XSession::OuterRect() {
           attributes.height + 2 * border};
 }
 
+std::string XSession::WindowClass() {
+  XClassHint hint{};
+  if (XGetClassHint(display_, window_, &hint) == 0) {
+    return {};
+  }
+  std::string name = hint.res_class != nullptr ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return name;
+}
+
 void XSession::RequestClose() {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -301,6 +314,25 @@ unsigned long XSession::PixelAt(int x, int y) {
   const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFUL;
   XDestroyImage(image);
   return pixel;
+}
+
+std::vector<unsigned long> XSession::PixelsIn(const ScreenRect& rect) {
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), rect.X, rect.Y,
+                static_cast<unsigned>(rect.Width),
+                static_cast<unsigned>(rect.Height), AllPlanes, ZPixmap);
+  std::vector<unsigned long> pixels;
+  if (image == nullptr) {
+    return pixels;
+  }
+  pixels.reserve(static_cast<std::size_t>(rect.Width) * rect.Height);
+  for (int y = 0; y < rect.Height; ++y) {
+    for (int x = 0; x < rect.Width; ++x) {
+      pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFUL);
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
 }
 
 bool XSession::WaitForPixel(int x, int y, unsigned long rgb) {

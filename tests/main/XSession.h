@@ -11,11 +11,14 @@
 using Display = struct _XDisplay;
 
 // The desktop a test runs on: with or without a window manager (openbox),
-// and the text size the desktop asks for (Xft.dpi; 96 is the plain size).
+// the text size the desktop asks for (Xft.dpi; 96 is the plain size) and
+// the screen's size in its pixels.
 struct Desktop {
   const char* Name;
   bool WindowManager = false;
   int Dpi = 96;
+  int ScreenWidth = 1920;
+  int ScreenHeight = 1200;
 };
 
 inline constexpr Desktop PlainDesktop{"Plain"};
@@ -68,6 +71,9 @@ class XSession {
   // Its outer rectangle: the window manager's frame (borders included) where
   // there is one, else the client area.
   ScreenRect OuterRect();
+  // The class part of its WM_CLASS, which docks match to a desktop entry's
+  // StartupWMClass.
+  std::string WindowClass();
   // Asks the window found last to close, as a window manager's close
   // button does (WM_DELETE_WINDOW).
   void RequestClose();
@@ -87,6 +93,9 @@ class XSession {
 
   // 0xRRGGBB of one screen pixel.
   unsigned long PixelAt(int x, int y);
+  // 0xRRGGBB of every pixel of a screen rectangle, row by row, read in one
+  // request so that they all come from the same moment.
+  std::vector<unsigned long> PixelsIn(const ScreenRect& rect);
   bool WaitForPixel(int x, int y, unsigned long rgb);
 
   // The clipboard's text, read with xclip.
