@@ -32,11 +32,21 @@ std::unique_ptr<QApplication> ChartApplication() {
 void RequireDistinct(
     const std::vector<std::pair<std::string, std::string>>& outputs) {
   std::map<std::string, std::string> seen;
-  for (const auto& [option, path] : outputs) {
+  const auto claim = [&](const std::string& option, const std::string& path) {
+    // A device is never replaced: /dev/null takes any number.
+    if (NamesADevice(path)) {
+      return;
+    }
     const auto [at, added] = seen.emplace(OutputIdentity(path), option);
     if (!added) {
       throw LabError(option + ": '" + Shown(path) + "' is also the " +
                      at->second + " output");
+    }
+  };
+  for (const auto& [option, path] : outputs) {
+    claim(option, path);
+    if (!WrittenDirectly(path)) {
+      claim(option + " sidecar", path + ".json");
     }
   }
 }

@@ -8,7 +8,7 @@
 
 #include "Output.h"
 
-// What both commands do with their outputs.
+// What the commands do with their outputs.
 
 // Charts need an application object; none is shown, and no display is
 // needed, whatever the environment asks for. Qt's own messages are not
@@ -16,7 +16,8 @@
 std::unique_ptr<QApplication> ChartApplication();
 
 // Refuses two outputs, given as (option, path), that name one file, before
-// anything is written.
+// anything is written; a file's sidecar, PATH.json, counts as an output of
+// its own. A device named as such (/dev/null) may take several.
 void RequireDistinct(
     const std::vector<std::pair<std::string, std::string>>& outputs);
 

@@ -39,6 +39,21 @@ int Merge(const MergeOptions& options) {
     runs.remove("shard");
     const auto index = static_cast<std::int64_t>(shard["part"].toDouble());
     const auto count = static_cast<std::int64_t>(shard["parts"].toDouble());
+    if (count < 1 || index < 0 || index >= count) {
+      throw LabError("merge: '" + Shown(path) + "' says it is shard " +
+                     std::to_string(index) + "/" + std::to_string(count) +
+                     ", which no sweep has");
+    }
+    const QJsonObject file = sidecar["file"].toObject();
+    if (file.isEmpty()) {
+      throw LabError("merge: '" + Shown(path) +
+                     "' has no sidecar facts to check it by");
+    }
+    if (FileFacts(path, true) != file) {
+      throw LabError("merge: '" + Shown(path) +
+                     "' is not the file its sidecar describes (changed or cut "
+                     "since it was written)");
+    }
     if (found.empty()) {
       first = sidecar;
       sweep = runs;
@@ -100,14 +115,13 @@ int Merge(const MergeOptions& options) {
       throw LabError("merge: cannot read '" + Shown(part.Path) + "'");
     }
   }
-  out.Commit();
   QJsonArray joined;
   for (const Part& part : found) {
     joined.append(QString::fromLocal8Bit(part.Path.c_str()));
   }
   QJsonObject runs = sweep;
   runs["merged_from"] = joined;
-  WriteSidecar(out, options.Out, first["output"].toString().toStdString(),
-               runs);
+  out.SetSidecar(Sidecar(first["output"].toString().toStdString(), runs));
+  out.Commit();
   return 0;
 }

@@ -84,6 +84,35 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
+// The descriptor a path ends at through /dev/fd, /dev/stdout or the like
+// (links into /proc/self/fd), or -1. Such a path is the descriptor itself,
+// whatever it is open on: a pipe, a socket, or a file the shell opened.
+int DescriptorOf(std::string path) {
+  constexpr int MostLinks = 40;
+  for (int hop = 0; hop < MostLinks; ++hop) {
+    for (const char* folder : {"/proc/self/fd/", "/dev/fd/"}) {
+      const std::string prefix = folder;
+      if (path.rfind(prefix, 0) == 0 && path.size() > prefix.size() &&
+          path.find_first_not_of("0123456789", prefix.size()) ==
+              std::string::npos) {
+        return std::atoi(path.c_str() + prefix.size());
+      }
+    }
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return -1;
+    }
+    std::array<char, PATH_MAX> link{};
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+      return -1;
+    }
+    const std::string next(link.data(), static_cast<std::size_t>(length));
+    path = next.front() == '/' ? next : Folder(path) + "/" + next;
+  }
+  return -1;
+}
+
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -100,6 +129,24 @@ void GuardOutputs() {
     sigaction(signal, &action, nullptr);
   }
   std::signal(SIGXFSZ, SIG_IGN);
+  // A reader that goes away fails the write (BrokenPipe), so that the
+  // outputs are cleaned up before the program ends as the signal would.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool NamesADevice(const std::string& path) {
+  struct stat status {};
+  return path != "-" && DescriptorOf(path) < 0 &&
+         stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+bool WrittenDirectly(const std::string& path) {
+  if (path == "-" || DescriptorOf(path) >= 0) {
+    return true;
+  }
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+         !S_ISDIR(status.st_mode);
 }
 
 std::string OutputIdentity(const std::string& path) {
@@ -127,6 +174,14 @@ Output::Output(const std::string& path, const std::string& option)
   }
   if (path == "-") {
     fd_ = STDOUT_FILENO;
+    direct_ = true;
+    return;
+  }
+  if (const int descriptor = DescriptorOf(path); descriptor >= 0) {
+    fd_ = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+      Fail(errno, "cannot write");
+    }
     direct_ = true;
     return;
   }
@@ -225,6 +280,15 @@ void Output::Commit() {
   fd_ = -1;
   if (close(fd) != 0) {
     Fail(errno, "cannot write");
+  }
+  if (sidecar_) {
+    const std::string sidecarPath = path_ + ".json";
+    if (unlink(sidecarPath.c_str()) != 0 && errno != ENOENT) {
+      Fail(errno, "cannot replace the sidecar of");
+    }
+    Output sidecar(sidecarPath, option_ + " sidecar");
+    sidecar.Write(sidecar_(temporary_));
+    sidecar.Commit();
   }
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail(errno, "cannot write");

@@ -2,10 +2,12 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Where one of the lab's outputs goes, named by a path taken as bytes ("-"
@@ -19,9 +21,11 @@
 // committed is removed, also when SIGINT, SIGTERM or SIGHUP ends the
 // program.
 //
-// Anything else (standard output, a device such as /dev/null, a FIFO or a
-// process substitution) is written directly and never replaced. Every write
-// is checked there too.
+// Anything else is written directly and never replaced, and gets no
+// sidecar: standard output, a device such as /dev/null, a FIFO, and a path
+// that names an open descriptor (/dev/stdout, /dev/fd/N, a process
+// substitution), whatever that descriptor is open on. Every write is checked
+// there too.
 //
 // A failed write throws OutputError, whose message names the path and the
 // reason; a reader that went away (a broken pipe) throws BrokenPipe.
@@ -37,7 +41,16 @@ class Output {
   void Write(std::string_view bytes);
   // Whether it goes to a file that is replaced whole (not written directly).
   bool IsFile() const { return !direct_; }
-  // Flushes, closes and, for a regular file, puts it in place.
+  // Makes the text of this file's sidecar, PATH.json, from the file as
+  // written (its path, before it is put in place).
+  using SidecarMaker = std::function<std::string(const std::string& written)>;
+  // The sidecar is written as the file is committed: once the file's bytes
+  // are safe and before it is put in place, with any older sidecar removed
+  // first, so that no file stands beside a sidecar that is not its own.
+  // Nothing where the output is written directly.
+  void SetSidecar(SidecarMaker maker) { sidecar_ = std::move(maker); }
+  // Flushes, closes and, for a regular file, writes its sidecar and puts it
+  // in place.
   void Commit();
 
  private:
@@ -53,6 +66,7 @@ class Output {
   bool direct_ = false;
   bool committed_ = false;
   std::string buffer_;
+  SidecarMaker sidecar_;
 };
 
 struct OutputError : std::runtime_error {
@@ -64,9 +78,16 @@ struct BrokenPipe : std::runtime_error {
 };
 
 // Removes uncommitted temporaries on SIGINT, SIGTERM and SIGHUP before the
-// signal ends the program as it would have; and ignores SIGXFSZ, so that a
-// file-size limit fails a write instead of killing the program.
+// signal ends the program as it would have; and ignores SIGXFSZ and SIGPIPE,
+// so that a file-size limit or a reader that went away fails a write instead
+// of killing the program with its temporaries left.
 void GuardOutputs();
+
+// Whether `path` is written directly, not replaced whole (see Output).
+bool WrittenDirectly(const std::string& path);
+// Whether `path` names a character device itself, as /dev/null does, rather
+// than a descriptor (standard output, /dev/fd/N) that may be open on one.
+bool NamesADevice(const std::string& path);
 
 // The file a path names once links are followed: device and inode for one
 // that exists, else the resolved path. Two outputs with the same identity

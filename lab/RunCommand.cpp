@@ -87,6 +87,21 @@ std::vector<std::int64_t> Generations(const std::string& text,
   return generations;
 }
 
+// Whether `name` is a frame's (frame-000000.png on) or frames.json.
+bool IsFramesFile(const std::string& name) {
+  const std::string prefix = "frame-";
+  const std::string suffix = ".png";
+  if (name == "frames.json") {
+    return true;
+  }
+  return name.size() > prefix.size() + suffix.size() &&
+         name.rfind(prefix, 0) == 0 &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) ==
+             0 &&
+         name.find_first_not_of("0123456789", prefix.size()) ==
+             name.size() - suffix.size();
+}
+
 // Numbered pictures of every `every`th generation from `start` in `folder`
 // (made if missing), frame-000000.png on, for a video tool to play; one
 // sidecar, frames.json, says how they were made.
@@ -96,6 +111,37 @@ class Frames {
          bool wholeLand)
       : folder_(folder), start_(start), every_(every), whole_(wholeLand) {}
 
+  // Refuses an output, or its sidecar, that would be one of the frames or
+  // frames.json, and a folder that holds frames already: a new set of frames
+  // is never mixed with an old one.
+  void RequireApart(
+      const std::vector<std::pair<std::string, std::string>>& outputs) const {
+    if (folder_.empty()) {
+      return;
+    }
+    const std::string folder = OutputIdentity(folder_);
+    for (const auto& [option, path] : outputs) {
+      for (const std::string& file : {path, path + ".json"}) {
+        const std::size_t slash = file.rfind('/');
+        const std::string name =
+            slash == std::string::npos ? file : file.substr(slash + 1);
+        const std::string in = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                            : file.substr(0, slash);
+        if (IsFramesFile(name) && OutputIdentity(in) == folder) {
+          throw LabError(option + ": '" + Shown(file) +
+                         "' is also one of the --frames outputs");
+        }
+      }
+    }
+    const QDir existing(QString::fromLocal8Bit(folder_.c_str()));
+    if (existing.exists() &&
+        !existing.entryList({"frame-*.png", "frames.json"}, QDir::Files)
+             .isEmpty()) {
+      throw LabError("--frames: '" + Shown(folder_) +
+                     "' holds frames already; name a new or an empty folder");
+    }
+  }
   void Open() {
     const QString folder = QString::fromLocal8Bit(folder_.c_str());
     if (!folder_.empty() &&
@@ -170,9 +216,9 @@ class AtGenerations {
     return nullptr;
   }
   const std::vector<std::string>& Paths() const { return paths_; }
-  void WriteSidecars(const QJsonObject& runs) const {
-    for (std::size_t i = 0; i < outputs_.size(); ++i) {
-      WriteSidecar(*outputs_[i], paths_[i], option_, runs);
+  void SetSidecars(const QJsonObject& runs) {
+    for (const std::unique_ptr<Output>& output : outputs_) {
+      output->SetSidecar(Sidecar(option_, runs));
     }
   }
 
@@ -226,12 +272,20 @@ int Run(const RunOptions& options) {
   lands.AddTo(outputs);
   ChartOutput chart(options.Plot, outputs);
   RequireDistinct(outputs);
+  frames.RequireApart(outputs);
   // Every output is opened, and so checked, before the run starts.
   Output csv(options.Csv, "--csv");
   pictures.Open();
   lands.Open();
   frames.Open();
   chart.Open();
+  const QJsonObject runs = RunFacts(options, plan);
+  csv.SetSidecar(Sidecar("--csv", runs));
+  pictures.SetSidecars(runs);
+  lands.SetSidecars(runs);
+  if (chart) {
+    chart.File().SetSidecar(Sidecar("--plot", runs));
+  }
   std::optional<PopulationSeries> series;
   if (chart) {
     series.emplace(start, last);
@@ -254,10 +308,6 @@ int Run(const RunOptions& options) {
     }
   });
   csv.Commit();
-  const QJsonObject runs = RunFacts(options, plan);
-  WriteSidecar(csv, options.Csv, "--csv", runs);
-  pictures.WriteSidecars(runs);
-  lands.WriteSidecars(runs);
   frames.WriteSidecar(runs);
   if (chart) {
     const std::string caption = StartCaption(options.Land, plan, true) +
@@ -266,7 +316,6 @@ int Run(const RunOptions& options) {
                                 ".." + std::to_string(last);
     SavePopulationPlot(*series, caption, options.LogX, chart.File(),
                        chart.Format());
-    WriteSidecar(chart.File(), options.Plot, "--plot", runs);
   }
   return 0;
 }

@@ -14,10 +14,15 @@
 // The command line, as the process was started: RunLab records it first.
 void RecordCommandLine(int argc, char** argv);
 
-// FILE.json for `output`, opened at `path` for `option`, once it has been
-// committed; nothing when it is not a file.
-void WriteSidecar(const Output& output, const std::string& path,
-                  const std::string& option, const QJsonObject& runs);
+// The sidecar of the output for `option`, for Output::SetSidecar. Besides
+// the above it says what the file holds: `file` has its `bytes`, its SHA-256
+// `sha256` and, for the CSV outputs, its `rows` below the header.
+Output::SidecarMaker Sidecar(const std::string& option,
+                             const QJsonObject& runs);
+
+// What `file` holds, as a sidecar's `file` says it; throws LabError when it
+// cannot be read. `csv` counts its rows.
+QJsonObject FileFacts(const std::string& path, bool csv);
 
 // A sidecar at `sidecarPath` itself, for outputs that are many files.
 void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,

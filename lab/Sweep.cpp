@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "GenerationRule.h"
+#include "Numbers.h"
 #include "Setups.h"
 
 namespace {
@@ -173,8 +177,20 @@ void RunSweep(const SweepPlan& plan,
     }
   };
   std::vector<std::jthread> workers;
-  for (int job = 0; job < plan.Jobs; ++job) {
-    workers.emplace_back(work);
+  try {
+    for (int job = 0; job < plan.Jobs; ++job) {
+      workers.emplace_back(work);
+    }
+  } catch (const std::system_error& error) {
+    // The system gives no more threads: the runs are the same with fewer.
+    if (workers.empty()) {
+      throw LabError("--jobs: cannot start a thread: " +
+                     std::string(error.what()));
+    }
+    std::fprintf(stderr,
+                 "tolvane-lab: the system gave %zu of the %d threads that "
+                 "--jobs asked for; the sweep goes on with those\n",
+                 workers.size(), plan.Jobs);
   }
   try {
     for (std::uint64_t i = 0; i < total; ++i) {

@@ -118,6 +118,13 @@ int Sweep(const SweepOptions& options) {
     steps.emplace(options.Steps, "--steps");
   }
   chart.Open();
+  csv.SetSidecar(Sidecar("--csv", runs));
+  if (steps) {
+    steps->SetSidecar(Sidecar("--steps", runs));
+  }
+  if (chart) {
+    chart.File().SetSidecar(Sidecar("--plot", runs));
+  }
   SweepFinals finals;
 
   const std::uint64_t total = plan.RunCount.value_or(SweepRuns(plan));
@@ -155,10 +162,8 @@ int Sweep(const SweepOptions& options) {
                  static_cast<unsigned long long>(total));
   }
   csv.Commit();
-  WriteSidecar(csv, options.Csv, "--csv", runs);
   if (steps) {
     steps->Commit();
-    WriteSidecar(*steps, options.Steps, "--steps", runs);
   }
   if (chart) {
     std::string caption = StartCaption(options.Land, plan.Start, false);
@@ -172,7 +177,6 @@ int Sweep(const SweepOptions& options) {
       caption += " (shard " + options.Shard + ")";
     }
     SaveSweepPlot(finals, caption, chart.File(), chart.Format());
-    WriteSidecar(chart.File(), options.Plot, "--plot", runs);
   }
   return 0;
 }

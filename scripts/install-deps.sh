@@ -84,13 +84,12 @@ if $own_policy; then
   "${as_root[@]}" rm -f "$policy"
   trap - EXIT
 fi
+# A unit is enabled by its links in the .wants folders; without them a later
+# upgrade of the package leaves it disabled too.
 for unit in $(comm -13 <(echo "$links_before") <(unit_links)); do
-  if command -v deb-systemd-helper >/dev/null 2>&1; then
-    "${as_root[@]}" deb-systemd-helper disable "$unit"
+  if [ -d /run/systemd/system ]; then
+    "${as_root[@]}" systemctl disable --quiet "$unit"
   fi
   "${as_root[@]}" find /etc/systemd/system -type l -path "*.wants/$unit" -delete
   echo "Left $unit disabled, as it was before the install"
 done
-if [ -d /run/systemd/system ]; then
-  "${as_root[@]}" systemctl daemon-reload
-fi

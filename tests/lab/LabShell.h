@@ -14,11 +14,16 @@ struct Result {
   std::string Out;  // standard output and error together
 };
 
-// Runs `script` in `folder`, with $LAB naming the program.
+// Runs `script` in `folder` with bash, with $LAB naming the program.
 inline Result Shell(const std::string& script, const QString& folder) {
-  const std::string command = "cd '" + folder.toStdString() +
-                              "' && LAB='" TOLVANE_LAB "' && { " + script +
-                              "; } 2>&1";
+  const std::string inner = "cd '" + folder.toStdString() +
+                            "' && LAB='" TOLVANE_LAB "' && { " + script +
+                            "; } 2>&1";
+  std::string quoted = "'";
+  for (const char c : inner) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  const std::string command = "bash -c " + quoted + "'";
   FILE* pipe = popen(command.c_str(), "r");
   Result result;
   char buffer[4096];

@@ -124,6 +124,37 @@ INSTANTIATE_TEST_SUITE_P(
                "No space left on device", "", ""},
         Target{"ClosedStandardOutput", "true", ">&-", 2, "--csv: cannot write",
                "", ""},
+        Target{"ProcessSubstitution", "true",
+               "--csv >(cat > read.csv); wait $!", 0, "", "read.csv",
+               "read.csv"},
+        Target{"DevStdoutIntoAPipe", "true",
+               "--csv /dev/stdout | cat > read.csv", 0, "", "read.csv",
+               "read.csv"},
+        Target{"DevStdoutIntoAFileWritesIntoIt", "ln -s read.csv link",
+               "--csv /dev/stdout > link; test ! -e /dev/stdout.json", 0, "",
+               "read.csv", "link read.csv"},
+        Target{"AnOpenDescriptor", "true", "--csv /dev/fd/3 3> read.csv", 0, "",
+               "read.csv", "read.csv"},
+        Target{"TheSidecarOfAnotherOutput", "true",
+               "--save-land s.txt --save-at 5 --csv s.txt.json", 2,
+               "--save-land sidecar: 's.txt.json' is also the --csv output", "",
+               ""},
+        Target{"AFrameOfItsOwnFrames", "mkdir fr",
+               "--frames fr --every 1 --csv fr/frame-000000.png", 2,
+               "'fr/frame-000000.png' is also one of the --frames outputs", "",
+               "fr"},
+        Target{"TheFramesSidecar", "mkdir fr",
+               "--frames fr --every 1 --csv fr/frames.json", 2,
+               "'fr/frames.json' is also one of the --frames outputs", "",
+               "fr"},
+        Target{"APlotAmongTheFrames", "true",
+               "--frames fr --every 1 --csv out.csv --plot fr/frame-000003.png",
+               2, "'fr/frame-000003.png' is also one of the --frames outputs",
+               "", ""},
+        Target{"AFolderThatHoldsFramesAlready",
+               "mkdir fr && touch fr/frame-000002.png",
+               "--frames fr --every 1 --csv out.csv", 2, "holds frames already",
+               "", "fr"},
         Target{"FileSizeLimitKeepsTheOldFile", "seq 5 > out.csv && ulimit -f 0",
                "--csv out.csv; s=$?; test \"$(cat out.csv)\" = \"$(seq 5)\" "
                "&& exit $s",
@@ -160,6 +191,45 @@ TEST(LabOutputs, SigtermWhileWritingLeavesNoTemporary) {
       folder.path());
   EXPECT_NE(result.Out.find("status 143"), std::string::npos) << result.Out;
   EXPECT_EQ(Entries(folder.path()), "");
+}
+
+// A reader that goes away ends the lab as a closed pipe ends any tool, with
+// the temporaries of its other outputs removed first.
+TEST(LabOutputs, AReaderThatGoesAwayLeavesNoTemporary) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB sweep --seeds 1..3 --generations 3000 --csv c.csv --steps - "
+      "--every 1 | head -3 > /dev/null; echo \"${PIPESTATUS[0]}\"",
+      folder.path());
+  EXPECT_EQ(result.Out, "141\n");
+  EXPECT_EQ(Entries(folder.path()), "");
+}
+
+// Several outputs on a device are no conflict: it is never replaced.
+TEST(LabOutputs, ADeviceTakesSeveralOutputs) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB sweep --seeds 1..3 --generations 5 --csv /dev/null --steps "
+      "/dev/null --every 1",
+      folder.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Out;
+  EXPECT_EQ(result.Out, "");
+}
+
+// Where the system gives fewer threads than --jobs asks for, the sweep goes
+// on with those it gets and says so; the rows are the same.
+TEST(LabOutputs, FewerThreadsThanAskedForGiveTheSameRows) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB sweep --seeds 1..20 --generations 40 --csv one.csv && "
+      "(ulimit -v 1000000; $LAB sweep --seeds 1..20 --generations 40 --jobs "
+      "4096 --csv many.csv) && cmp one.csv many.csv",
+      folder.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Out;
+  EXPECT_NE(result.Out.find("threads that --jobs asked for; the sweep goes on"),
+            std::string::npos)
+      << result.Out;
+  EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1);
 }
 
 TEST(LabOutputs, RowsStreamSoALongRunEndsWithItsReader) {

@@ -54,6 +54,7 @@ struct Refusal {
   const char* Name;
   const char* Parts;
   const char* Says;
+  const char* Prepare = "true";  // shell commands run first, in the folder
 };
 
 void PrintTo(const Refusal& c, std::ostream* out) { *out << c.Name; }
@@ -63,6 +64,7 @@ class MergeRefusals : public ShardedSweep,
 
 TEST_P(MergeRefusals, SayWhyAndWriteNothing) {
   const Refusal& c = GetParam();
+  ASSERT_EQ(Shell(c.Prepare, folder.path()).ExitCode, 0);
   const Result result = Merge(std::string("--out merged.csv ") + c.Parts);
   EXPECT_EQ(result.ExitCode, 2);
   EXPECT_NE(result.Out.find(c.Says), std::string::npos) << result.Out;
@@ -79,7 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "'steps1.csv' is another kind of output"},
         Refusal{"APartOfAnotherSweep", "part0.csv part1.csv whole.csv",
                 "'whole.csv' is not a shard of a sweep"},
-        Refusal{"NoSidecar", "part0.csv part1.csv steps", "cannot read"}),
+        Refusal{"NoSidecar", "part0.csv part1.csv steps", "cannot read"},
+        Refusal{"AShardBeyondItsCount", "part0.csv part1.csv part2.csv",
+                "'part2.csv' says it is shard 7/3, which no sweep has",
+                "sed -i 's/\"part\": 2/\"part\": 7/' part2.csv.json"},
+        Refusal{"APartCutShort", "part0.csv part1.csv part2.csv",
+                "'part1.csv' is not the file its sidecar describes",
+                "head -3 part1.csv > cut && mv cut part1.csv"},
+        Refusal{"APartChanged", "part0.csv part1.csv part2.csv",
+                "'part2.csv' is not the file its sidecar describes",
+                "sed -i '2s/,/;/' part2.csv"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ShardedSweep, RefusesPartsOfOtherSweepsOrVersions) {
