@@ -225,6 +225,9 @@ class FactReader {
                           std::to_string(most) + ", got '" + Shown(value) +
                           "'");
       }
+      if (seen_[i]) {
+        reader.FailAt(line, 1, std::string(fact.Key) + " is given twice");
+      }
       if (fact.Field != nullptr) {
         facts_.*fact.Field = static_cast<std::int64_t>(*number);
       } else {
@@ -293,7 +296,7 @@ std::optional<CellState> RleState(char mark) {
   return CellOfLetter(mark);
 }
 
-void ReadRleHeader(Reader& reader, const std::string& line) {
+void ReadRleHeader(Reader& reader, int lineNumber, const std::string& line) {
   // "x = M, y = N[, rule = R]", spaces anywhere.
   std::string squeezed;
   for (const char c : line) {
@@ -312,13 +315,13 @@ void ReadRleHeader(Reader& reader, const std::string& line) {
     if (index < 2) {
       const char* expected = index == 0 ? "x" : "y";
       if (key != expected) {
-        reader.FailAt(reader.Line() - 1, 1,
+        reader.FailAt(lineNumber, 1,
                       std::string("expected the header 'x = 100, y = 100, "
                                   "rule = ...', got '") +
                           Shown(line) + "'");
       }
       if (value != std::to_string(LandSize)) {
-        reader.FailAt(reader.Line() - 1, 1,
+        reader.FailAt(lineNumber, 1,
                       std::string("the land is 100 x 100, the header says ") +
                           expected + " = " + Shown(value));
       }
@@ -326,7 +329,7 @@ void ReadRleHeader(Reader& reader, const std::string& line) {
     ++index;
   }
   if (index < 2) {
-    reader.FailAt(reader.Line() - 1, 1,
+    reader.FailAt(lineNumber, 1,
                   "expected the header 'x = 100, y = 100, rule = ...', got '" +
                       Shown(line) + "'");
   }
@@ -343,7 +346,8 @@ void ReadRle(Reader& reader, SavedLand& saved, FactReader& facts) {
   if (reader.AtEnd()) {
     reader.Fail("no header: expected 'x = 100, y = 100, rule = ...'");
   }
-  ReadRleHeader(reader, reader.TakeLine());
+  const int headerLine = reader.Line();
+  ReadRleHeader(reader, headerLine, reader.TakeLine());
   int x = 0;
   int y = 0;
   while (true) {

@@ -6,6 +6,7 @@
 
 #include "LandFile.h"
 #include "Numbers.h"
+#include "Sidecar.h"
 
 namespace {
 
@@ -49,7 +50,18 @@ RunPlan ParseStart(const std::string& land, const std::string& setup,
 QJsonObject StartFacts(const std::string& land, const RunPlan& plan) {
   QJsonObject start;
   start["land"] = QString::fromLocal8Bit(land.c_str());
-  if (!plan.Start) {
+  if (plan.Start) {
+    // The land as it was read, so that a run can be traced to its start
+    // even after the file has changed.
+    start["land_file"] = FileFacts(land, false);
+    const SavedLand& saved = *plan.Start;
+    start["land_facts"] =
+        QJsonObject{{"generation", static_cast<double>(saved.Generation)},
+                    {"group_a", saved.TheLand.PopulationA},
+                    {"group_b", saved.TheLand.PopulationB},
+                    {"random_state", QString::number(saved.Random.State)},
+                    {"birth_threshold", saved.TheLand.BirthThreshold}};
+  } else {
     for (const SetupName& name : SetupNames) {
       if (name.Kind == plan.Setup) {
         start["setup"] = name.Name;

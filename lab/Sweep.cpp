@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,23 +32,40 @@ EndedBecause Ending(const Land& land, bool still) {
   return still ? EndedBecause::StoodStill : EndedBecause::Not;
 }
 
-SweepRow OneRun(const SweepPlan& plan, std::uint64_t index) {
-  const bool seeded = Seeded(plan);
+// A run's step rows, handed on in chunks of this many as they are made.
+constexpr std::size_t StepsPerChunk = 1024;
+using StepChunk = std::vector<GenerationRow>;
+
+// Hands on a chunk of step rows; false once the sweep has stopped.
+using StepSink = std::function<bool(StepChunk&&)>;
+
+// The run `index` of the plan: its step rows go to `sink` in chunks as they
+// are made; returns its row (without steps), or nothing once the sweep has
+// stopped.
+// The run `index` of the plan: its slider and seed.
+SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
   const std::uint64_t seeds = SeedsPerSlider(plan);
+  SweepRow row;
+  row.Slider = plan.Sliders[index / seeds];
+  if (Seeded(plan)) {
+    row.Seed = plan.FirstSeed + static_cast<std::uint32_t>(index % seeds);
+  }
+  return row;
+}
+
+std::optional<SweepRow> OneRun(const SweepPlan& plan, std::uint64_t index,
+                               const StepSink& sink) {
+  SweepRow row = RunOf(plan, index);
   RunPlan start = plan.Start;
-  start.Slider = plan.Sliders[index / seeds];
-  start.Seed = plan.FirstSeed + static_cast<std::uint32_t>(index % seeds);
+  start.Slider = row.Slider;
+  start.Seed = row.Seed.value_or(plan.FirstSeed);
   StartedRun run = StartRun(start);
   Land& land = run.TheLand;
   NullView view;
-  SweepRow row{.Slider = start.Slider,
-               .Seed = seeded ? std::optional(start.Seed) : std::nullopt,
-               .FinalA = land.PopulationA,
-               .FinalB = land.PopulationB,
-               .Generations = run.Generation + plan.Generations,
-               .EndedAt = {},
-               .Reason = Ending(land, false),
-               .Steps = {}};
+  row.FinalA = land.PopulationA;
+  row.FinalB = land.PopulationB;
+  row.Generations = run.Generation + plan.Generations;
+  row.Reason = Ending(land, false);
   if (row.Reason != EndedBecause::Not) {
     row.EndedAt = run.Generation;
   }
@@ -56,14 +74,23 @@ SweepRow OneRun(const SweepPlan& plan, std::uint64_t index) {
                      .GroupB = land.PopulationB,
                      .CellsChanged = 0,
                      .Draws = 0};
+  StepChunk chunk;
+  bool going = true;
   const auto keep = [&] {
-    if (plan.Every > 0 &&
-        (step.Generation - run.Generation) % plan.Every == 0) {
-      row.Steps.push_back(step);
+    chunk.push_back(step);
+    if (chunk.size() == StepsPerChunk) {
+      going = sink(std::move(chunk));
+      chunk = {};
     }
   };
-  keep();
-  for (std::int64_t done = 0; done < plan.Generations; ++done) {
+  const auto due = [&] {
+    return plan.Every > 0 &&
+           (step.Generation - run.Generation) % plan.Every == 0;
+  };
+  if (due()) {
+    keep();
+  }
+  for (std::int64_t done = 0; done < plan.Generations && going; ++done) {
     const GenerationResult result = ComputeNextGeneration(land, run.Random);
     const int changed = CommitGeneration(land, view);
     // Unchanged, and no draw could give a birth later: a fixed point.
@@ -74,7 +101,9 @@ SweepRow OneRun(const SweepPlan& plan, std::uint64_t index) {
             .GroupB = land.PopulationB,
             .CellsChanged = changed,
             .Draws = result.Draws};
-    keep();
+    if (due()) {
+      keep();
+    }
     if (!row.EndedAt && Ending(land, still) != EndedBecause::Not) {
       row.EndedAt = step.Generation;
       row.Reason = Ending(land, still);
@@ -86,25 +115,34 @@ SweepRow OneRun(const SweepPlan& plan, std::uint64_t index) {
         const std::int64_t last = row.Generations;
         std::int64_t next = step.Generation + plan.Every -
                             (step.Generation - run.Generation) % plan.Every;
-        for (; next <= last; next += plan.Every) {
+        for (; next <= last && going; next += plan.Every) {
           step.Generation = next;
-          row.Steps.push_back(step);
+          keep();
         }
       }
       break;
     }
+  }
+  if (!going || (!chunk.empty() && !sink(std::move(chunk)))) {
+    return std::nullopt;
   }
   row.FinalA = land.PopulationA;
   row.FinalB = land.PopulationB;
   return row;
 }
 
-// Rows computed and not yet handed out, in slots by their index.
+// Runs made and not yet handed out, in slots by their index: each slot holds
+// the chunks of its run's steps made so far and, once the run is done, its
+// row. The runs ahead of the one being handed out keep at most StepBudget
+// steps waiting between them, and that run itself at most HeadChunks chunks:
+// beyond that their workers wait, so memory grows neither with the length of
+// the runs nor with a slow reader. The run being handed out always gets
+// room, as its chunks are taken as they come, so the sweep goes on.
 class Window {
  public:
   explicit Window(std::size_t size) : slots_(size) {}
 
-  // Blocks until row `index` may be computed; false once the sweep stops.
+  // Blocks until run `index` may be made; false once the sweep stops.
   bool WaitForRoom(std::uint64_t index) {
     std::unique_lock lock(mutex_);
     changed_.wait(
@@ -112,25 +150,62 @@ class Window {
     return !stopped_;
   }
 
-  void Put(std::uint64_t index, SweepRow row) {
+  // Blocks until run `index` has room for `chunk`; false once the sweep
+  // stops.
+  bool PutSteps(std::uint64_t index, StepChunk&& chunk) {
+    Slot& slot = slots_[index % slots_.size()];
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] {
+        return stopped_ || (index == handedOut_
+                                ? slot.Chunks.size() < HeadChunks
+                                : waitingSteps_ + chunk.size() <= StepBudget);
+      });
+      if (stopped_) {
+        return false;
+      }
+      waitingSteps_ += chunk.size();
+      slot.Chunks.push_back(std::move(chunk));
+    }
+    changed_.notify_all();
+    return true;
+  }
+
+  void PutRow(std::uint64_t index, SweepRow row) {
     {
       const std::lock_guard lock(mutex_);
-      slots_[index % slots_.size()] = std::move(row);
+      slots_[index % slots_.size()].Row = std::move(row);
     }
     changed_.notify_all();
   }
 
-  // Blocks until row `index`, the next to hand out, is there, and takes it.
-  SweepRow Take(std::uint64_t index) {
-    std::unique_lock lock(mutex_);
-    std::optional<SweepRow>& slot = slots_[index % slots_.size()];
-    changed_.wait(lock, [&] { return slot.has_value(); });
-    SweepRow row = std::move(*slot);
-    slot.reset();
-    handedOut_ = index + 1;
-    lock.unlock();
-    changed_.notify_all();
-    return row;
+  // Hands run `index`, the next to hand out, to `each` as its parts come:
+  // every step in order, then the row; `run` says which run it is.
+  void Take(std::uint64_t index, const SweepRow& run,
+            const SweepHandler& each) {
+    Slot& slot = slots_[index % slots_.size()];
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(
+          lock, [&] { return !slot.Chunks.empty() || slot.Row.has_value(); });
+      if (slot.Chunks.empty()) {
+        SweepRow row = std::move(*slot.Row);
+        slot.Row.reset();
+        handedOut_ = index + 1;
+        lock.unlock();
+        changed_.notify_all();
+        each.Row(row);
+        return;
+      }
+      StepChunk chunk = std::move(slot.Chunks.front());
+      slot.Chunks.pop_front();
+      waitingSteps_ -= chunk.size();
+      lock.unlock();
+      changed_.notify_all();
+      for (const GenerationRow& step : chunk) {
+        each.Step(run, step);
+      }
+    }
   }
 
   void Stop() {
@@ -142,10 +217,18 @@ class Window {
   }
 
  private:
+  static constexpr std::size_t HeadChunks = 4;
+  static constexpr std::size_t StepBudget = std::size_t{1} << 18;
+  struct Slot {
+    std::deque<StepChunk> Chunks;
+    std::optional<SweepRow> Row;
+  };
+
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::optional<SweepRow>> slots_;
+  std::vector<Slot> slots_;
   std::uint64_t handedOut_ = 0;
+  std::size_t waitingSteps_ = 0;
   bool stopped_ = false;
 };
 
@@ -159,21 +242,23 @@ std::uint64_t SweepRuns(const SweepPlan& plan) {
   return plan.Sliders.size() * SeedsPerSlider(plan);
 }
 
-void RunSweep(const SweepPlan& plan,
-              const std::function<void(const SweepRow&)>& each) {
+void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
   const std::uint64_t first = plan.FirstRun;
   const std::uint64_t total = plan.RunCount.value_or(SweepRuns(plan) - first);
-  // Rows with many steps hold more: fewer of them wait at once.
-  const std::int64_t steps =
-      plan.Every > 0 ? plan.Generations / plan.Every + 1 : 0;
-  const std::size_t rowsAheadPerJob = static_cast<std::size_t>(
-      std::max<std::int64_t>(2, 1024 / (1 + steps / 64)));
-  Window window(rowsAheadPerJob * static_cast<std::size_t>(plan.Jobs));
+  constexpr std::size_t RunsAheadPerJob = 16;
+  Window window(RunsAheadPerJob * static_cast<std::size_t>(plan.Jobs));
   std::atomic<std::uint64_t> next{0};
   auto work = [&] {
     for (std::uint64_t i = next++; i < total && window.WaitForRoom(i);
          i = next++) {
-      window.Put(i, OneRun(plan, first + i));
+      std::optional<SweepRow> row =
+          OneRun(plan, first + i, [&](StepChunk&& chunk) {
+            return window.PutSteps(i, std::move(chunk));
+          });
+      if (!row) {
+        return;
+      }
+      window.PutRow(i, std::move(*row));
     }
   };
   std::vector<std::jthread> workers;
@@ -194,7 +279,7 @@ void RunSweep(const SweepPlan& plan,
   }
   try {
     for (std::uint64_t i = 0; i < total; ++i) {
-      each(window.Take(i));
+      window.Take(i, RunOf(plan, first + i), each);
     }
   } catch (...) {
     window.Stop();
@@ -204,6 +289,14 @@ void RunSweep(const SweepPlan& plan,
 
 std::vector<SweepRow> RunSweep(const SweepPlan& plan) {
   std::vector<SweepRow> rows;
-  RunSweep(plan, [&](const SweepRow& row) { rows.push_back(row); });
+  std::vector<GenerationRow> steps;
+  RunSweep(plan,
+           {.Step = [&](const SweepRow& /*run*/,
+                        const GenerationRow& step) { steps.push_back(step); },
+            .Row =
+                [&](const SweepRow& row) {
+                  rows.push_back(row);
+                  rows.back().Steps = std::exchange(steps, {});
+                }});
   return rows;
 }

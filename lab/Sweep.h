@@ -47,19 +47,27 @@ struct SweepRow {
   std::optional<std::int64_t> EndedAt;
   EndedBecause Reason = EndedBecause::Not;
   // With SweepPlan::Every: the rows of generations start, start + Every, ...
-  // up to the last generation.
+  // up to the last generation (only where RunSweep returns all rows).
   std::vector<GenerationRow> Steps;
 
   friend bool operator==(const SweepRow&, const SweepRow&) = default;
 };
 
-// Hands the rows of the plan's runs to `each` on the calling thread, in the
-// sweep's order whatever the number of jobs, each as soon as it and all
-// before it are done. The workers run a bounded number of rows ahead of the
-// last one handed out, so memory does not grow with the sweep. What `each`
-// throws stops the sweep and is thrown on.
-void RunSweep(const SweepPlan& plan,
-              const std::function<void(const SweepRow&)>& each);
+// What a sweep hands out, run by run: a run's step rows (with
+// SweepPlan::Every) as they are made, then its row.
+struct SweepHandler {
+  // `run` has the run's Slider and Seed only.
+  std::function<void(const SweepRow& run, const GenerationRow&)> Step;
+  std::function<void(const SweepRow&)> Row;  // its Steps empty
+};
 
-// All rows at once, for small sweeps.
+// Hands the plan's runs to `each` on the calling thread, in the sweep's
+// order whatever the number of jobs: each run's steps, then its row, as soon
+// as they and all runs before it are done. The workers run a bounded number
+// of runs ahead of the one handed out, each with a bounded number of steps
+// waiting, so memory grows neither with the sweep nor with its runs. What
+// `each` throws stops the sweep and is thrown on.
+void RunSweep(const SweepPlan& plan, const SweepHandler& each);
+
+// All rows at once, their steps in them, for small sweeps.
 std::vector<SweepRow> RunSweep(const SweepPlan& plan);

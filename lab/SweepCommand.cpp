@@ -136,14 +136,13 @@ int Sweep(const SweepOptions& options) {
   if (steps) {
     WriteLine(*steps, CsvHeader(SweepRunColumns) + "," + CsvHeader(RunColumns));
   }
-  RunSweep(plan, [&](const SweepRow& row) {
-    const std::string run = CsvLine(SweepRunColumns, row) + ",";
-    WriteLine(csv, run + CsvLine(SweepFinalColumns, row));
-    if (steps) {
-      for (const GenerationRow& step : row.Steps) {
-        WriteLine(*steps, run + CsvLine(RunColumns, step));
-      }
-    }
+  const auto writeStep = [&](const SweepRow& run, const GenerationRow& step) {
+    WriteLine(*steps,
+              CsvLine(SweepRunColumns, run) + "," + CsvLine(RunColumns, step));
+  };
+  const auto writeRow = [&](const SweepRow& row) {
+    WriteLine(csv, CsvLine(SweepRunColumns, row) + "," +
+                       CsvLine(SweepFinalColumns, row));
     if (chart) {
       finals.Add(row);
     }
@@ -155,7 +154,8 @@ int Sweep(const SweepOptions& options) {
                    static_cast<unsigned long long>(done),
                    static_cast<unsigned long long>(total));
     }
-  });
+  };
+  RunSweep(plan, {.Step = writeStep, .Row = writeRow});
   if (progress) {
     std::fprintf(stderr, "\rsweep: %llu of %llu runs\n",
                  static_cast<unsigned long long>(total),

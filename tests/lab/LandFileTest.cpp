@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
@@ -180,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "#C tolvane birth-threshold 11\nx = 100, y = 100\n!\n",
                 "land:1:1: birth-threshold must be a whole number in 0..10, "
                 "got '11'"},
+        BadFile{"AFactGivenTwice", LandFormat::Rle,
+                "#C tolvane generation 5\n#C tolvane generation 7\n"
+                "x = 100, y = 100\n!\n",
+                "land:2:1: generation is given twice"},
+        BadFile{"AHeaderOnTheLastLineWithoutItsEnd", LandFormat::Rle,
+                "#C a pattern\nx = 100, y = 64",
+                "land:2:1: the land is 100 x 100, the header says y = 64"},
         BadFile{"ShortTextRow", LandFormat::Text, ShortRow.c_str(),
                 "land:5:38: a row of 37 cells, not 100"},
         BadFile{"UnknownTextState", LandFormat::Text, StrangeCell.c_str(),
@@ -211,6 +220,35 @@ TEST_P(ResumedRun, EqualsTheUninterruptedRun) {
   };
   ASSERT_FALSE(after("whole.csv").empty());
   EXPECT_EQ(after("on.csv"), after("whole.csv"));
+}
+
+// A run from a saved land says in its sidecar which land that was: its
+// facts, and the file's size and digest, which outlive the file's name.
+TEST(SavedLand, ARunFromItRecordsItsFactsAndDigest) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const Result runs = Shell(
+      "$LAB run --setup random --seed 42 --generations 40 --csv /dev/null "
+      "--save-land saved.rle --save-at 40 && $LAB run --land saved.rle "
+      "--generations 5 --csv on.csv && sha256sum saved.rle | cut -c1-64 && "
+      "stat -c %s saved.rle",
+      folder.path());
+  ASSERT_EQ(runs.ExitCode, 0) << runs.Out;
+  const QJsonObject start =
+      QJsonDocument::fromJson(
+          QByteArray::fromStdString(Contents(folder.filePath("on.csv.json"))))
+          .object()["runs"]
+          .toObject()["start"]
+          .toObject();
+  const QJsonObject file = start["land_file"].toObject();
+  const QJsonObject facts = start["land_facts"].toObject();
+  EXPECT_EQ(file["sha256"].toString().toStdString() + "\n" +
+                std::to_string(file["bytes"].toInt()) + "\n",
+            runs.Out);
+  EXPECT_EQ(facts["generation"].toInt(), 40);
+  EXPECT_EQ(facts["birth_threshold"].toInt(), 10);
+  EXPECT_FALSE(facts["random_state"].toString().isEmpty());
+  EXPECT_EQ(facts["group_a"].toInt() + facts["group_b"].toInt() > 0, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ResumedRun, testing::Values(".rle", ".txt"),
