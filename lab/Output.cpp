@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -64,22 +66,33 @@ std::string Folder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// What the symbolic link at `path` points to, as a path; nothing where
+// `path` is no link.
+std::optional<std::string> LinkTarget(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+    return std::nullopt;
+  }
+  std::array<char, PATH_MAX> link{};
+  const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+    return std::nullopt;
+  }
+  const std::string next(link.data(), static_cast<std::size_t>(length));
+  return next.front() == '/' ? next : Folder(path) + "/" + next;
+}
+
+constexpr int MostLinks = 40;
+
 // Follows symbolic links to the path of the file they end at, which need
 // not exist; the path itself when it is no link.
 std::string FollowLinks(std::string path) {
-  constexpr int MostLinks = 40;
   for (int hop = 0; hop < MostLinks; ++hop) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      return path;
+    std::optional<std::string> next = LinkTarget(path);
+    if (!next) {
+      break;
     }
-    std::array<char, PATH_MAX> link{};
-    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
-      return path;
-    }
-    const std::string next(link.data(), static_cast<std::size_t>(length));
-    path = next.front() == '/' ? next : Folder(path) + "/" + next;
+    path = std::move(*next);
   }
   return path;
 }
@@ -88,27 +101,19 @@ std::string FollowLinks(std::string path) {
 // (links into /proc/self/fd), or -1. Such a path is the descriptor itself,
 // whatever it is open on: a pipe, a socket, or a file the shell opened.
 int DescriptorOf(std::string path) {
-  constexpr int MostLinks = 40;
   for (int hop = 0; hop < MostLinks; ++hop) {
-    for (const char* folder : {"/proc/self/fd/", "/dev/fd/"}) {
-      const std::string prefix = folder;
+    for (const std::string prefix : {"/proc/self/fd/", "/dev/fd/"}) {
       if (path.rfind(prefix, 0) == 0 && path.size() > prefix.size() &&
           path.find_first_not_of("0123456789", prefix.size()) ==
               std::string::npos) {
         return std::atoi(path.c_str() + prefix.size());
       }
     }
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      return -1;
+    std::optional<std::string> next = LinkTarget(path);
+    if (!next) {
+      break;
     }
-    std::array<char, PATH_MAX> link{};
-    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
-      return -1;
-    }
-    const std::string next(link.data(), static_cast<std::size_t>(length));
-    path = next.front() == '/' ? next : Folder(path) + "/" + next;
+    path = std::move(*next);
   }
   return -1;
 }
