@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "Colours.h"
 #include "FormFixture.h"
@@ -70,7 +71,17 @@ TEST_F(FormTest, WindowHasItsCaptionFontBackgroundAndOuterGeometry) {
   EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
   EXPECT_EQ(form.font().pixelSize(), 11);
   EXPECT_EQ(form.palette().color(QPalette::Window).rgb(), NavyColour);
-  EXPECT_EQ(form.frameGeometry(), QRect(239, 200, 706, 521));
+  // The specified place where the screen can hold the frame there, else
+  // inside the screen: the offscreen platform's screen is 800 pixels wide.
+  const QRect available = form.screen()->availableGeometry();
+  const QRect specified(239, 200, 706, 521);
+  EXPECT_EQ(form.frameGeometry().size(), specified.size());
+  if (available.contains(specified)) {
+    EXPECT_EQ(form.frameGeometry(), specified);
+  } else {
+    EXPECT_TRUE(available.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << ", " << form.frameGeometry().y();
+  }
   EXPECT_EQ(PixelAt(10, 500), NavyColour);
 }
 
