@@ -219,6 +219,10 @@ TEST(LabOutputs, ADeviceTakesSeveralOutputs) {
 // Where the system gives fewer threads than --jobs asks for, the sweep goes
 // on with those it gets and says so; the rows are the same.
 TEST(LabOutputs, FewerThreadsThanAskedForGiveTheSameRows) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit the ulimit -v "
+                  "that leaves the system short of threads";
+#endif
   QTemporaryDir folder;
   const Result result = Shell(
       "$LAB sweep --seeds 1..20 --generations 40 --csv one.csv && "
