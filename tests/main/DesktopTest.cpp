@@ -42,10 +42,9 @@ class OnEveryDesktop : public testing::TestWithParam<Desktop>,
 // Where the place would put part of the frame off the screen, the frame is
 // moved just enough to lie inside it.
 TEST_P(OnEveryDesktop, OuterFrameHasTheWindowsPlaceAndSize) {
-  const ScreenRect specified{Scaled(239), Scaled(200), Scaled(706),
-                             Scaled(521)};
+  const ScreenRect own{Scaled(239), Scaled(200), Scaled(706), Scaled(521)};
   const int slack = GetParam().Dpi == 96 ? 0 : 1;
-  // Along each axis: the specified place where the frame fits, else inside
+  // Along each axis: the window's own place where the frame fits, else inside
   // the screen at its far edge, give or take the rounding of a fractional
   // scale.
   const auto placed = [&](int at, int size, int wanted, int screen) {
@@ -56,10 +55,10 @@ TEST_P(OnEveryDesktop, OuterFrameHasTheWindowsPlaceAndSize) {
   ScreenRect outer{};
   const auto matches = [&] {
     outer = GetParam().WindowManager ? x.OuterRect() : x.ClientRect();
-    return std::abs(outer.Width - specified.Width) <= slack &&
-           std::abs(outer.Height - specified.Height) <= slack &&
-           placed(outer.X, outer.Width, specified.X, GetParam().ScreenWidth) &&
-           placed(outer.Y, outer.Height, specified.Y, GetParam().ScreenHeight);
+    return std::abs(outer.Width - own.Width) <= slack &&
+           std::abs(outer.Height - own.Height) <= slack &&
+           placed(outer.X, outer.Width, own.X, GetParam().ScreenWidth) &&
+           placed(outer.Y, outer.Height, own.Y, GetParam().ScreenHeight);
   };
   EXPECT_TRUE(WaitUntil(matches)) << outer.Width << " x " << outer.Height
                                   << " at " << outer.X << ", " << outer.Y;

@@ -71,13 +71,13 @@ TEST_F(FormTest, WindowHasItsCaptionFontBackgroundAndOuterGeometry) {
   EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
   EXPECT_EQ(form.font().pixelSize(), 11);
   EXPECT_EQ(form.palette().color(QPalette::Window).rgb(), NavyColour);
-  // The specified place where the screen can hold the frame there, else
+  // The window's own place where the screen can hold the frame there, else
   // inside the screen: the offscreen platform's screen is 800 pixels wide.
   const QRect available = form.screen()->availableGeometry();
-  const QRect specified(239, 200, 706, 521);
-  EXPECT_EQ(form.frameGeometry().size(), specified.size());
-  if (available.contains(specified)) {
-    EXPECT_EQ(form.frameGeometry(), specified);
+  const QRect own(239, 200, 706, 521);
+  EXPECT_EQ(form.frameGeometry().size(), own.size());
+  if (available.contains(own)) {
+    EXPECT_EQ(form.frameGeometry(), own);
   } else {
     EXPECT_TRUE(available.contains(form.frameGeometry()))
         << form.frameGeometry().x() << ", " << form.frameGeometry().y();
