@@ -7,7 +7,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 # The folders that make up the two programs, as against tests and benchmarks.
-PROGRAM_DIRS = simulation platform window main lab
+PROGRAM_DIRS = simulation study platform window main lab
 SOURCES = $(shell find $(PROGRAM_DIRS) tests bench -name '*.cpp' -o -name '*.h')
 TIDY_SOURCES = $(shell find $(PROGRAM_DIRS) -name '*.cpp')
 MAKEFLAGS += --no-print-directory

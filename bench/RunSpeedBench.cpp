@@ -94,7 +94,7 @@ class TimingPump final : public EventPump {
       : flags_(flags), withEvent_(withEvent), left_(generations) {
     clock_.start();
   }
-  void PumpEvents() override {
+  void PumpEvents(PumpPass /*pass*/) override {
     between_ += clock_.nsecsElapsed();
     if (--left_ == 0) {
       flags_.StopRequested = true;

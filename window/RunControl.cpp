@@ -31,6 +31,9 @@ void RunSimulation(RunContext& run) {
   const DepthGuard guard(flags.Depth);
   ++flags.Begun;
   flags.StopRequested = false;
+  // The loops begun when this one last pumped; none yet, so that its first
+  // pump is a full pass.
+  int begunAtPump = -1;
   while (!flags.StopRequested) {
     while (flags.Paused) {
       run.Pump.WaitForEvents();
@@ -43,7 +46,12 @@ void RunSimulation(RunContext& run) {
     }
     ComputeNextGeneration(run.TheLand, run.Random);
     CommitGeneration(run.TheLand, run.View);
-    run.Pump.PumpEvents();
+    // A loop that began inside this one's pumping or waiting has returned,
+    // as this one runs again.
+    const PumpPass pass =
+        flags.Begun != begunAtPump ? PumpPass::Full : PumpPass::NewOnly;
+    begunAtPump = flags.Begun;
+    run.Pump.PumpEvents(pass);
     run.TheLand.Iterations += 1;
     run.View.ShowIterations(run.TheLand.Iterations);
   }

@@ -21,6 +21,13 @@ struct RunFlags {
   int Begun = 0;               // RunSimulation loops begun so far
 };
 
+// What a pump must look at. A loop that has just begun, or whose pumping has
+// just run a loop nested in it to its end, may be inside the delivery of
+// input with more already read behind it: only a full pass, with the
+// dispatcher's own wake-up, sees that. Every other pump of a loop needs only
+// what has arrived since its last one.
+enum class PumpPass { NewOnly, Full };
+
 // Beyond this many active loops a "Run" or "Step" press sets the flags as a
 // new loop's start would, and leaves the innermost loop to carry on, so that
 // no number of presses can exhaust the stack.
@@ -30,8 +37,10 @@ inline constexpr int MaxRunDepth = 256;
 // event, running each handler (which may start a nested loop) to its end.
 class EventPump {
  public:
-  // Dispatches what is pending, if anything, and returns.
-  virtual void PumpEvents() = 0;
+  // Dispatches what is pending, if anything, and returns; `pass` says what
+  // it must look at (RunSimulation asks for a full pass on each loop's first
+  // pump and on the first after a nested loop returned).
+  virtual void PumpEvents(PumpPass pass) = 0;
   // Blocks until at least one event has arrived, then dispatches as
   // PumpEvents does: the wait of a paused loop.
   virtual void WaitForEvents() = 0;
@@ -55,7 +64,9 @@ struct RunContext {
 
 // One loop: Begun + 1, StopRequested = false; then, until StopRequested, each
 // pass waits while Paused, turns a pending step into Paused, computes and
-// commits a generation, pumps once, and counts and shows the generation.
+// commits a generation, pumps once (a full pass when the loop has just begun
+// or a loop has begun inside it since its last pump), and counts and shows
+// the generation.
 void RunSimulation(RunContext& run);
 
 // "Run": StepRequested = false, Paused = false, then a new loop.

@@ -54,7 +54,7 @@ TForm1::TForm1(Land& land, RandomSource& random, RunFlags& flags,
       land_(land),
       random_(random),
       pacer_(new TFramePacer(this)),
-      pump_(*pacer_, flags),
+      pump_(*pacer_),
       run_{land, random, *this, flags, pump_} {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tolvane"));
@@ -259,12 +259,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TForm1::Pump::PumpEvents() {
-  // A loop that has just begun, or come back from one nested in it, may be
-  // inside the delivery of input with more already queued behind it.
-  if (flags_.Depth != pumpedAtDepth_ || flags_.Begun != pumpedAfterBegun_) {
-    pumpedAtDepth_ = flags_.Depth;
-    pumpedAfterBegun_ = flags_.Begun;
+void TForm1::Pump::PumpEvents(PumpPass pass) {
+  if (pass == PumpPass::Full) {
     TApplication::ProcessMessages();
   } else {
     TApplication::ProcessNewMessages();

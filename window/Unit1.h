@@ -98,22 +98,16 @@ class TForm1 : public QWidget, public LandView, private TDeferredShow {
   void DeferShow();
 
   // Lets the window's events in for the run loop; a wait first sends any
-  // repaint the pacer holds back. The first pump of each loop, and the first
-  // after a nested loop, is a full pass (TApplication::ProcessMessages), the
-  // rest cheap ones.
+  // repaint the pacer holds back. A full pass is TApplication's
+  // ProcessMessages, the others its cheaper ProcessNewMessages.
   class Pump final : public EventPump {
    public:
-    Pump(TFramePacer& pacer, const RunFlags& flags)
-        : pacer_(pacer), flags_(flags) {}
-    void PumpEvents() override;
+    explicit Pump(TFramePacer& pacer) : pacer_(pacer) {}
+    void PumpEvents(PumpPass pass) override;
     void WaitForEvents() override;
 
    private:
     TFramePacer& pacer_;
-    const RunFlags& flags_;
-    // The flags at the last pump.
-    int pumpedAtDepth_ = 0;
-    int pumpedAfterBegun_ = 0;
   };
 
   Land& land_;

@@ -23,7 +23,12 @@ class ScriptedPump final : public EventPump {
   ScriptedPump(std::map<int, std::vector<Press>> script, RunContext*& run)
       : script_(std::move(script)), run_(run) {}
 
-  void PumpEvents() override { Handle(); }
+  void PumpEvents(PumpPass pass) override {
+    if (pass == PumpPass::Full) {
+      FullPasses.push_back(pumps_ + 1);
+    }
+    Handle();
+  }
   void WaitForEvents() override {
     if (script_.empty()) {
       WaitingLoops = run_->Flags.Depth;
@@ -33,7 +38,8 @@ class ScriptedPump final : public EventPump {
   }
 
   int DeepestLoop = 0;
-  int WaitingLoops = 0;  // active when the scenario ran out, waiting
+  int WaitingLoops = 0;         // active when the scenario ran out, waiting
+  std::vector<int> FullPasses;  // the pumps that were asked for a full pass
 
  private:
   void Handle() {
@@ -81,6 +87,9 @@ struct Scenario {
   std::vector<int> GenerationBox;  // every text the box is given, in order
   int WaitingLoops;                // still active at the end
   int DeepestLoop;
+  // The pumps asked for a full pass: each loop's first, and a loop's first
+  // after one nested in it returned.
+  std::vector<int> FullPasses;
   int MaxDepth = MaxRunDepth;
 };
 
@@ -117,6 +126,7 @@ TEST_P(RunControl, ShowsTheGenerationsOfItsNestedLoops) {
   EXPECT_EQ(box, scenario.GenerationBox);
   EXPECT_EQ(pump.WaitingLoops, scenario.WaitingLoops);
   EXPECT_EQ(pump.DeepestLoop, scenario.DeepestLoop);
+  EXPECT_EQ(pump.FullPasses, scenario.FullPasses);
 }
 
 using P = Press;
@@ -124,75 +134,100 @@ using P = Press;
 INSTANTIATE_TEST_SUITE_P(
     Presses, RunControl,
     testing::Values(
-        Scenario{"RunThenStop", {P::Run}, {{3, {P::Stop}}}, {1, 2, 3}, 0, 1},
+        Scenario{.Name = "RunThenStop",
+                 .PressedWhenIdle = {P::Run},
+                 .HandledInPump = {{3, {P::Stop}}},
+                 .GenerationBox = {1, 2, 3},
+                 .WaitingLoops = 0,
+                 .DeepestLoop = 1,
+                 .FullPasses = {1}},
+        Scenario{.Name = "StepWhenIdleWaitsAfterOneGeneration",
+                 .PressedWhenIdle = {P::Step},
+                 .HandledInPump = {},
+                 .GenerationBox = {1},
+                 .WaitingLoops = 1,
+                 .DeepestLoop = 1,
+                 .FullPasses = {1}},
+        Scenario{.Name = "StopInTheStepsOwnPumpEndsAtOnce",
+                 .PressedWhenIdle = {P::Step},
+                 .HandledInPump = {{1, {P::Stop}}},
+                 .GenerationBox = {1},
+                 .WaitingLoops = 0,
+                 .DeepestLoop = 1,
+                 .FullPasses = {1}},
+        Scenario{.Name = "ThreeStepsThenRunThenStopAddOnePerWaitingLoop",
+                 .PressedWhenIdle = {P::Step},
+                 .HandledInPump = {{2, {P::Step}},
+                                   {4, {P::Step}},
+                                   {6, {P::Run}},
+                                   {8, {P::Stop}}},
+                 .GenerationBox = {1, 2, 3, 4, 5, 6, 7, 8},
+                 .WaitingLoops = 0,
+                 .DeepestLoop = 4,
+                 .FullPasses = {1, 3, 5, 7, 9, 10, 11}},
         Scenario{
-            "StepWhenIdleWaitsAfterOneGeneration", {P::Step}, {}, {1}, 1, 1},
-        Scenario{"StopInTheStepsOwnPumpEndsAtOnce",
-                 {P::Step},
-                 {{1, {P::Stop}}},
-                 {1},
-                 0,
-                 1},
+            .Name = "StepStepRunThenStopInTheFifthGeneration",
+            .PressedWhenIdle = {P::Step},
+            .HandledInPump = {{2, {P::Step}}, {4, {P::Run}}, {7, {P::Stop}}},
+            .GenerationBox = {1, 2, 3, 4, 5, 6, 7},
+            .WaitingLoops = 0,
+            .DeepestLoop = 3,
+            .FullPasses = {1, 3, 5, 8, 9}},
+        Scenario{.Name = "RunWhileRunningCountsTheOuterGenerationLast",
+                 .PressedWhenIdle = {P::Run},
+                 .HandledInPump = {{2, {P::Run}}, {4, {P::Stop}}},
+                 .GenerationBox = {1, 2, 3, 4},
+                 .WaitingLoops = 0,
+                 .DeepestLoop = 2,
+                 .FullPasses = {1, 3}},
+        Scenario{.Name = "SecondStepInTheFirstStepsGenerationShowsOne",
+                 .PressedWhenIdle = {P::Step},
+                 .HandledInPump = {{1, {P::Step}}},
+                 .GenerationBox = {1},
+                 .WaitingLoops = 2,
+                 .DeepestLoop = 2,
+                 .FullPasses = {1, 2}},
+        Scenario{.Name = "SetUpWhileRunningResetsTheCount",
+                 .PressedWhenIdle = {P::Run},
+                 .HandledInPump = {{2, {P::SetUp}}, {3, {P::Stop}}},
+                 .GenerationBox = {1, 0, 1, 2},
+                 .WaitingLoops = 0,
+                 .DeepestLoop = 1,
+                 .FullPasses = {1}},
+        Scenario{.Name = "SetUpWhileWaitingShowsZeroAndWaits",
+                 .PressedWhenIdle = {P::Step},
+                 .HandledInPump = {{2, {P::SetUp}}},
+                 .GenerationBox = {1, 0},
+                 .WaitingLoops = 1,
+                 .DeepestLoop = 1,
+                 .FullPasses = {1}},
         Scenario{
-            "ThreeStepsThenRunThenStopAddOnePerWaitingLoop",
-            {P::Step},
-            {{2, {P::Step}}, {4, {P::Step}}, {6, {P::Run}}, {8, {P::Stop}}},
-            {1, 2, 3, 4, 5, 6, 7, 8},
-            0,
-            4},
-        Scenario{"StepStepRunThenStopInTheFifthGeneration",
-                 {P::Step},
-                 {{2, {P::Step}}, {4, {P::Run}}, {7, {P::Stop}}},
-                 {1, 2, 3, 4, 5, 6, 7},
-                 0,
-                 3},
-        Scenario{"RunWhileRunningCountsTheOuterGenerationLast",
-                 {P::Run},
-                 {{2, {P::Run}}, {4, {P::Stop}}},
-                 {1, 2, 3, 4},
-                 0,
-                 2},
-        Scenario{"SecondStepInTheFirstStepsGenerationShowsOne",
-                 {P::Step},
-                 {{1, {P::Step}}},
-                 {1},
-                 2,
-                 2},
-        Scenario{"SetUpWhileRunningResetsTheCount",
-                 {P::Run},
-                 {{2, {P::SetUp}}, {3, {P::Stop}}},
-                 {1, 0, 1, 2},
-                 0,
-                 1},
-        Scenario{"SetUpWhileWaitingShowsZeroAndWaits",
-                 {P::Step},
-                 {{2, {P::SetUp}}},
-                 {1, 0},
-                 1,
-                 1},
-        Scenario{"StopWhileWaitingIsUndoneByTheNextRun",
-                 {P::Step},
-                 {{2, {P::Stop}}, {3, {P::Run}}, {5, {P::Stop}}},
-                 {1, 2, 3, 4},
-                 0,
-                 2},
-        Scenario{"StopWhileIdleIsClearedByRun",
-                 {P::Stop, P::Run},
-                 {{2, {P::Stop}}},
-                 {1, 2},
-                 0,
-                 1},
-        Scenario{"PressesBeyondTheCapCarryOnInTheInnermostLoop",
-                 {P::Step},
-                 {{2, {P::Step}},
-                  {4, {P::Step}},
-                  {6, {P::Step}},
-                  {8, {P::Run}},
-                  {10, {P::Stop}}},
-                 {1, 2, 3, 4, 5, 6, 7, 8},
-                 0,
-                 3,
-                 3}),
+            .Name = "StopWhileWaitingIsUndoneByTheNextRun",
+            .PressedWhenIdle = {P::Step},
+            .HandledInPump = {{2, {P::Stop}}, {3, {P::Run}}, {5, {P::Stop}}},
+            .GenerationBox = {1, 2, 3, 4},
+            .WaitingLoops = 0,
+            .DeepestLoop = 2,
+            .FullPasses = {1, 4, 6}},
+        Scenario{.Name = "StopWhileIdleIsClearedByRun",
+                 .PressedWhenIdle = {P::Stop, P::Run},
+                 .HandledInPump = {{2, {P::Stop}}},
+                 .GenerationBox = {1, 2},
+                 .WaitingLoops = 0,
+                 .DeepestLoop = 1,
+                 .FullPasses = {1}},
+        Scenario{.Name = "PressesBeyondTheCapCarryOnInTheInnermostLoop",
+                 .PressedWhenIdle = {P::Step},
+                 .HandledInPump = {{2, {P::Step}},
+                                   {4, {P::Step}},
+                                   {6, {P::Step}},
+                                   {8, {P::Run}},
+                                   {10, {P::Stop}}},
+                 .GenerationBox = {1, 2, 3, 4, 5, 6, 7, 8},
+                 .WaitingLoops = 0,
+                 .DeepestLoop = 3,
+                 .FullPasses = {1, 3, 5, 11, 12},
+                 .MaxDepth = 3}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RunControl, AnyNumberOfStepsStaysWithinTheCap) {

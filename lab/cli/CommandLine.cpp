@@ -1,0 +1,87 @@
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Command.h"
+#include "HelpText.h"
+#include "InputError.h"
+#include "LabCommands.h"
+#include "Output.h"
+#include "Sidecar.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tolvane-lab: error: %s\n", OneLine(message).c_str());
+  return 2;
+}
+
+}  // namespace
+
+int RunLab(int argc, char** argv) {
+  GuardOutputs();
+  RecordCommandLine(argc, argv);
+  CLI::App app{"Replays, measures, sweeps and pictures runs of Tolvane."};
+  app.name("tolvane-lab");
+  app.set_version_flag("--version", TOLVANE_VERSION);
+  app.require_subcommand(1);
+
+  std::vector<std::string> names;
+  std::string helps;
+  for (const Command& command : Commands()) {
+    names.emplace_back(command.Name);
+    helps += (helps.empty() ? "'" : ", '") + std::string("tolvane-lab ") +
+             command.Name + " --help'";
+  }
+  // Before the commands are added, as they take it for their own unless
+  // they set one.
+  app.footer(
+      "Every draw of a run follows from its seed and the scan order, so a run\n"
+      "is replayed exactly. See " +
+      helps + ".");
+  std::vector<std::pair<CLI::App*, CommandAction>> declared;
+  for (const Command& command : Commands()) {
+    CLI::App* subcommand = app.add_subcommand(command.Name, command.Summary);
+    declared.emplace_back(subcommand, command.Declare(*subcommand));
+  }
+
+  if (argc > 1 && argv[1][0] != '-' &&
+      std::find(names.begin(), names.end(), argv[1]) == names.end()) {
+    return Fail("unknown command '" + Echoed(argv[1]) + "'; the commands are " +
+                Listed(names) + ", see --help");
+  }
+  try {
+    app.parse(argc, argv);
+    for (const auto& [subcommand, action] : declared) {
+      if (subcommand->parsed()) {
+        return action();
+      }
+    }
+    return Fail("name a command; see --help");
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
+  } catch (const CLI::ParseError& error) {
+    return Fail(error.what());
+  } catch (const BrokenPipe&) {
+    // The reader has gone, as with "| head": end quietly, as a broken pipe
+    // ends a command-line tool.
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+    return 128 + SIGPIPE;
+  } catch (const InputError& error) {
+    return Fail(error.what());
+  } catch (const OutputError& error) {
+    return Fail(error.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  }
+}

@@ -1,0 +1,28 @@
+#include <array>
+
+#include "Command.h"
+
+// Each command's declaration, in a file of its own.
+CommandAction DeclareRun(CLI::App& command);
+CommandAction DeclareSweep(CLI::App& command);
+CommandAction DeclareMerge(CLI::App& command);
+
+namespace {
+
+const std::array<Command, 3> Table = {{
+    {"run",
+     "One run, as the window makes it: a set-up, clicks, the slider, then "
+     "Run.",
+     DeclareRun},
+    {"sweep",
+     "Many runs: every slider position with every seed, from one start.",
+     DeclareSweep},
+    {"merge",
+     "Join the shards of a sweep (sweep --shard) into what the sweep writes "
+     "on one machine.",
+     DeclareMerge},
+}};
+
+}  // namespace
+
+std::span<const Command> Commands() { return Table; }

@@ -1,0 +1,151 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "Command.h"
+#include "InputError.h"
+#include "OutputSet.h"
+#include "Sidecar.h"
+
+namespace {
+
+struct MergeOptions {
+  std::string Out;
+  std::vector<std::string> Parts;
+};
+
+struct Part {
+  std::string Path;
+  std::int64_t Index = 0;
+};
+
+int Merge(const MergeOptions& options) {
+  if (options.Parts.empty()) {
+    throw InputError("merge: name the parts to join");
+  }
+  // Every part's sidecar must say the same sweep, version and output, and
+  // the parts must be its shards 0..N-1, each once.
+  QJsonObject sweep;
+  QJsonObject first;
+  std::int64_t parts = 0;
+  std::vector<Part> found;
+  std::set<std::int64_t> seen;
+  for (const std::string& path : options.Parts) {
+    const QJsonObject sidecar = ReadSidecar(path + ".json");
+    QJsonObject runs = sidecar["runs"].toObject();
+    const QJsonObject shard = runs["shard"].toObject();
+    if (shard.isEmpty()) {
+      throw InputError("merge: '" + Echoed(path) +
+                       "' is not a shard of a sweep");
+    }
+    runs.remove("shard");
+    const auto index = static_cast<std::int64_t>(shard["part"].toDouble());
+    const auto count = static_cast<std::int64_t>(shard["parts"].toDouble());
+    if (count < 1 || index < 0 || index >= count) {
+      throw InputError("merge: '" + Echoed(path) + "' says it is shard " +
+                       std::to_string(index) + "/" + std::to_string(count) +
+                       ", which no sweep has");
+    }
+    const QJsonObject file = sidecar["file"].toObject();
+    if (file.isEmpty()) {
+      throw InputError("merge: '" + Echoed(path) +
+                       "' has no sidecar facts to check it by");
+    }
+    if (FileFacts(path, true) != file) {
+      throw InputError(
+          "merge: '" + Echoed(path) +
+          "' is not the file its sidecar describes (changed or cut "
+          "since it was written)");
+    }
+    if (found.empty()) {
+      first = sidecar;
+      sweep = runs;
+      parts = count;
+    } else if (sidecar["version"] != first["version"]) {
+      throw InputError("merge: '" + Echoed(path) +
+                       "' was made by another version of tolvane-lab");
+    } else if (sidecar["output"] != first["output"]) {
+      throw InputError("merge: '" + Echoed(path) +
+                       "' is another kind of output");
+    } else if (runs != sweep || count != parts) {
+      throw InputError("merge: '" + Echoed(path) +
+                       "' is a part of another sweep");
+    }
+    if (!seen.insert(index).second) {
+      throw InputError("merge: shard " + std::to_string(index) + "/" +
+                       std::to_string(parts) + " is given twice");
+    }
+    found.push_back({path, index});
+  }
+  for (std::int64_t index = 0; index < parts; ++index) {
+    if (seen.count(index) == 0) {
+      throw InputError("merge: shard " + std::to_string(index) + "/" +
+                       std::to_string(parts) + " is missing");
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Part& a, const Part& b) { return a.Index < b.Index; });
+  QJsonArray joined;
+  for (const Part& part : found) {
+    joined.append(QString::fromLocal8Bit(part.Path.c_str()));
+  }
+  QJsonObject runs = sweep;
+  runs["merged_from"] = joined;
+  OutputSet outputs;
+  const OutputSet::Id outId = outputs.Declare(
+      "--out", options.Out, first["output"].toString().toStdString());
+  for (const Part& part : found) {
+    outputs.Reserve("shard " + std::to_string(part.Index), part.Path);
+  }
+  outputs.Open(runs);
+
+  // The header once, then every part's rows in shard order: the bytes the
+  // sweep writes on one machine.
+  Output& out = outputs[outId];
+  std::string header;
+  for (const Part& part : found) {
+    std::ifstream file(part.Path, std::ios::binary);
+    std::string line;
+    if (!file || !std::getline(file, line)) {
+      throw InputError("merge: cannot read '" + Echoed(part.Path) + "'");
+    }
+    if (header.empty()) {
+      header = line;
+      out.Write(header + "\n");
+    } else if (line != header) {
+      throw InputError("merge: '" + Echoed(part.Path) +
+                       "' has other columns than the first part");
+    }
+    std::string chunk(1 << 16, '\0');
+    while (
+        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+        file.gcount() > 0) {
+      out.Write(std::string_view(chunk.data(),
+                                 static_cast<std::size_t>(file.gcount())));
+    }
+    if (file.bad()) {
+      throw InputError("merge: cannot read '" + Echoed(part.Path) + "'");
+    }
+  }
+  out.Commit();
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DeclareMerge(CLI::App& command) {
+  auto options = std::make_shared<MergeOptions>();
+  command.add_option("--out", options->Out, "Write the joined file here")
+      ->type_name("FILE")
+      ->required();
+  command
+      .add_option("parts", options->Parts,
+                  "The parts' --csv (or --steps) files, each beside its "
+                  "sidecar")
+      ->type_name("PART")
+      ->required();
+  return [options] { return Merge(*options); };
+}

@@ -1,0 +1,127 @@
+#include "Starts.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+
+#include "HelpText.h"
+#include "LandFile.h"
+#include "Numbers.h"
+#include "Sidecar.h"
+
+namespace {
+
+CellClick ParseClick(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) {
+    throw InputError("--click: expected X,Y, got '" + Echoed(text) + "'");
+  }
+  constexpr std::int64_t Last = LandSize - 1;
+  return {
+      static_cast<int>(ParseWhole(text.substr(0, comma), "--click", 0, Last)),
+      static_cast<int>(ParseWhole(text.substr(comma + 1), "--click", 0, Last))};
+}
+
+std::vector<std::string> SetupNamesForTheCommandLine() {
+  std::vector<std::string> names;
+  for (const SetupName& setup : SetupNames) {
+    names.emplace_back(setup.Name);
+  }
+  return names;
+}
+
+// ".rle or .txt".
+std::string LandEndings() {
+  std::vector<std::string> endings;
+  for (const LandFormat& format : LandFormats()) {
+    endings.emplace_back(format.Ending);
+  }
+  return Listed(endings, "or");
+}
+
+}  // namespace
+
+void AddStartOptions(CLI::App& command, StartOptions& start,
+                     const std::string& landGives) {
+  command
+      .add_option("--setup", start.Setup,
+                  std::string("The set-up button (default: ") +
+                      start.DefaultSetup + ")")
+      ->check(CLI::IsMember(SetupNamesForTheCommandLine()));
+  command
+      .add_option("--land", start.Land,
+                  "Start from a saved land (" + LandEndings() + "), with " +
+                      landGives + ", in place of a set-up")
+      ->type_name("FILE");
+  command
+      .add_option("--click", start.Clicks,
+                  "A click on cell X,Y (0..99 each) after the start; repeat "
+                  "for more, in order")
+      ->type_name("X,Y");
+}
+
+RunPlan ParseStart(const StartOptions& start) {
+  RunPlan plan;
+  if (!start.Land.empty()) {
+    if (!start.Setup.empty()) {
+      throw InputError("--land starts from a saved land: it takes no --setup");
+    }
+    plan.Start = LoadLandFile(start.Land, "--land");
+    plan.StartFile = start.Land;
+  }
+  const std::string name =
+      start.Setup.empty() ? start.DefaultSetup : start.Setup;
+  const auto found =
+      std::find_if(SetupNames.begin(), SetupNames.end(),
+                   [&](const SetupName& known) { return name == known.Name; });
+  if (found == SetupNames.end()) {
+    throw InputError("--setup: '" + Echoed(name) + "' is no set-up");
+  }
+  plan.Setup = plan.Start ? SetupKind::Empty : found->Kind;
+  for (const std::string& click : start.Clicks) {
+    plan.Clicks.push_back(ParseClick(click));
+  }
+  return plan;
+}
+
+QJsonObject StartFacts(const RunPlan& plan) {
+  QJsonObject start;
+  start["land"] = QString::fromLocal8Bit(plan.StartFile.c_str());
+  if (plan.Start) {
+    // The land as it was read, so that a run can be traced to its start
+    // even after the file has changed.
+    start["land_file"] = FileFacts(plan.StartFile, false);
+    const RunState& saved = *plan.Start;
+    start["land_facts"] =
+        QJsonObject{{"generation", static_cast<double>(saved.Generation)},
+                    {"group_a", saved.TheLand.PopulationA},
+                    {"group_b", saved.TheLand.PopulationB},
+                    {"random_state", QString::number(saved.Random.State)},
+                    {"birth_threshold", saved.TheLand.BirthThreshold}};
+  } else {
+    start["setup"] = NameOf(plan.Setup);
+  }
+  QJsonArray clicks;
+  for (const CellClick& click : plan.Clicks) {
+    clicks.append(QJsonArray{click.X, click.Y});
+  }
+  start["clicks"] = clicks;
+  return start;
+}
+
+std::string StartCaption(const RunPlan& plan, bool withSeed) {
+  std::string caption;
+  if (plan.Start) {
+    caption = "land " + Echoed(plan.StartFile);
+  } else {
+    caption = std::string("set-up ") + NameOf(plan.Setup);
+    if (withSeed && plan.Setup == SetupKind::Random) {
+      caption += ", seed " + std::to_string(plan.Seed);
+    }
+  }
+  if (!plan.Clicks.empty()) {
+    caption += ", " + std::to_string(plan.Clicks.size()) +
+               (plan.Clicks.size() == 1 ? " click" : " clicks");
+  }
+  return caption;
+}

@@ -1,0 +1,302 @@
+#include <sched.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "ChartOutput.h"
+#include "Command.h"
+#include "CsvColumns.h"
+#include "HelpText.h"
+#include "Numbers.h"
+#include "OutputSet.h"
+#include "Pictures.h"
+#include "Starts.h"
+#include "Sweep.h"
+
+namespace {
+
+constexpr std::int64_t MostGenerations =
+    std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MostSeed = std::numeric_limits<std::uint32_t>::max();
+constexpr std::int64_t MostJobs = 4096;
+constexpr std::int64_t MostShards = 1000000;
+
+struct SweepOptions {
+  StartOptions Start{"random"};
+  std::string Sliders = "0..10";
+  std::string Seeds;
+  std::string Generations = "100";
+  std::string Jobs;
+  std::string Csv = "-";
+  std::string Every;
+  std::string Steps;
+  std::string Shard;  // "K/N"
+  std::string Plot;
+};
+
+// What the command does: the sweep, and where it writes.
+struct SweepCommandPlan {
+  SweepPlan Sweep;
+  std::string Csv;
+  std::string Steps;  // none when empty
+  std::string Plot;
+};
+
+// The processors this process may run on (taskset, cgroups and batch
+// schedulers narrow them), at least one.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    return std::max(1, CPU_COUNT(&set));
+  }
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+Shard ParseShard(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) {
+    throw InputError("--shard: expected K/N, got '" + Echoed(text) + "'");
+  }
+  Shard shard;
+  shard.Count = ParseWhole(text.substr(slash + 1), "--shard", 1, MostShards);
+  shard.Index =
+      ParseWhole(text.substr(0, slash), "--shard", 0, shard.Count - 1);
+  return shard;
+}
+
+SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
+  SweepCommandPlan command;
+  SweepPlan& plan = command.Sweep;
+  plan.Start = ParseStart(options.Start);
+  const bool seeded = Seeded(plan);
+  for (const std::int64_t slider :
+       ParseValues(options.Sliders, "--slider", 0, BirthChances)) {
+    plan.Sliders.push_back(static_cast<int>(slider));
+  }
+  if (seeded == options.Seeds.empty()) {
+    throw InputError(seeded ? "--seeds is required with --setup random"
+                            : "--seeds go with --setup random only");
+  }
+  if (seeded) {
+    const auto [firstSeed, lastSeed] =
+        ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
+    plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
+    plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
+  }
+  plan.Generations = ParseWhole(options.Generations, "--generations", 0,
+                                MostGenerations - FirstGeneration(plan.Start));
+  plan.Jobs =
+      options.Jobs.empty()
+          ? UsableProcessors()
+          : static_cast<int>(ParseWhole(options.Jobs, "--jobs", 1, MostJobs));
+  if (options.Every.empty() != options.Steps.empty()) {
+    throw InputError("--every and --steps go together");
+  }
+  if (!options.Every.empty()) {
+    plan.Every = ParseWhole(options.Every, "--every", 1, MostGenerations);
+  }
+  if (!options.Shard.empty()) {
+    plan.Part = ParseShard(options.Shard);
+  }
+  command.Csv = options.Csv;
+  command.Steps = options.Steps;
+  command.Plot = options.Plot;
+  return command;
+}
+
+// What the runs of a sweep are, for its sidecars: everything that decides
+// its rows, so that two parts of one sweep say the same but for the shard.
+QJsonObject SweepFacts(const SweepPlan& plan) {
+  QJsonArray sliders;
+  for (const int slider : plan.Sliders) {
+    sliders.append(slider);
+  }
+  QJsonObject runs;
+  runs["start"] = StartFacts(plan.Start);
+  runs["sliders"] = sliders;
+  runs["seeds"] = QString::fromStdString(
+      Seeded(plan) ? std::to_string(plan.FirstSeed) + ".." +
+                         std::to_string(plan.LastSeed)
+                   : std::string());
+  runs["generations"] = static_cast<double>(plan.Generations);
+  runs["every"] = static_cast<double>(plan.Every);
+  runs["runs"] = static_cast<double>(SweepRuns(plan));
+  if (plan.Part) {
+    runs["shard"] =
+        QJsonObject{{"part", static_cast<double>(plan.Part->Index)},
+                    {"parts", static_cast<double>(plan.Part->Count)}};
+  }
+  return runs;
+}
+
+std::string SweepCaption(const SweepPlan& plan) {
+  std::string caption = StartCaption(plan.Start, false);
+  if (Seeded(plan)) {
+    caption += ", seeds " + std::to_string(plan.FirstSeed) + ".." +
+               std::to_string(plan.LastSeed);
+  }
+  caption += ", " + std::to_string(plan.Generations) + " generations, " +
+             std::to_string(RunsOf(plan).Count) + " runs";
+  if (plan.Part) {
+    caption += " (shard " + std::to_string(plan.Part->Index) + "/" +
+               std::to_string(plan.Part->Count) + ")";
+  }
+  return caption;
+}
+
+// "sweep: K of N runs" on standard error, when it is a terminal, at most
+// five times a second.
+class Progress {
+ public:
+  explicit Progress(std::uint64_t total)
+      : total_(total), shown_(isatty(STDERR_FILENO) != 0) {}
+  void Done() {
+    ++done_;
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ > std::chrono::milliseconds(200)) {
+      last_ = now;
+      Show("");
+    }
+  }
+  void End() const {
+    if (shown_) {
+      Show("\n");
+    }
+  }
+
+ private:
+  void Show(const char* end) const {
+    std::fprintf(stderr, "\rsweep: %llu of %llu runs%s",
+                 static_cast<unsigned long long>(done_),
+                 static_cast<unsigned long long>(total_), end);
+  }
+
+  std::uint64_t total_;
+  bool shown_;
+  std::uint64_t done_ = 0;
+  std::chrono::steady_clock::time_point last_ =
+      std::chrono::steady_clock::now();
+};
+
+int Sweep(const SweepCommandPlan& command) {
+  const SweepPlan& plan = command.Sweep;
+  OutputSet outputs;
+  const OutputSet::Id csvId = outputs.Declare("--csv", command.Csv);
+  std::optional<OutputSet::Id> stepsId;
+  if (!command.Steps.empty()) {
+    stepsId = outputs.Declare("--steps", command.Steps);
+  }
+  ChartOutput chart(command.Plot, outputs);
+  outputs.Open(SweepFacts(plan));
+  chart.Open();
+  Output& csv = outputs[csvId];
+  Output* steps = stepsId ? &outputs[*stepsId] : nullptr;
+  SweepFinals finals;
+  Progress progress(RunsOf(plan).Count);
+
+  WriteLine(csv,
+            CsvHeader(SweepRunColumns) + "," + CsvHeader(SweepFinalColumns));
+  if (steps) {
+    WriteLine(*steps, CsvHeader(SweepRunColumns) + "," + CsvHeader(RunColumns));
+  }
+  RunSweep(plan, {.Step =
+                      [&](const SweepRow& run, const GenerationRow& step) {
+                        WriteLine(*steps, CsvLine(SweepRunColumns, run) + "," +
+                                              CsvLine(RunColumns, step));
+                      },
+                  .Row =
+                      [&](const SweepRow& row) {
+                        WriteLine(csv, CsvLine(SweepRunColumns, row) + "," +
+                                           CsvLine(SweepFinalColumns, row));
+                        if (chart) {
+                          finals.Add(row);
+                        }
+                        progress.Done();
+                      },
+                  .FewerJobs =
+                      [&](int started) {
+                        std::fprintf(
+                            stderr,
+                            "tolvane-lab: the system gave %d of the %d "
+                            "threads that --jobs asked for; the sweep "
+                            "goes on with those\n",
+                            started, plan.Jobs);
+                      }});
+  progress.End();
+  csv.Commit();
+  if (steps) {
+    steps->Commit();
+  }
+  if (chart) {
+    SaveSweepPlot(finals, SweepCaption(plan), chart.File(), chart.Format());
+  }
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DeclareSweep(CLI::App& command) {
+  auto options = std::make_shared<SweepOptions>();
+  SweepOptions& sweep = *options;
+  AddStartOptions(command, sweep.Start, "its generation and random source");
+  command
+      .add_option("--slider", sweep.Sliders,
+                  "Slider positions, A..B or A,B,C (0..10)")
+      ->capture_default_str();
+  command
+      .add_option("--seeds", sweep.Seeds,
+                  "For random: seeds A..B (calendar seconds, "
+                  "0..4294967295)")
+      ->type_name("A..B");
+  command.add_option("--generations", sweep.Generations, "Generations per run")
+      ->type_name("N")
+      ->capture_default_str();
+  command
+      .add_option("--jobs", sweep.Jobs,
+                  "Worker threads (1..4096; default: the processors this "
+                  "process may use)")
+      ->type_name("N");
+  command
+      .add_option("--csv", sweep.Csv,
+                  "Write the CSV here ('-': standard output)")
+      ->type_name("FILE")
+      ->capture_default_str();
+  command
+      .add_option("--every", sweep.Every,
+                  "With --steps: a row of every run every N generations")
+      ->type_name("N");
+  command
+      .add_option("--steps", sweep.Steps,
+                  "Write the rows of every run here, in long format ('-': "
+                  "standard output)")
+      ->type_name("FILE");
+  command
+      .add_option("--shard", sweep.Shard,
+                  "Make part K (0..N-1) of N of the sweep, for 'merge' to "
+                  "join")
+      ->type_name("K/N");
+  command
+      .add_option("--plot", sweep.Plot,
+                  "Chart the final populations by slider, their median, "
+                  "quartiles and range over the seeds, as PNG or SVG by "
+                  "the ending")
+      ->type_name("FILE.png|FILE.svg");
+  command.footer(Wrapped(
+      "CSV columns: " + CsvHelp(SweepRunColumns) + ", " +
+      CsvHelp(SweepFinalColumns) + ". --steps columns: " +
+      CsvHelp(SweepRunColumns) + ", " + CsvHelp(RunColumns) +
+      ". The rows come in a fixed order, sliders then seeds, whatever the "
+      "number of jobs, each written as soon as it and all before it are "
+      "done. Each file written has a sidecar FILE.json that says how it was "
+      "made."));
+  return [options] { return Sweep(MakeSweepPlan(*options)); };
+}

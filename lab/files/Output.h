@@ -1,0 +1,98 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Where one of the lab's outputs goes, named by a path taken as bytes ("-"
+// for standard output).
+//
+// A regular file, or a path where nothing is yet, is written whole or not at
+// all: into a temporary beside it, which replaces the target only after
+// every write, the flush and the close have succeeded. The new file keeps
+// the old one's mode (or the umask's, for a new file), and a symbolic link
+// is followed: its target is the file replaced. A temporary that is not
+// committed is removed, also when SIGINT, SIGTERM or SIGHUP ends the
+// program.
+//
+// Anything else is written directly and never replaced, and gets no
+// sidecar: standard output, a device such as /dev/null, a FIFO, and a path
+// that names an open descriptor (/dev/stdout, /dev/fd/N, a process
+// substitution), whatever that descriptor is open on. Every write is checked
+// there too.
+//
+// A failed write throws OutputError, whose message names the path and the
+// reason; a reader that went away (a broken pipe) throws BrokenPipe.
+class Output {
+ public:
+  // Opens `path` for `option` (for messages). Throws OutputError when it
+  // cannot be written (a missing folder, a folder, no permission).
+  Output(const std::string& path, const std::string& option);
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void Write(std::string_view bytes);
+  // Whether it goes to a file that is replaced whole (not written directly).
+  bool IsFile() const { return !direct_; }
+  // Makes the text of this file's sidecar, PATH.json, from the file as
+  // written (its path, before it is put in place).
+  using SidecarMaker = std::function<std::string(const std::string& written)>;
+  // The sidecar is written as the file is committed: once the file's bytes
+  // are safe and before it is put in place, with any older sidecar removed
+  // first, so that no file stands beside a sidecar that is not its own.
+  // Nothing where the output is written directly.
+  void SetSidecar(SidecarMaker maker) { sidecar_ = std::move(maker); }
+  // Flushes, closes and, for a regular file, writes its sidecar and puts it
+  // in place.
+  void Commit();
+
+ private:
+  void Flush();
+  void WriteAll(const char* data, std::size_t size);
+  [[noreturn]] void Fail(int error, const std::string& doing);
+
+  std::string option_;
+  std::string path_;    // as given
+  std::string target_;  // the file replaced, links followed
+  std::string temporary_;
+  int fd_ = -1;
+  bool direct_ = false;
+  bool committed_ = false;
+  std::string buffer_;
+  SidecarMaker sidecar_;
+};
+
+// One line of text, ended.
+void WriteLine(Output& output, const std::string& line);
+
+struct OutputError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct BrokenPipe : std::runtime_error {
+  BrokenPipe() : std::runtime_error("broken pipe") {}
+};
+
+// Removes uncommitted temporaries on SIGINT, SIGTERM and SIGHUP before the
+// signal ends the program as it would have; and ignores SIGXFSZ and SIGPIPE,
+// so that a file-size limit or a reader that went away fails a write instead
+// of killing the program with its temporaries left.
+void GuardOutputs();
+
+// Whether `path` is written directly, not replaced whole (see Output).
+bool WrittenDirectly(const std::string& path);
+// Whether `path` names a character device itself, as /dev/null does, rather
+// than a descriptor (standard output, /dev/fd/N) that may be open on one.
+bool NamesADevice(const std::string& path);
+
+// The file a path names once links are followed: device and inode for one
+// that exists, else the resolved path. Two outputs with the same identity
+// would overwrite each other.
+std::string OutputIdentity(const std::string& path);

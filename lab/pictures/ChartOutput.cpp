@@ -1,0 +1,43 @@
+#include "ChartOutput.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "InputError.h"
+#include "Pictures.h"
+
+namespace {
+
+void QuietQt(QtMsgType type, const QMessageLogContext& /*context*/,
+             const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "tolvane-lab: error: %s\n",
+                 OneLine(message.toStdString()).c_str());
+    std::_Exit(1);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> ChartApplication() {
+  static int argc = 1;
+  static char name[] = "tolvane-lab";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQt);
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+ChartOutput::ChartOutput(const std::string& path, OutputSet& outputs)
+    : outputs_(outputs) {
+  if (!path.empty()) {
+    format_ = PictureFormat(path, "--plot", true);
+    id_ = outputs.Declare("--plot", path);
+  }
+}
+
+void ChartOutput::Open() {
+  if (id_) {
+    application_ = ChartApplication();
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "OutputSet.h"
+
+// Charts need an application object; none is shown, and no display is
+// needed, whatever the environment asks for. Qt's own messages are not
+// printed: a command-line tool says what went wrong in its own one line.
+std::unique_ptr<QApplication> ChartApplication();
+
+// The chart that --plot may ask for: its format comes from the path's
+// ending (InputError for another), and declaring it declares its output in
+// `outputs`. Once the outputs are open, Open() makes the application object
+// charts need. Without a path it is absent and Open() does nothing.
+class ChartOutput {
+ public:
+  ChartOutput(const std::string& path, OutputSet& outputs);
+  void Open();
+  explicit operator bool() const { return id_.has_value(); }
+
+  const std::string& Format() const { return format_; }
+  Output& File() { return outputs_[*id_]; }
+
+ private:
+  OutputSet& outputs_;
+  std::optional<OutputSet::Id> id_;
+  std::string format_;
+  std::unique_ptr<QApplication> application_;
+};

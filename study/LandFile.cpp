@@ -1,0 +1,75 @@
+#include "LandFile.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "LandReading.h"
+#include "PathEnding.h"
+
+// Each format's two directions, in a file of its own.
+std::string WriteRle(const RunState& run);
+void ReadRle(LandReader& reader, RunState& run, LandFacts& facts);
+std::string WriteTextGrid(const RunState& run);
+void ReadTextGrid(LandReader& reader, RunState& run, LandFacts& facts);
+
+namespace {
+
+constexpr std::array<LandFormat, 2> Formats = {{
+    {".rle", "RLE", WriteRle, ReadRle},
+    {".txt", "a text grid", WriteTextGrid, ReadTextGrid},
+}};
+
+constexpr std::size_t MostFileBytes = std::size_t{1} << 24;
+
+}  // namespace
+
+std::span<const LandFormat> LandFormats() { return Formats; }
+
+const LandFormat& LandFormatOf(const std::string& path,
+                               const std::string& option) {
+  const std::string ending = path.substr(EndingAt(path));
+  std::string endings;
+  for (const LandFormat& format : Formats) {
+    if (ending == format.Ending) {
+      return format;
+    }
+    endings += endings.empty() ? "" : " or ";
+    endings += std::string(format.Ending) + " (" + format.Name + ")";
+  }
+  throw InputError(option + ": '" + Echoed(path) + "' must end in " + endings);
+}
+
+RunState ParseLandFile(const std::string& text, const LandFormat& format,
+                       const std::string& name) {
+  LandReader reader(text, name);
+  RunState run;
+  LandFacts facts;
+  format.Read(reader, run, facts);
+  facts.Apply(reader, run);
+  run.TheLand.Next = run.TheLand.Current;
+  return run;
+}
+
+RunState LoadLandFile(const std::string& path, const std::string& option) {
+  const LandFormat& format = LandFormatOf(path, option);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw InputError(option + ": cannot read '" + Echoed(path) +
+                     "': " + std::strerror(errno));
+  }
+  std::string text;
+  std::array<char, 65536> chunk{};
+  while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    if (text.size() > MostFileBytes) {
+      throw InputError(option + ": '" + Echoed(path) +
+                       "' is too large for a land file");
+    }
+  }
+  if (file.bad()) {
+    throw InputError(option + ": cannot read '" + Echoed(path) + "'");
+  }
+  return ParseLandFile(text, format, Echoed(path));
+}

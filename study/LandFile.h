@@ -1,0 +1,55 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "RunPlan.h"
+
+// A land as a file, with the facts that resume a run from it exactly: the
+// generation, the populations, the random source's state and the birth
+// threshold. The formats, by the file's ending:
+//
+//   .rle  Extended RLE as cellular-automaton tools write it: "#C" comment
+//         lines, a header "x = 100, y = 100, rule = /2/3:T100,100", then the
+//         rows top to bottom, "." empty, "A" group A, "B" group B, "$" ends a
+//         row and "!" the pattern. The rule named is a three-state rule such
+//         tools know, on a 100 x 100 torus, so that they open the land as a
+//         pattern; Tolvane's own rule is not among theirs. "b" and "o" are
+//         read as empty and group A.
+//   .txt  A plain grid for people and diffs: "#" lines, then 100 lines of
+//         100 cells each, "." empty, "A" group A, "B" group B.
+//
+// Tolvane's facts are comment lines "#C tolvane KEY VALUE" (RLE) or
+// "# tolvane KEY VALUE" (text), with the keys generation, group-a, group-b,
+// random-state and birth-threshold. A file without them (a pattern from
+// another tool) gives generation 0, the random source as the program starts
+// (seeded with 1) and birth threshold 10.
+
+class LandReader;
+class LandFacts;
+
+// One format: the ending that picks it, its name in messages and help, and
+// its two directions. Read fills in the cells and hands the comment lines
+// to the facts; the caller checks and applies them.
+struct LandFormat {
+  const char* Ending;  // ".rle"
+  const char* Name;    // "RLE"
+  std::string (*Write)(const RunState& run);
+  void (*Read)(LandReader& reader, RunState& run, LandFacts& facts);
+};
+
+// Every format, in the order help names them.
+std::span<const LandFormat> LandFormats();
+
+// The format the ending of `path` names. Throws InputError naming `option`
+// and the endings there are.
+const LandFormat& LandFormatOf(const std::string& path,
+                               const std::string& option);
+
+// Reads a file's text. A malformed one throws InputError
+// "NAME:LINE:COLUMN: what is wrong", counting from 1.
+RunState ParseLandFile(const std::string& text, const LandFormat& format,
+                       const std::string& name);
+
+// Reads and parses the file at `path`, for `option`.
+RunState LoadLandFile(const std::string& path, const std::string& option);

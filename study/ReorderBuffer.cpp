@@ -1,0 +1,72 @@
+#include "ReorderBuffer.h"
+
+#include <utility>
+
+bool ReorderBuffer::WaitForRoom(std::uint64_t index) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock,
+                [&] { return stopped_ || index < handedOut_ + slots_.size(); });
+  return !stopped_;
+}
+
+bool ReorderBuffer::PutSteps(std::uint64_t index, StepChunk&& chunk) {
+  Slot& slot = slots_[index % slots_.size()];
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+      return stopped_ ||
+             (index == handedOut_ ? slot.Chunks.size() < HeadChunks
+                                  : waitingSteps_ + chunk.size() <= StepBudget);
+    });
+    if (stopped_) {
+      return false;
+    }
+    waitingSteps_ += chunk.size();
+    slot.Chunks.push_back(std::move(chunk));
+  }
+  changed_.notify_all();
+  return true;
+}
+
+void ReorderBuffer::PutRow(std::uint64_t index, SweepRow row) {
+  {
+    const std::lock_guard lock(mutex_);
+    slots_[index % slots_.size()].Row = std::move(row);
+  }
+  changed_.notify_all();
+}
+
+void ReorderBuffer::Take(std::uint64_t index, const SweepRow& run,
+                         const SweepHandler& each) {
+  Slot& slot = slots_[index % slots_.size()];
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock,
+                  [&] { return !slot.Chunks.empty() || slot.Row.has_value(); });
+    if (slot.Chunks.empty()) {
+      SweepRow row = std::move(*slot.Row);
+      slot.Row.reset();
+      handedOut_ = index + 1;
+      lock.unlock();
+      changed_.notify_all();
+      each.Row(row);
+      return;
+    }
+    StepChunk chunk = std::move(slot.Chunks.front());
+    slot.Chunks.pop_front();
+    waitingSteps_ -= chunk.size();
+    lock.unlock();
+    changed_.notify_all();
+    for (const GenerationRow& step : chunk) {
+      each.Step(run, step);
+    }
+  }
+}
+
+void ReorderBuffer::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
+}

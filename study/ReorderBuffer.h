@@ -1,0 +1,59 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Sweep.h"
+
+// A run's step rows, handed on in chunks.
+using StepChunk = std::vector<GenerationRow>;
+
+// Runs made and not yet handed out, in slots by their index: each slot holds
+// the chunks of its run's steps made so far and, once the run is done, its
+// row. Workers put; the one taker hands the runs out in index order. The
+// runs ahead of the one being handed out keep at most StepBudget steps
+// waiting between them, and that run itself at most HeadChunks chunks:
+// beyond that their workers wait, so memory grows neither with the length
+// of the runs nor with a slow reader. The run being handed out always gets
+// room, as its chunks are taken as they come, so the sweep goes on.
+class ReorderBuffer {
+ public:
+  // `size` runs may be made ahead of the one being handed out.
+  explicit ReorderBuffer(std::size_t size) : slots_(size) {}
+
+  // Blocks until run `index` may be made; false once the sweep stops.
+  bool WaitForRoom(std::uint64_t index);
+
+  // Blocks until run `index` has room for `chunk`; false once the sweep
+  // stops.
+  bool PutSteps(std::uint64_t index, StepChunk&& chunk);
+
+  void PutRow(std::uint64_t index, SweepRow row);
+
+  // Hands run `index`, the next to hand out, to `each` as its parts come:
+  // every step in order, then the row; `run` says which run it is.
+  void Take(std::uint64_t index, const SweepRow& run, const SweepHandler& each);
+
+  // Ends every wait: the sweep has stopped.
+  void Stop();
+
+ private:
+  static constexpr std::size_t HeadChunks = 4;
+  static constexpr std::size_t StepBudget = std::size_t{1} << 18;
+  struct Slot {
+    std::deque<StepChunk> Chunks;
+    std::optional<SweepRow> Row;
+  };
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Slot> slots_;
+  std::uint64_t handedOut_ = 0;
+  std::size_t waitingSteps_ = 0;
+  bool stopped_ = false;
+};

@@ -1,0 +1,58 @@
+#include "RunPlan.h"
+
+#include "LandView.h"
+#include "Setups.h"
+
+namespace {
+
+void Setup(const RunPlan& plan, RunState& run) {
+  NullView view;
+  switch (plan.Setup) {
+    case SetupKind::Empty:
+      EmptyLand(run.TheLand, view);
+      break;
+    case SetupKind::GroupA:
+      AllGroupA(run.TheLand, view);
+      break;
+    case SetupKind::GroupB:
+      AllGroupB(run.TheLand, view);
+      break;
+    case SetupKind::Random:
+      RandomPeople(run.TheLand, run.Random, view, plan.Seed);
+      break;
+  }
+}
+
+}  // namespace
+
+const char* NameOf(SetupKind kind) {
+  for (const SetupName& name : SetupNames) {
+    if (name.Kind == kind) {
+      return name.Name;
+    }
+  }
+  return "";
+}
+
+bool Seeded(const RunPlan& plan) {
+  return plan.Setup == SetupKind::Random && !plan.Start;
+}
+
+std::int64_t FirstGeneration(const RunPlan& plan) {
+  return plan.Start ? plan.Start->Generation : 0;
+}
+
+RunState StartRun(const RunPlan& plan) {
+  RunState run;
+  if (plan.Start) {
+    run = *plan.Start;
+  } else {
+    SeedRandom(run.Random, 1);
+    Setup(plan, run);
+  }
+  for (const CellClick& click : plan.Clicks) {
+    CycleCell(run.TheLand, click.X, click.Y);
+  }
+  SetBirthThreshold(run.TheLand, BirthThresholdAt(plan.Slider));
+  return run;
+}

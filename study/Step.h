@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "RunPlan.h"
+
+// What one generation did.
+struct GenerationRow {
+  std::int64_t Generation = 0;
+  std::int32_t GroupA = 0;
+  std::int32_t GroupB = 0;
+  int CellsChanged = 0;
+  int Draws = 0;
+
+  friend bool operator==(const GenerationRow&, const GenerationRow&) = default;
+};
+
+// The row of `run` as it stands before a generation is made: its generation
+// and populations, nothing changed, no draws.
+GenerationRow StartRow(const RunState& run);
+
+// The next generation of `run`: computed, committed and counted; returns its
+// row. The land's own count stops where the window's would have to, so that
+// no counter overflows however long the run.
+GenerationRow Advance(RunState& run);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "RunPlan.h"
+#include "Step.h"
+
+// Many runs: every slider position with every seed, each for a number of
+// generations from the same start (a set-up with clicks, or a saved land).
+// The seeds are calendar seconds for "Random People" and apply to the
+// random set-up only; other starts make one run per slider position.
+
+// Part Index (0..Count-1) of Count of a sweep: a contiguous run of its runs,
+// so that the parts' rows, joined in order, are the whole sweep's.
+struct Shard {
+  std::int64_t Index = 0;
+  std::int64_t Count = 1;  // >= 1
+};
+
+struct SweepPlan {
+  std::vector<int> Sliders;  // each 0..10
+  std::uint32_t FirstSeed = 0;
+  std::uint32_t LastSeed = 0;  // >= FirstSeed
+  std::int64_t Generations = 0;
+  int Jobs = 1;  // worker threads, >= 1
+  // What every run starts from; its Seed and Slider are the sweep's.
+  RunPlan Start{.Setup = SetupKind::Random};
+  std::int64_t Every = 0;  // > 0: a step row every this many generations
+  // This part of the sweep only; the whole sweep when absent.
+  std::optional<Shard> Part;
+};
+
+// Whether the runs take the plan's seeds: the random set-up only.
+bool Seeded(const SweepPlan& plan);
+
+// How many runs the whole sweep has (sliders outer, seeds inner).
+std::uint64_t SweepRuns(const SweepPlan& plan);
+
+// The runs the plan makes: the first one's number in the whole sweep, and
+// how many.
+struct RunSpan {
+  std::uint64_t First = 0;
+  std::uint64_t Count = 0;
+};
+RunSpan RunsOf(const SweepPlan& plan);
+
+// Why a run ended early, if it did.
+enum class EndedBecause { Unended, DiedOutA, DiedOutB, StoodStill };
+
+struct SweepRow {
+  int Slider = 0;
+  std::optional<std::uint32_t> Seed;  // for the random set-up
+  std::int32_t FinalA = 0;
+  std::int32_t FinalB = 0;
+  std::int64_t Generations = 0;  // the generation of the final counts
+  // The first generation at which a group had died out or the land stood
+  // still (no cell changed, and no draw was made or none can give a birth,
+  // so nothing ever will), and which of those it was (died_out_a also when
+  // both groups are gone).
+  std::optional<std::int64_t> EndedAt;
+  EndedBecause Reason = EndedBecause::Unended;
+  // With SweepPlan::Every: the rows of generations start, start + Every, ...
+  // up to the last generation (only where RunSweep returns all rows).
+  std::vector<GenerationRow> Steps;
+
+  friend bool operator==(const SweepRow&, const SweepRow&) = default;
+};
+
+// What a sweep hands out, run by run: a run's step rows (with
+// SweepPlan::Every) as they are made, then its row.
+struct SweepHandler {
+  // `run` has the run's Slider and Seed only.
+  std::function<void(const SweepRow& run, const GenerationRow&)> Step;
+  std::function<void(const SweepRow&)> Row;  // its Steps empty
+  // Told, before any run is handed out, when the system gave fewer worker
+  // threads than SweepPlan::Jobs asked for; the rows are the same.
+  std::function<void(int started)> FewerJobs;
+};
+
+// Hands the plan's runs to `each` on the calling thread, in the sweep's
+// order whatever the number of jobs: each run's steps, then its row, as soon
+// as they and all runs before it are done. The workers run a bounded number
+// of runs ahead of the one handed out, each with a bounded number of steps
+// waiting, so memory grows neither with the sweep nor with its runs. What
+// `each` throws stops the sweep and is thrown on; InputError when no worker
+// thread can be started at all.
+void RunSweep(const SweepPlan& plan, const SweepHandler& each);
+
+// All rows at once, their steps in them, for small sweeps.
+std::vector<SweepRow> RunSweep(const SweepPlan& plan);

@@ -1,0 +1,53 @@
+#pragma once
+
+// The real tolvane-lab through the shell, and files read back whole: the one
+// way the lab's tests run the program.
+#include <sys/wait.h>
+
+#include <QString>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+struct Result {
+  int ExitCode = -1;
+  std::string Out;  // what the script printed, standard error included
+};
+
+// Runs `script` in `folder` with bash, with $LAB naming the program.
+inline Result Shell(const std::string& script, const QString& folder) {
+  const std::string inner = "cd '" + folder.toStdString() +
+                            "' && LAB='" TOLVANE_LAB "' && { " + script +
+                            "; } 2>&1";
+  std::string quoted = "'";
+  for (const char c : inner) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  const std::string command = "bash -c " + quoted + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  Result result;
+  char buffer[4096];
+  std::size_t read = 0;
+  while (pipe != nullptr &&
+         (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    result.Out.append(buffer, read);
+  }
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The program with `arguments` (shell words) in `folder`, under a fixed time
+// zone with daylight saving (for --pressed); Out is its standard error only.
+inline Result RunLab(const std::string& arguments, const QString& folder) {
+  return Shell("TZ=Europe/Berlin \"$LAB\" " + arguments + " 2>&1 >/dev/null",
+               folder);
+}
+
+inline std::string Contents(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}

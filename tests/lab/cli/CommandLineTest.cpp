@@ -1,0 +1,117 @@
+// The tolvane-lab program itself: bad input of every kind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+
+#include "LabProgram.h"
+
+namespace {
+
+struct BadInput {
+  const char* Name;
+  const char* Arguments;
+  const char* Says;
+};
+
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.Name; }
+
+class BadInputs : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, GetOneLineExitTwoAndLeaveNoFile) {
+  const BadInput& c = GetParam();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const Result outcome = RunLab(c.Arguments, folder.path());
+  EXPECT_EQ(outcome.ExitCode, 2);
+  EXPECT_EQ(outcome.Out.rfind("tolvane-lab: error: ", 0), 0U) << outcome.Out;
+  EXPECT_NE(outcome.Out.find(c.Says), std::string::npos) << outcome.Out;
+  EXPECT_EQ(std::count(outcome.Out.begin(), outcome.Out.end(), '\n'), 1)
+      << outcome.Out;
+  EXPECT_TRUE(
+      QDir(folder.path())
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+          .isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, BadInputs,
+    testing::Values(
+        BadInput{"UnknownOption", "run --csv out.csv --colour red", "--colour"},
+        BadInput{"NoCommand", "", "required"},
+        BadInput{"SliderAboveTen", "run --csv out.csv --slider 11", "--slider"},
+        BadInput{"SliderBelowZero", "run --csv out.csv --slider -1",
+                 "--slider"},
+        BadInput{"ClickOutsideTheLand", "run --csv out.csv --click 100,3",
+                 "0..99"},
+        BadInput{"ClickNotAPair", "run --csv out.csv --click 3", "X,Y"},
+        BadInput{
+            "MalformedDate",
+            "run --csv out.csv --setup random --pressed '2026-12-15 25:00:00'",
+            "YYYY-MM-DD HH:MM:SS"},
+        BadInput{"RandomWithoutSeed", "run --csv out.csv --setup random",
+                 "--seed"},
+        BadInput{"SeedWithoutRandom", "run --csv out.csv --seed 4",
+                 "--setup random"},
+        BadInput{"NegativeGenerations", "run --csv out.csv --generations -5",
+                 "--generations"},
+        BadInput{"PictureBeyondTheRun",
+                 "run --generations 3 --png land.png --png-at 4", "--png-at"},
+        BadInput{"UnwritableCsv", "run --csv missing/out.csv", "cannot write"},
+        BadInput{"CsvIsAFolder", "run --csv .", "cannot write"},
+        BadInput{"UnwritablePlot", "run --csv out.csv --plot missing/plot.png",
+                 "cannot write"},
+        BadInput{"SweepSliderAboveTen",
+                 "sweep --csv out.csv --slider 0..11 --seeds 1..2", "--slider"},
+        BadInput{"SweepSeedsNotARange", "sweep --csv out.csv --seeds 7",
+                 "--seeds"},
+        BadInput{"SweepWithoutSeeds", "sweep --csv out.csv", "--seeds"},
+        BadInput{"HexadecimalNumber", "run --csv out.csv --generations 0x10",
+                 "--generations: '0x10' is not a whole number in 0.."},
+        BadInput{"SignedNumber", "run --csv out.csv --seed +5 --setup random",
+                 "--seed: '+5' is not a whole number in 0..4294967295"},
+        BadInput{"ExponentNumber",
+                 "sweep --csv out.csv --seeds 1..2 --jobs 1e3",
+                 "--jobs: '1e3' is not a whole number in 1..4096"},
+        BadInput{"SpacedNumber", "run --csv out.csv --slider ' 5'",
+                 "--slider: ' 5' is not a whole number in 0..10"},
+        BadInput{"ClickBelowZero", "run --csv out.csv --click=-1,5",
+                 "--click: '-1' is not a whole number in 0..99"},
+        BadInput{"ValueOnTwoLines",
+                 "run --csv out.csv --slider \"$(printf '1\\n2')\"", "'1?2'"},
+        BadInput{"CsvAndPictureOneFile",
+                 "run --csv land.png --png land.png --png-at 0",
+                 "is also the --csv output"},
+        BadInput{"CsvAndPlotOneFileByALink",
+                 "run --csv plot.png --plot ./plot.png", "also the --csv"},
+        BadInput{"PlotOfAnUnknownFormat", "run --csv out.csv --plot plot.jpg",
+                 "should end in .png or .svg"},
+        BadInput{"UnknownCommand", "bogus", "unknown command 'bogus'"},
+        BadInput{"SavedLandAndASetup", "run --land land.rle --setup group-a",
+                 "--land starts from a saved land"},
+        BadInput{"NoSuchLandFile", "run --land none.rle",
+                 "--land: cannot read 'none.rle'"},
+        BadInput{"LandOfAnUnknownFormat",
+                 "run --save-land land.png --save-at 0",
+                 "'land.png' must end in .rle (RLE) or .txt"},
+        BadInput{"SaveLandWithoutGenerations", "run --save-land land.rle",
+                 "--save-land and --save-at go together"},
+        BadInput{"FramesWithoutEvery", "run --frames out",
+                 "--frames and --every go together"},
+        BadInput{"SaveAtPastTheRun",
+                 "run --generations 5 --save-land land.rle --save-at 6",
+                 "--save-at"},
+        BadInput{"EmptyCsvPath", "run --csv ''", "--csv: the path is empty"},
+        BadInput{"TimeInADaylightSavingFold",
+                 "run --csv out.csv --setup random --pressed '2024-10-27 "
+                 "02:30:00'",
+                 "seeds 1729989000 and 1729992600"},
+        BadInput{"TimeInADaylightSavingGap",
+                 "run --csv out.csv --setup random --pressed '2024-03-31 "
+                 "02:30:00'",
+                 "skips it"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

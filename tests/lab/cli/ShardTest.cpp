@@ -1,0 +1,133 @@
+// A sweep made in shards and merged is the sweep made on one machine, byte
+// for byte; parts that do not belong together are refused; every file says
+// how it was made.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <string>
+
+#include "LabProgram.h"
+
+namespace {
+
+const std::string Sweep =
+    "$LAB sweep --slider 1,5,9 --seeds 7..10 --generations 30 --every 4 ";
+
+// Three shards of the sweep, each with its CSV, its steps and their
+// sidecars, then the whole sweep on one machine.
+class ShardedSweep : public testing::Test {
+ protected:
+  ShardedSweep() {
+    EXPECT_TRUE(folder.isValid());
+    const Result made = Shell("for k in 0 1 2; do " + Sweep +
+                                  "--shard $k/3 --csv part$k.csv --steps "
+                                  "steps$k.csv || exit; done; " +
+                                  Sweep + "--csv whole.csv --steps steps.csv",
+                              folder.path());
+    EXPECT_EQ(made.ExitCode, 0) << made.Out;
+  }
+  Result Merge(const std::string& arguments) {
+    return Shell("$LAB merge " + arguments, folder.path());
+  }
+  std::string File(const char* name) { return Contents(folder.filePath(name)); }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(ShardedSweep, MergesIntoTheOneMachineSweepInAnyOrder) {
+  ASSERT_EQ(Merge("--out merged.csv part2.csv part0.csv part1.csv").ExitCode,
+            0);
+  EXPECT_EQ(File("merged.csv"), File("whole.csv"));
+  ASSERT_EQ(
+      Merge("--out steps-merged.csv steps0.csv steps1.csv steps2.csv").ExitCode,
+      0);
+  EXPECT_EQ(File("steps-merged.csv"), File("steps.csv"));
+  EXPECT_NE(File("part0.csv"), File("whole.csv")) << "a part is not all";
+}
+
+struct Refusal {
+  const char* Name;
+  const char* Parts;
+  const char* Says;
+  const char* Prepare = "true";  // shell commands run first, in the folder
+};
+
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.Name; }
+
+class MergeRefusals : public ShardedSweep,
+                      public testing::WithParamInterface<Refusal> {};
+
+TEST_P(MergeRefusals, SayWhyAndWriteNothing) {
+  const Refusal& c = GetParam();
+  ASSERT_EQ(Shell(c.Prepare, folder.path()).ExitCode, 0);
+  const Result result = Merge(std::string("--out merged.csv ") + c.Parts);
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_NE(result.Out.find(c.Says), std::string::npos) << result.Out;
+  EXPECT_FALSE(QFile::exists(folder.filePath("merged.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MergeRefusals,
+    testing::Values(
+        Refusal{"AMissingShard", "part0.csv part2.csv", "shard 1/3 is missing"},
+        Refusal{"ADoubledShard", "part0.csv part1.csv part1.csv part2.csv",
+                "shard 1/3 is given twice"},
+        Refusal{"AnotherKindOfOutput", "part0.csv steps1.csv part2.csv",
+                "'steps1.csv' is another kind of output"},
+        Refusal{"APartOfAnotherSweep", "part0.csv part1.csv whole.csv",
+                "'whole.csv' is not a shard of a sweep"},
+        Refusal{"NoSidecar", "part0.csv part1.csv steps", "cannot read"},
+        Refusal{"AShardBeyondItsCount", "part0.csv part1.csv part2.csv",
+                "'part2.csv' says it is shard 7/3, which no sweep has",
+                "sed -i 's/\"part\": 2/\"part\": 7/' part2.csv.json"},
+        Refusal{"APartCutShort", "part0.csv part1.csv part2.csv",
+                "'part1.csv' is not the file its sidecar describes",
+                "head -3 part1.csv > cut && mv cut part1.csv"},
+        Refusal{"APartChanged", "part0.csv part1.csv part2.csv",
+                "'part2.csv' is not the file its sidecar describes",
+                "sed -i '2s/,/;/' part2.csv"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ShardedSweep, RefusesPartsOfOtherSweepsOrVersions) {
+  ASSERT_EQ(Shell("$LAB sweep --slider 1,5,9 --seeds 7..10 --generations 31 "
+                  "--shard 1/3 --csv other1.csv",
+                  folder.path())
+                .ExitCode,
+            0);
+  EXPECT_NE(Merge("--out merged.csv part0.csv other1.csv part2.csv")
+                .Out.find("'other1.csv' is a part of another sweep"),
+            std::string::npos);
+  ASSERT_EQ(Shell("sed -i 's/\"version\": \"[^\"]*\"/\"version\": \"0.0.1\"/' "
+                  "part1.csv.json",
+                  folder.path())
+                .ExitCode,
+            0);
+  EXPECT_NE(Merge("--out merged.csv part0.csv part1.csv part2.csv")
+                .Out.find("'part1.csv' was made by another version"),
+            std::string::npos);
+}
+
+TEST_F(ShardedSweep, SidecarsSayTheToolTheCommandLineTheDateAndTheRuns) {
+  const QJsonObject sidecar =
+      QJsonDocument::fromJson(QByteArray::fromStdString(File("part1.csv.json")))
+          .object();
+  EXPECT_EQ(sidecar["tool"].toString(), "tolvane-lab");
+  EXPECT_FALSE(sidecar["version"].toString().isEmpty());
+  EXPECT_EQ(sidecar["command_line"].toArray().at(1).toString(), "sweep");
+  EXPECT_TRUE(sidecar["command_line"].toArray().contains("--shard"));
+  EXPECT_TRUE(
+      QDateTime::fromString(sidecar["date"].toString(), Qt::ISODate).isValid());
+  const QJsonObject runs = sidecar["runs"].toObject();
+  EXPECT_EQ(runs["seeds"].toString(), "7..10");
+  EXPECT_EQ(runs["sliders"].toArray(), (QJsonArray{1, 5, 9}));
+  EXPECT_EQ(runs["generations"].toInt(), 30);
+  EXPECT_EQ(runs["start"].toObject()["setup"].toString(), "random");
+  EXPECT_EQ(runs["shard"].toObject()["part"].toInt(), 1);
+}
+
+}  // namespace

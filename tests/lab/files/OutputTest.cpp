@@ -1,0 +1,280 @@
+// Where tolvane-lab writes: regular files whole or not at all, anything else
+// directly, every failure said and none reported as success. Each case runs
+// the real program through the shell and reads back what it left.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LabProgram.h"
+
+namespace {
+
+// The folder's entries as bytes, sorted, joined by spaces.
+std::string Entries(const QString& folder) {
+  std::vector<std::string> names;
+  DIR* listing = opendir(folder.toStdString().c_str());
+  while (listing != nullptr) {
+    const dirent* entry = readdir(listing);
+    if (entry == nullptr) {
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      names.push_back(name);
+    }
+  }
+  if (listing != nullptr) {
+    closedir(listing);
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) {
+    joined += (joined.empty() ? "" : " ") + name;
+  }
+  return joined;
+}
+
+// The CSV of `run --generations 5` from all group A.
+const std::string FiveGenerations =
+    "generation,group_a,group_b,cells_changed,draws\n"
+    "0,10000,0,0,0\n"
+    "1,0,0,10000,0\n"
+    "2,0,0,0,0\n"
+    "3,0,0,0,0\n"
+    "4,0,0,0,0\n"
+    "5,0,0,0,0\n";
+const char* const Command = "$LAB run --setup group-a --generations 5";
+
+struct Target {
+  const char* Name;
+  const char* Prepare;    // shell commands run first, in the folder
+  const char* CsvOption;  // how the CSV is sent there
+  int ExitCode;           // 0, or 2 for a one-line error
+  const char* Says;       // part of that error
+  const char* ReadBack;   // the file the CSV must be found whole in
+  const char* Entries;    // what the folder holds at the end, sorted
+};
+
+void PrintTo(const Target& target, std::ostream* out) { *out << target.Name; }
+
+class OutputTargets : public testing::TestWithParam<Target> {};
+
+TEST_P(OutputTargets, GetTheWholeCsvOrAOneLineErrorAndNothingElse) {
+  const Target& target = GetParam();
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's runtime writes to a file as the program starts, before
+  // the program can turn the limit's signal into a failed write.
+  if (std::string(target.Prepare).find("ulimit -f") != std::string::npos) {
+    GTEST_SKIP() << "a file-size limit ends any program built with it";
+  }
+#endif
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const Result result = Shell(
+      std::string(target.Prepare) + "; " + Command + " " + target.CsvOption,
+      folder.path());
+  EXPECT_EQ(result.ExitCode, target.ExitCode) << result.Out;
+  if (target.ExitCode != 0) {
+    EXPECT_EQ(result.Out.rfind("tolvane-lab: error: ", 0), 0U) << result.Out;
+    EXPECT_NE(result.Out.find(target.Says), std::string::npos) << result.Out;
+    EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1);
+  }
+  if (target.ReadBack[0] != '\0') {
+    EXPECT_EQ(Contents(folder.filePath(target.ReadBack)), FiveGenerations);
+  }
+  EXPECT_EQ(Entries(folder.path()), target.Entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, OutputTargets,
+    testing::Values(
+        Target{"NewFile", "true", "--csv out.csv", 0, "", "out.csv",
+               "out.csv out.csv.json"},
+        Target{"ReplacesAFileWhole", "seq 100000 > out.csv", "--csv out.csv", 0,
+               "", "out.csv", "out.csv out.csv.json"},
+        Target{"KeepsAFilesMode", "echo old > out.csv && chmod 600 out.csv",
+               "--csv out.csv && stat -c %a out.csv > mode", 0, "", "out.csv",
+               "mode out.csv out.csv.json"},
+        Target{"FollowsASymlinkToItsTarget",
+               "mkdir real && ln -s real/data.csv link.csv",
+               "--csv link.csv && test -L link.csv", 0, "", "real/data.csv",
+               "link.csv link.csv.json real"},
+        Target{"NameThatIsNotUtf8", "true", "--csv \"$(printf 'x\\377.csv')\"",
+               0, "", "", "x\xFF.csv x\xFF.csv.json"},
+        Target{"WritesIntoAFifoWithoutReplacingIt",
+               "mkfifo pipe && { cat pipe > read.csv & }",
+               "--csv pipe; wait; test -p pipe", 0, "", "read.csv",
+               "pipe read.csv"},
+        Target{"StandardOutput", "true", "--csv - > shown.csv", 0, "",
+               "shown.csv", "shown.csv"},
+        Target{"FullDevice", "true", "--csv /dev/full", 2,
+               "--csv: cannot write '/dev/full': No space left on device", "",
+               ""},
+        Target{"FullStandardOutput", "true", "> /dev/full", 2,
+               "No space left on device", "", ""},
+        Target{"ClosedStandardOutput", "true", ">&-", 2, "--csv: cannot write",
+               "", ""},
+        Target{"ProcessSubstitution", "true",
+               "--csv >(cat > read.csv); wait $!", 0, "", "read.csv",
+               "read.csv"},
+        Target{"DevStdoutIntoAPipe", "true",
+               "--csv /dev/stdout | cat > read.csv", 0, "", "read.csv",
+               "read.csv"},
+        Target{"DevStdoutIntoAFileWritesIntoIt", "ln -s read.csv link",
+               "--csv /dev/stdout > link; test ! -e /dev/stdout.json", 0, "",
+               "read.csv", "link read.csv"},
+        Target{"AnOpenDescriptor", "true", "--csv /dev/fd/3 3> read.csv", 0, "",
+               "read.csv", "read.csv"},
+        Target{"TheSidecarOfAnotherOutput", "true",
+               "--save-land s.txt --save-at 5 --csv s.txt.json", 2,
+               "--save-land sidecar: 's.txt.json' is also the --csv output", "",
+               ""},
+        Target{"AFrameOfItsOwnFrames", "mkdir fr",
+               "--frames fr --every 1 --csv fr/frame-000000.png", 2,
+               "'fr/frame-000000.png' is also one of the --frames outputs", "",
+               "fr"},
+        Target{"TheFramesSidecar", "mkdir fr",
+               "--frames fr --every 1 --csv fr/frames.json", 2,
+               "'fr/frames.json' is also one of the --frames outputs", "",
+               "fr"},
+        Target{"APlotAmongTheFrames", "true",
+               "--frames fr --every 1 --csv out.csv --plot fr/frame-000003.png",
+               2, "'fr/frame-000003.png' is also one of the --frames outputs",
+               "", ""},
+        Target{"AFolderThatHoldsFramesAlready",
+               "mkdir fr && touch fr/frame-000002.png",
+               "--frames fr --every 1 --csv out.csv", 2, "holds frames already",
+               "", "fr"},
+        Target{"FileSizeLimitKeepsTheOldFile", "seq 5 > out.csv && ulimit -f 0",
+               "--csv out.csv; s=$?; test \"$(cat out.csv)\" = \"$(seq 5)\" "
+               "&& exit $s",
+               2, "File too large", "", "out.csv"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LabOutputs, TheOldFileStaysWhenAPictureCannotBeWrittenWhole) {
+  QTemporaryDir folder;
+  for (const char* plot : {"plot.png", "plot.svg"}) {
+    const std::string old = "an older picture";
+    { std::ofstream(folder.filePath(plot).toStdString()) << old; }
+    const Result result =
+        Shell(std::string("ulimit -f 4; $LAB run --setup random --seed 3 "
+                          "--generations 3000 --csv rows.csv --plot ") +
+                  plot,
+              folder.path());
+    EXPECT_EQ(result.ExitCode, 2) << result.Out;
+    EXPECT_NE(result.Out.find("File too large"), std::string::npos)
+        << result.Out;
+    EXPECT_EQ(Contents(folder.filePath(plot)), old);
+    EXPECT_FALSE(QFile::exists(folder.filePath("rows.csv")))
+        << "nothing of a failed run is left";
+    QFile::remove(folder.filePath(plot));
+    EXPECT_EQ(Entries(folder.path()), "");
+  }
+}
+
+TEST(LabOutputs, SigtermWhileWritingLeavesNoTemporary) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB run --generations 9000000000 --csv out.csv & lab=$!; "
+      "while ! ls -A | grep -q '^\\.out\\.csv\\.'; do sleep 0.05; done; "
+      "kill -TERM $lab; wait $lab; echo \"status $?\"",
+      folder.path());
+  EXPECT_NE(result.Out.find("status 143"), std::string::npos) << result.Out;
+  EXPECT_EQ(Entries(folder.path()), "");
+}
+
+// A reader that goes away ends the lab as a closed pipe ends any tool, with
+// the temporaries of its other outputs removed first.
+TEST(LabOutputs, AReaderThatGoesAwayLeavesNoTemporary) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB sweep --seeds 1..3 --generations 3000 --csv c.csv --steps - "
+      "--every 1 | head -3 > /dev/null; echo \"${PIPESTATUS[0]}\"",
+      folder.path());
+  EXPECT_EQ(result.Out, "141\n");
+  EXPECT_EQ(Entries(folder.path()), "");
+}
+
+// Several outputs on a device are no conflict: it is never replaced.
+TEST(LabOutputs, ADeviceTakesSeveralOutputs) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB sweep --seeds 1..3 --generations 5 --csv /dev/null --steps "
+      "/dev/null --every 1",
+      folder.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Out;
+  EXPECT_EQ(result.Out, "");
+}
+
+// Where the system gives fewer threads than --jobs asks for, the sweep goes
+// on with those it gets and says so; the rows are the same.
+TEST(LabOutputs, FewerThreadsThanAskedForGiveTheSameRows) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit the ulimit -v "
+                  "that leaves the system short of threads";
+#endif
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "$LAB sweep --seeds 1..20 --generations 40 --csv one.csv && "
+      "(ulimit -v 1000000; $LAB sweep --seeds 1..20 --generations 40 --jobs "
+      "4096 --csv many.csv) && cmp one.csv many.csv",
+      folder.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Out;
+  EXPECT_NE(result.Out.find("threads that --jobs asked for; the sweep goes on"),
+            std::string::npos)
+      << result.Out;
+  EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1);
+}
+
+TEST(LabOutputs, RowsStreamSoALongRunEndsWithItsReader) {
+  QTemporaryDir folder;
+  const Result run =
+      Shell("$LAB run --generations 100000000 | head -3", folder.path());
+  EXPECT_EQ(run.Out,
+            "generation,group_a,group_b,cells_changed,draws\n"
+            "0,0,0,0,0\n"
+            "1,0,0,0,0\n");
+  const Result sweep = Shell(
+      "$LAB sweep --slider 10 --seeds 0..4294967295 --generations 1 | head -2",
+      folder.path());
+  EXPECT_EQ(sweep.Out.rfind("slider,seed,final_a,final_b,generations,ended_at,"
+                            "ended_because\n10,0,",
+                            0),
+            0U)
+      << sweep.Out;
+}
+
+TEST(LabOutputs, SvgChartsHoldTheirWholeTitleCaptionAndLegend) {
+  QTemporaryDir folder;
+  ASSERT_EQ(Shell("$LAB run --setup random --seed 8 --generations 40 --csv "
+                  "rows.csv --plot run.svg && $LAB sweep --slider 2..4 --seeds "
+                  "3..6 --generations 20 --csv sweep.csv --plot sweep.svg",
+                  folder.path())
+                .ExitCode,
+            0);
+  const std::string run = Contents(folder.filePath("run.svg"));
+  for (const char* text :
+       {">Populations over the generations<",
+        ">set-up random, seed 8, slider 0, generations 0..40<", ">Group A<",
+        ">Group B<", ">Generation<", ">People<"}) {
+    EXPECT_NE(run.find(text), std::string::npos) << text;
+  }
+  const std::string sweep = Contents(folder.filePath("sweep.svg"));
+  for (const char* text :
+       {">Final populations by randomness slider<",
+        ">set-up random, seeds 3..6, 20 generations, 12 runs<",
+        ">Group A median<", ">Group A quartiles<", ">Group B range<"}) {
+    EXPECT_NE(sweep.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "Sweep.h"
+
+#include <gtest/gtest.h>
+
+#include "Replay.h"
+
+namespace {
+
+// The random set-up's runs over `sliders` and seeds first..last.
+SweepPlan Plan(std::vector<int> sliders, std::uint32_t first,
+               std::uint32_t last, std::int64_t generations, int jobs = 1) {
+  SweepPlan plan;
+  plan.Sliders = std::move(sliders);
+  plan.FirstSeed = first;
+  plan.LastSeed = last;
+  plan.Generations = generations;
+  plan.Jobs = jobs;
+  return plan;
+}
+
+TEST(Sweep, SameRowsInTheSameOrderWithOneOrSeveralWorkers) {
+  SweepPlan plan = Plan({0, 4, 10}, 100, 105, 80);
+  const std::vector<SweepRow> alone = RunSweep(plan);
+  plan.Jobs = 3;
+  const std::vector<SweepRow> together = RunSweep(plan);
+  ASSERT_EQ(alone.size(), 18U);
+  EXPECT_TRUE(alone == together);
+  EXPECT_EQ(alone[0].Slider, 0);
+  EXPECT_EQ(alone[0].Seed, 100U);
+  EXPECT_EQ(alone[17].Slider, 10);
+  EXPECT_EQ(alone[17].Seed, 105U);
+}
+
+TEST(Sweep, FinalPopulationsAreThoseOfTheReplayedRun) {
+  const std::vector<SweepRow> rows = RunSweep(Plan({3}, 9, 9, 120));
+  ASSERT_EQ(rows.size(), 1U);
+  GenerationRow last;
+  ReplayRun(
+      {.Setup = SetupKind::Random, .Seed = 9, .Slider = 3, .Generations = 120},
+      [&](const RunState&, const GenerationRow& row) { last = row; });
+  EXPECT_EQ(rows[0].FinalA, last.GroupA);
+  EXPECT_EQ(rows[0].FinalB, last.GroupB);
+}
+
+TEST(Sweep, WithoutBirthsTheLandSoonStandsStill) {
+  // At slider 10 the draws are made but nobody is born: once a generation
+  // changes nothing, nothing changes again.
+  const std::vector<SweepRow> rows = RunSweep(Plan({10}, 1, 1, 500));
+  ASSERT_TRUE(rows[0].EndedAt.has_value());
+  EXPECT_LT(*rows[0].EndedAt, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// The steps of a long-format sweep are the rows that replaying each run
+// gives at those generations, also after a run stands still and its rows
+// are no longer computed.
+TEST(Sweep, StepsAreTheReplayedRunsRowsEveryNGenerations) {
+  SweepPlan plan = Plan({2, 10}, 5, 6, 40);
+  plan.Every = 7;
+  const std::vector<SweepRow> rows = RunSweep(plan);
+  ASSERT_EQ(rows.size(), 4U);
+  for (const SweepRow& row : rows) {
+    std::vector<GenerationRow> expected;
+    ReplayRun({.Setup = SetupKind::Random,
+               .Seed = *row.Seed,
+               .Slider = row.Slider,
+               .Generations = 40},
+              [&](const RunState&, const GenerationRow& step) {
+                if (step.Generation % 7 == 0) {
+                  expected.push_back(step);
+                }
+              });
+    EXPECT_EQ(row.Steps, expected) << "slider " << row.Slider;
+  }
+  EXPECT_EQ(rows[3].Reason, EndedBecause::StoodStill)
+      << "at slider 10 the land stands still within 40 generations";
+}
+
+struct EndCase {
+  const char* Name;
+  SetupKind Setup;
+  std::vector<CellClick> Clicks;
+  std::int64_t EndedAt;
+  EndedBecause Reason;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.Name; }
+
+class SweepEnds : public testing::TestWithParam<EndCase> {};
+
+TEST_P(SweepEnds, SayWhenAndWhy) {
+  const EndCase& c = GetParam();
+  SweepPlan plan = Plan({0}, 0, 0, 10);
+  plan.Start.Setup = c.Setup;
+  plan.Start.Clicks = c.Clicks;
+  const std::vector<SweepRow> rows = RunSweep(plan);
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_FALSE(rows[0].Seed.has_value()) << "no seed but for random";
+  EXPECT_EQ(rows[0].EndedAt, c.EndedAt);
+  EXPECT_EQ(rows[0].Reason, c.Reason);
+  EXPECT_EQ(rows[0].Generations, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SweepEnds,
+    testing::Values(EndCase{"NobodyOnAnEmptyLand",
+                            SetupKind::Empty,
+                            {},
+                            0,
+                            EndedBecause::DiedOutA},
+                    EndCase{"NoGroupBOnAllGroupA",
+                            SetupKind::GroupA,
+                            {},
+                            0,
+                            EndedBecause::DiedOutB},
+                    // B -> empty -> A: one A among B, which neither harms.
+                    EndCase{"OneAAmongBStandsStill",
+                            SetupKind::GroupB,
+                            {{50, 50}, {50, 50}},
+                            1,
+                            EndedBecause::StoodStill}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
