@@ -21,7 +21,8 @@ GenerationResult BaselinePasses(Land& land, Workspace& work) {
   return rule_passes::Decide<rule_passes::BaselineWidth>(land, work);
 }
 
-// Calls visit(i) for each cell i set in `words`, in scan order.
+// Calls visit(word, bit) for each bit set in `words`, in scan order: the
+// cell is word * 64 + bit.
 template <typename Visit>
 void ForEachCell(const std::uint64_t* words, Visit visit) {
   for (int word = 0; word < ChangeWords; ++word) {

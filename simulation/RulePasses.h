@@ -196,7 +196,8 @@ struct WideWidth {
 }
 
 // One vector of cells from `at`: writes their next states, counts the lanes
-// from `first` on, and returns their change and birth masks.
+// from `first` on, and sets `changed` and `births` to their change and birth
+// masks.
 template <typename Width, typename Lanes = typename Width::Lanes>
 [[gnu::always_inline]] inline void DecideStep(Land& land, const Workspace& work,
                                               int at, int first,

@@ -1,6 +1,6 @@
 #include "CellPainter.h"
 
-void TCellPainter::Paint(TPaintBox& box) {
+void CellPainter::Paint(TPaintBox& box) {
   for (int i = 0; i < count_; ++i) {
     const int cell = order_[i];
     const int left = cell / LandSize * CellPixels;
@@ -13,7 +13,7 @@ void TCellPainter::Paint(TPaintBox& box) {
   count_ = 0;
 }
 
-void TCellPainter::Forget() {
+void CellPainter::Forget() {
   for (int i = 0; i < count_; ++i) {
     colours_[order_[i]] = None;
   }

@@ -14,7 +14,7 @@ inline constexpr int CellPixels = 10;  // a cell is a square of this side
 // drops any other at once, from plain integers; Paint fills every cell
 // recorded since it last ran. Cells never overlap, so after Paint the area
 // holds exactly what filling each cell at Record would have made.
-class TCellPainter {
+class CellPainter {
  public:
   // Returns true for the first cell recorded since the last Paint or Forget.
   bool Record(const TPaintBox& box, int x, int y, QRgb colour) {

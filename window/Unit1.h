@@ -117,7 +117,7 @@ class TForm1 : public QWidget, public LandView, private TDeferredShow {
   Pump pump_;
   RunContext run_;
   bool closeHeld_ = false;
-  TCellPainter cells_;
+  CellPainter cells_;
   // Recorded and not yet shown.
   bool iterationsDue_ = false;
   bool populationsDue_ = false;

@@ -73,16 +73,16 @@ class ActionStream {
                                        Qt::MiddleButton};
     switch (action) {
       case 0:
-        Click(setUps[Pick(4)]);
+        Click(PickFrom(setUps));
         break;
       case 1:
       case 2:
       case 3:
-        QTest::mouseClick(form_.PaintBox1, buttons[Pick(3)], {},
+        QTest::mouseClick(form_.PaintBox1, PickFrom(buttons), {},
                           QPoint(Pick(520) - 20, Pick(440) - 20));
         break;
       case 4:
-        QTest::keyClick(form_.TrackBarRandomness, keys[Pick(6)]);
+        QTest::keyClick(form_.TrackBarRandomness, PickFrom(keys));
         break;
       case 5:
         Click(form_.ButtonRun);
@@ -104,6 +104,12 @@ class ActionStream {
         }
         break;
     }
+  }
+
+  // One of `items`, each as likely.
+  template <typename Item, std::size_t Count>
+  Item PickFrom(const Item (&items)[Count]) {
+    return items[Pick(static_cast<int>(Count))];
   }
 
   static void Click(QPushButton* button) {
