@@ -1,8 +1,13 @@
 // Sweep throughput, in generations per second, with one worker and with one
-// per core: slider positions 0..9 x 8 seeds, 200 generations each. (At 10 a
+// per core: slider positions 0..9 x 8 seeds, 200 generations each, with new
+// seeds (new lands) every round, so that no round replays one the processor
+// has seen. (At 10 a
 // random land stands still within a few generations and the run ends early,
 // which would make the count of generations nominal.)
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "Sweep.h"
 
@@ -17,6 +22,8 @@ void Sweep(benchmark::State& state) {
   plan.Jobs = static_cast<int>(state.range(0));
   for (auto _ : state) {
     benchmark::DoNotOptimize(RunSweep(plan));
+    plan.FirstSeed += 8;
+    plan.LastSeed += 8;
   }
   const double runs = static_cast<double>(plan.Sliders.size()) *
                       (plan.LastSeed - plan.FirstSeed + 1);
@@ -26,8 +33,18 @@ void Sweep(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(Sweep)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(Sweep)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(false)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
