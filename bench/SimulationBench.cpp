@@ -1,6 +1,14 @@
-// Time per generation (compute and commit, reports ignored), the real rule
-// side by side with the plain reference rule of the tests.
+// Time per generation: the first 100 generations of a fresh random land each
+// round (a new seed every round, the set-up outside the timing, so that no
+// round replays what the processor has already learnt), and a land that has
+// run a while. The window's commit (a report per changed cell, here to a
+// view that ignores them) and the commit of runs nobody watches, on both
+// vector widths, side by side with the plain reference rule of the tests.
+// Nine repetitions each: the median and the minimum beside the mean.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "GenerationRule.h"
 #include "RecordingView.h"
@@ -11,18 +19,25 @@ namespace {
 
 constexpr std::uint32_t Seed = 20261215;
 
-struct Real {
+struct Watched {
   static void Generation(Land& land, RandomSource& random, LandView& view) {
     ComputeNextGeneration(land, random);
     CommitGeneration(land, view);
   }
 };
 
+struct Unwatched {
+  static void Generation(Land& land, RandomSource& random, LandView&) {
+    ComputeNextGeneration(land, random);
+    CommitUnwatched(land);
+  }
+};
+
 // The same rule on the vectors every x86-64 processor has.
-struct Baseline {
-  static void Generation(Land& land, RandomSource& random, LandView& view) {
+struct BaselineUnwatched {
+  static void Generation(Land& land, RandomSource& random, LandView&) {
     ComputeNextGeneration(land, random, VectorWidth::Baseline);
-    CommitGeneration(land, view);
+    CommitUnwatched(land);
   }
 };
 
@@ -33,30 +48,35 @@ struct Reference {
   }
 };
 
-// The first 100 generations of a random land, started afresh each round.
+void PerGeneration(benchmark::State& state, int generationsPerRound) {
+  state.SetItemsProcessed(state.iterations() * generationsPerRound);
+  state.counters["per_generation"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * generationsPerRound,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The first 100 generations of a new random land each round.
 template <typename Rule>
 void FirstHundred(benchmark::State& state) {
   const auto threshold = static_cast<std::int32_t>(state.range(0));
   NullView view;
-  Land start;
-  RandomSource startRandom;
-  RandomPeople(start, startRandom, view, Seed);
-  SetBirthThreshold(start, threshold);
+  std::uint32_t seed = Seed;
   for (auto _ : state) {
-    Land land = start;
-    RandomSource random = startRandom;
+    state.PauseTiming();
+    Land land;
+    RandomSource random;
+    RandomPeople(land, random, view, seed++);
+    SetBirthThreshold(land, threshold);
+    state.ResumeTiming();
     for (int generation = 0; generation < 100; ++generation) {
       Rule::Generation(land, random, view);
     }
     benchmark::DoNotOptimize(land);
   }
-  state.SetItemsProcessed(state.iterations() * 100);
-  state.counters["per_generation"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 100,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  PerGeneration(state, 100);
 }
 
-// A land that has already run 1,000 generations at threshold 10.
+// A land that has already run 1,000 generations at threshold 10, run on.
 template <typename Rule>
 void Settled(benchmark::State& state) {
   NullView view;
@@ -64,27 +84,46 @@ void Settled(benchmark::State& state) {
   RandomSource random;
   RandomPeople(land, random, view, Seed);
   for (int generation = 0; generation < 1000; ++generation) {
-    Real::Generation(land, random, view);
+    Watched::Generation(land, random, view);
   }
   for (auto _ : state) {
     Rule::Generation(land, random, view);
     benchmark::DoNotOptimize(land);
   }
-  state.SetItemsProcessed(state.iterations());
+  PerGeneration(state, 1);
 }
 
-BENCHMARK(FirstHundred<Real>)->Name("FirstHundred/Real")->Arg(10)->Arg(5);
-BENCHMARK(FirstHundred<Baseline>)
-    ->Name("FirstHundred/Baseline")
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+void Repeated(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Repetitions(9)->ComputeStatistics("min", Least);
+}
+
+BENCHMARK(FirstHundred<Watched>)
+    ->Name("FirstHundred/Watched")
     ->Arg(10)
-    ->Arg(5);
+    ->Arg(5)
+    ->Apply(Repeated);
+BENCHMARK(FirstHundred<Unwatched>)
+    ->Name("FirstHundred/Unwatched")
+    ->Arg(10)
+    ->Arg(5)
+    ->Apply(Repeated);
+BENCHMARK(FirstHundred<BaselineUnwatched>)
+    ->Name("FirstHundred/BaselineUnwatched")
+    ->Arg(10)
+    ->Arg(5)
+    ->Apply(Repeated);
 BENCHMARK(FirstHundred<Reference>)
     ->Name("FirstHundred/Reference")
     ->Arg(10)
-    ->Arg(5);
-BENCHMARK(Settled<Real>)->Name("Settled/Real");
-BENCHMARK(Settled<Baseline>)->Name("Settled/Baseline");
-BENCHMARK(Settled<Reference>)->Name("Settled/Reference");
+    ->Arg(5)
+    ->Apply(Repeated);
+BENCHMARK(Settled<Watched>)->Name("Settled/Watched")->Apply(Repeated);
+BENCHMARK(Settled<Unwatched>)->Name("Settled/Unwatched")->Apply(Repeated);
+BENCHMARK(Settled<Reference>)->Name("Settled/Reference")->Apply(Repeated);
 
 }  // namespace
 

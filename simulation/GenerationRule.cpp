@@ -32,25 +32,69 @@ void ForEachCell(const std::uint64_t* words, Visit visit) {
   }
 }
 
-// One draw per assumed birth, in scan order; cancels those that fail. Half
-// the draws can fail, so the outcome is applied without a branch.
-void DrawForBirths(Land& land, const Workspace& work, RandomSource& random,
-                   GenerationResult& tally) {
+// One draw per assumed birth, in scan order; cancels those that fail. A
+// failed birth is applied without a branch (half the draws can fail): its
+// cell emptied, its change bit gathered in a register and cleared once its
+// word is done, and the generator's state kept in a register, as the cells
+// are bytes that may alias anything in memory. The generator's own step is
+// then the only chain from one draw to the next.
+[[gnu::always_inline]] inline void DrawForBirths(Land& land,
+                                                 const Workspace& work,
+                                                 RandomSource& random,
+                                                 GenerationResult& tally) {
   const std::int32_t threshold = land.BirthThreshold;
+  RandomSource source = random;
+  Byte* next = land.Next.data();
   std::int32_t failedA = 0;
   std::int32_t failedB = 0;
-  ForEachCell(work.Births, [&](int word, int bit) {
-    const auto failed =
-        static_cast<Byte>(RandomBelow(random, BirthChances) >= threshold);
-    Byte& cell = land.Next[64 * word + bit];
-    failedA += failed & static_cast<Byte>(cell == rule_passes::GroupACell);
-    failedB += failed & static_cast<Byte>(cell == rule_passes::GroupBCell);
-    cell = static_cast<Byte>(cell & (failed - 1U));
-    land.Changed[word] &= ~(std::uint64_t{failed} << bit);
-    ++tally.Draws;
-  });
+  std::int32_t draws = 0;
+  for (int word = 0; word < ChangeWords; ++word) {
+    std::uint64_t cancelled = 0;
+    for (std::uint64_t bits = work.Births[word]; bits != 0; bits &= bits - 1) {
+      const int bit = std::countr_zero(bits);
+      const auto failed =
+          static_cast<Byte>(RandomBelow(source, BirthChances) >= threshold);
+      Byte& cell = next[64 * word + bit];
+      failedA += failed & static_cast<Byte>(cell == rule_passes::GroupACell);
+      failedB += failed & static_cast<Byte>(cell == rule_passes::GroupBCell);
+      cell = static_cast<Byte>(cell & (failed - 1U));
+      cancelled |= std::uint64_t{failed} << bit;
+      ++draws;
+    }
+    land.Changed[word] &= ~cancelled;
+  }
+  random = source;
+  tally.Draws += draws;
   tally.BornA -= failedA;
   tally.BornB -= failedB;
+}
+
+// The same, compiled for the processors that have the wide vectors: all of
+// them count bits in one instruction, where the baseline calls a library
+// function.
+void BaselineDraws(Land& land, const Workspace& work, RandomSource& random,
+                   GenerationResult& tally) {
+  DrawForBirths(land, work, random, tally);
+}
+
+[[gnu::target("popcnt")]] void WideDraws(Land& land, const Workspace& work,
+                                         RandomSource& random,
+                                         GenerationResult& tally) {
+  DrawForBirths(land, work, random, tally);
+}
+
+[[gnu::always_inline]] inline int ChangedCells(const Land& land) {
+  int changed = 0;
+  for (const std::uint64_t word : land.Changed) {
+    changed += std::popcount(word);
+  }
+  return changed;
+}
+
+int BaselineChangedCells(const Land& land) { return ChangedCells(land); }
+
+[[gnu::target("popcnt")]] int WideChangedCells(const Land& land) {
+  return ChangedCells(land);
 }
 
 }  // namespace
@@ -93,8 +137,10 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
     // Every birth succeeds: its draw only moves the source on.
     tally.Draws = tally.BornA + tally.BornB;
     SkipRandom(random, static_cast<std::uint32_t>(tally.Draws));
+  } else if (width == VectorWidth::Wide) {
+    WideDraws(land, work, random, tally);
   } else {
-    DrawForBirths(land, work, random, tally);
+    BaselineDraws(land, work, random, tally);
   }
   land.PopulationA += tally.BornA - tally.DiedA;
   land.PopulationB += tally.BornB - tally.DiedB;
@@ -112,4 +158,10 @@ int CommitGeneration(Land& land, LandView& view) {
                   static_cast<CellState>(land.Current[i]));
   });
   return copied;
+}
+
+int CommitUnwatched(Land& land) {
+  static const bool wide = WidestVectors() == VectorWidth::Wide;
+  land.Current = land.Next;
+  return wide ? WideChangedCells(land) : BaselineChangedCells(land);
 }

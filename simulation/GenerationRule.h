@@ -62,3 +62,10 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
 // many cells were copied (and reported). The cells that differ are the ones
 // ComputeNextGeneration found (Land::Changed), so the two come in pairs.
 int CommitGeneration(Land& land, LandView& view);
+
+// The commit of a run that nobody watches: leaves the land as
+// CommitGeneration does (the current layer equal to the next) and returns
+// the same count, but reports nothing. The next layer holds every cell, the
+// unchanged ones too, so it is copied whole: a straight copy of the layer
+// costs less than walking the changed cells one by one.
+int CommitUnwatched(Land& land);

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "GenerationRule.h"
-#include "LandView.h"
 
 GenerationRow StartRow(const RunState& run) {
   return {.Generation = run.Generation,
@@ -15,9 +14,10 @@ GenerationRow StartRow(const RunState& run) {
 
 GenerationRow Advance(RunState& run) {
   Land& land = run.TheLand;
-  NullView view;
   const GenerationResult result = ComputeNextGeneration(land, run.Random);
-  const int changed = CommitGeneration(land, view);
+  // Nobody watches the engine's runs: what the lab pictures, it reads from
+  // the land.
+  const int changed = CommitUnwatched(land);
   if (land.Iterations < std::numeric_limits<std::int32_t>::max()) {
     land.Iterations += 1;
   }

@@ -19,7 +19,8 @@ struct GenerationRow {
 // and populations, nothing changed, no draws.
 GenerationRow StartRow(const RunState& run);
 
-// The next generation of `run`: computed, committed and counted; returns its
-// row. The land's own count stops where the window's would have to, so that
-// no counter overflows however long the run.
+// The next generation of `run`: computed, committed (with no reports: see
+// CommitUnwatched) and counted; returns its row. The land's own count stops
+// where the window's would have to, so that no counter overflows however long
+// the run.
 GenerationRow Advance(RunState& run);

@@ -54,7 +54,12 @@ TEST(GenerationRule, AllocatesNothingWhileRunning) {
         CycleCell(land, generation % LandSize, 7);
       }
       ComputeNextGeneration(land, random);
-      CommitGeneration(land, view);
+      // The window's commit and the one of runs nobody watches, in turn.
+      if (generation % 2 == 0) {
+        CommitGeneration(land, view);
+      } else {
+        CommitUnwatched(land);
+      }
     }
   }
   counting = false;

@@ -21,9 +21,15 @@ struct AgreementCase {
   int EditEvery;  // hand edits every this many generations; 0 for none
 };
 
-// Both vector widths of the rule, the wide one where the processor has it.
+// How the generation is committed: as the window does, reporting every
+// changed cell, or for a run nobody watches.
+enum class Commit { Watched, Unwatched };
+
+// Both vector widths of the rule, the wide one where the processor has it,
+// with either commit.
 class AgreesWithReference
-    : public testing::TestWithParam<std::tuple<AgreementCase, VectorWidth>> {};
+    : public testing::TestWithParam<
+          std::tuple<AgreementCase, VectorWidth, Commit>> {};
 
 void ExpectSameLand(const Land& real, const Land& reference, int generation) {
   ASSERT_EQ(real.Current, reference.Current) << "generation " << generation;
@@ -35,7 +41,7 @@ void ExpectSameLand(const Land& real, const Land& reference, int generation) {
 }
 
 TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
-  const auto& [c, width] = GetParam();
+  const auto& [c, width, commit] = GetParam();
   if (width == VectorWidth::Wide && WidestVectors() != VectorWidth::Wide) {
     GTEST_SKIP() << "the processor has no wide vectors";
   }
@@ -76,10 +82,16 @@ TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
 
     realView.Reports.clear();
     referenceView.Reports.clear();
-    const int copied = CommitGeneration(real, realView);
+    const int copied = commit == Commit::Watched
+                           ? CommitGeneration(real, realView)
+                           : CommitUnwatched(real);
     ReferenceCommitGeneration(reference, referenceView);
-    ASSERT_EQ(realView.Reports, referenceView.Reports)
-        << "generation " << generation;
+    if (commit == Commit::Watched) {
+      ASSERT_EQ(realView.Reports, referenceView.Reports)
+          << "generation " << generation;
+    } else {
+      ASSERT_TRUE(realView.Reports.empty()) << "generation " << generation;
+    }
     ASSERT_EQ(copied, static_cast<int>(referenceView.Reports.size()) - 1)
         << "every report but the populations is a copied cell";
     ExpectSameLand(real, reference, generation);
@@ -97,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                         AgreementCase{"HandEditedEveryBirth", 10, 6, 25},
                         AgreementCase{"HandEditedSomeBirths", 4, 7, 10},
                         AgreementCase{"HandEditedNoBirth", 0, 8, 50}),
-        testing::Values(VectorWidth::Baseline, VectorWidth::Wide)),
+        testing::Values(VectorWidth::Baseline, VectorWidth::Wide),
+        testing::Values(Commit::Watched, Commit::Unwatched)),
     [](const auto& info) {
       const bool wide = std::get<1>(info.param) == VectorWidth::Wide;
+      const bool watched = std::get<2>(info.param) == Commit::Watched;
       return std::string(std::get<0>(info.param).Name) +
-             (wide ? "Wide" : "Baseline");
+             (wide ? "Wide" : "Baseline") + (watched ? "" : "Unwatched");
     });
 
 }  // namespace
