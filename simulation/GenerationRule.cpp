@@ -69,9 +69,9 @@ void ForEachCell(const std::uint64_t* words, Visit visit) {
   tally.BornB -= failedB;
 }
 
-// The same, compiled for the processors that have the wide vectors: all of
-// them count bits in one instruction, where the baseline calls a library
-// function.
+// The draws and the count of changes, compiled twice: for every x86-64
+// processor, and for those with the wide vectors, which all count bits in
+// one instruction where the baseline calls a library function.
 void BaselineDraws(Land& land, const Workspace& work, RandomSource& random,
                    GenerationResult& tally) {
   DrawForBirths(land, work, random, tally);

@@ -1,6 +1,5 @@
 #include <QJsonObject>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,13 +16,10 @@
 #include "Pictures.h"
 #include "Pressed.h"
 #include "Replay.h"
+#include "RunBounds.h"
 #include "Starts.h"
 
 namespace {
-
-constexpr std::int64_t MostGenerations =
-    std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t MostSeed = std::numeric_limits<std::uint32_t>::max();
 
 struct RunOptions {
   StartOptions Start{"empty"};
@@ -83,8 +79,7 @@ RunPlan ParseRun(const RunOptions& options) {
                                                   BirthChances))
                 : plan.Start ? BirthChances - plan.Start->TheLand.BirthThreshold
                              : 0;
-  plan.Generations = ParseWhole(options.Generations, "--generations", 0,
-                                MostGenerations - FirstGeneration(plan));
+  plan.Generations = ParseGenerations(options.Generations, plan);
   return plan;
 }
 
@@ -114,7 +109,7 @@ RunCommandPlan MakeRunPlan(const RunOptions& options) {
     throw InputError("--whole-land goes with --frames");
   }
   if (!options.Every.empty()) {
-    plan.Every = ParseWhole(options.Every, "--every", 1, MostGenerations);
+    plan.Every = ParseEvery(options.Every);
   }
   plan.Lands = ParseAtGenerations(options.SaveLand, options.SaveAt, "--save-at",
                                   start, last);

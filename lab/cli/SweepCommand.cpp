@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -18,14 +17,12 @@
 #include "Numbers.h"
 #include "OutputSet.h"
 #include "Pictures.h"
+#include "RunBounds.h"
 #include "Starts.h"
 #include "Sweep.h"
 
 namespace {
 
-constexpr std::int64_t MostGenerations =
-    std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t MostSeed = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t MostJobs = 4096;
 constexpr std::int64_t MostShards = 1000000;
 
@@ -92,8 +89,7 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
     plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
     plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
   }
-  plan.Generations = ParseWhole(options.Generations, "--generations", 0,
-                                MostGenerations - FirstGeneration(plan.Start));
+  plan.Generations = ParseGenerations(options.Generations, plan.Start);
   plan.Jobs =
       options.Jobs.empty()
           ? UsableProcessors()
@@ -102,7 +98,7 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
     throw InputError("--every and --steps go together");
   }
   if (!options.Every.empty()) {
-    plan.Every = ParseWhole(options.Every, "--every", 1, MostGenerations);
+    plan.Every = ParseEvery(options.Every);
   }
   if (!options.Shard.empty()) {
     plan.Part = ParseShard(options.Shard);
