@@ -3,22 +3,43 @@
 #include <bit>
 #include <cstdint>
 
+#include "DrawPasses.h"
 #include "RulePasses.h"
 
 namespace {
 
-using rule_passes::Byte;
 using rule_passes::Workspace;
 
-[[gnu::target("avx2"), gnu::flatten]] GenerationResult WidePasses(
-    Land& land, Workspace& work) {
+// One generation on the vectors of `Width`, the draws included.
+template <typename Width>
+[[gnu::always_inline]] inline GenerationResult Generation(
+    Land& land, RandomSource& random) {
+  // Left uninitialised: every byte is written before it is read.
+  Workspace work;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   rule_passes::SumBlocks(land.Current, work);
-  return rule_passes::Decide<rule_passes::WideWidth>(land, work);
+  GenerationResult tally = rule_passes::Decide<Width>(land, work);
+  if (land.BirthThreshold >= BirthChances) {
+    // Every birth succeeds: its draw only moves the source on.
+    tally.Draws = tally.BornA + tally.BornB;
+    SkipRandom(random, static_cast<std::uint32_t>(tally.Draws));
+  } else {
+    rule_passes::DrawForBirths<Width>(land, work, random, tally);
+  }
+  return tally;
 }
 
-GenerationResult BaselinePasses(Land& land, Workspace& work) {
-  rule_passes::SumBlocks(land.Current, work);
-  return rule_passes::Decide<rule_passes::BaselineWidth>(land, work);
+GenerationResult BaselineGeneration(Land& land, RandomSource& random) {
+  return Generation<rule_passes::BaselineWidth>(land, random);
+}
+
+[[TOLVANE_AVX2, gnu::flatten]] GenerationResult Avx2Generation(
+    Land& land, RandomSource& random) {
+  return Generation<rule_passes::Avx2Width>(land, random);
+}
+
+[[TOLVANE_AVX512, gnu::flatten]] GenerationResult Avx512Generation(
+    Land& land, RandomSource& random) {
+  return Generation<rule_passes::Avx512Width>(land, random);
 }
 
 // Calls visit(word, bit) for each bit set in `words`, in scan order: the
@@ -32,57 +53,6 @@ void ForEachCell(const std::uint64_t* words, Visit visit) {
   }
 }
 
-// One draw per assumed birth, in scan order; cancels those that fail. A
-// failed birth is applied without a branch (half the draws can fail): its
-// cell emptied, its change bit gathered in a register and cleared once its
-// word is done, and the generator's state kept in a register, as the cells
-// are bytes that may alias anything in memory. The generator's own step is
-// then the only chain from one draw to the next.
-[[gnu::always_inline]] inline void DrawForBirths(Land& land,
-                                                 const Workspace& work,
-                                                 RandomSource& random,
-                                                 GenerationResult& tally) {
-  const std::int32_t threshold = land.BirthThreshold;
-  RandomSource source = random;
-  Byte* next = land.Next.data();
-  std::int32_t failedA = 0;
-  std::int32_t failedB = 0;
-  std::int32_t draws = 0;
-  for (int word = 0; word < ChangeWords; ++word) {
-    std::uint64_t cancelled = 0;
-    for (std::uint64_t bits = work.Births[word]; bits != 0; bits &= bits - 1) {
-      const int bit = std::countr_zero(bits);
-      const auto failed =
-          static_cast<Byte>(RandomBelow(source, BirthChances) >= threshold);
-      Byte& cell = next[64 * word + bit];
-      failedA += failed & static_cast<Byte>(cell == rule_passes::GroupACell);
-      failedB += failed & static_cast<Byte>(cell == rule_passes::GroupBCell);
-      cell = static_cast<Byte>(cell & (failed - 1U));
-      cancelled |= std::uint64_t{failed} << bit;
-      ++draws;
-    }
-    land.Changed[word] &= ~cancelled;
-  }
-  random = source;
-  tally.Draws += draws;
-  tally.BornA -= failedA;
-  tally.BornB -= failedB;
-}
-
-// The draws and the count of changes, compiled twice: for every x86-64
-// processor, and for those with the wide vectors, which all count bits in
-// one instruction where the baseline calls a library function.
-void BaselineDraws(Land& land, const Workspace& work, RandomSource& random,
-                   GenerationResult& tally) {
-  DrawForBirths(land, work, random, tally);
-}
-
-[[gnu::target("popcnt")]] void WideDraws(Land& land, const Workspace& work,
-                                         RandomSource& random,
-                                         GenerationResult& tally) {
-  DrawForBirths(land, work, random, tally);
-}
-
 [[gnu::always_inline]] inline int ChangedCells(const Land& land) {
   int changed = 0;
   for (const std::uint64_t word : land.Changed) {
@@ -93,7 +63,9 @@ void BaselineDraws(Land& land, const Workspace& work, RandomSource& random,
 
 int BaselineChangedCells(const Land& land) { return ChangedCells(land); }
 
-[[gnu::target("popcnt")]] int WideChangedCells(const Land& land) {
+// Every processor with the wider vectors counts bits in one instruction,
+// where the baseline calls a library function.
+[[gnu::target("popcnt")]] int PopcntChangedCells(const Land& land) {
   return ChangedCells(land);
 }
 
@@ -117,8 +89,14 @@ NeighbourCounts CountNeighbours(const Land& land, int x, int y) {
 }
 
 VectorWidth WidestVectors() {
-  return __builtin_cpu_supports("avx2") ? VectorWidth::Wide
-                                        : VectorWidth::Baseline;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("bmi2")) {
+    return VectorWidth::Avx512;
+  }
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2")) {
+    return VectorWidth::Avx2;
+  }
+  return VectorWidth::Baseline;
 }
 
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random) {
@@ -128,19 +106,17 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random) {
 
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
                                        VectorWidth width) {
-  // Left uninitialised: every byte is written before it is read.
-  Workspace work;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  GenerationResult tally = width == VectorWidth::Wide
-                               ? WidePasses(land, work)
-                               : BaselinePasses(land, work);
-  if (land.BirthThreshold >= BirthChances) {
-    // Every birth succeeds: its draw only moves the source on.
-    tally.Draws = tally.BornA + tally.BornB;
-    SkipRandom(random, static_cast<std::uint32_t>(tally.Draws));
-  } else if (width == VectorWidth::Wide) {
-    WideDraws(land, work, random, tally);
-  } else {
-    BaselineDraws(land, work, random, tally);
+  GenerationResult tally;
+  switch (width) {
+    case VectorWidth::Baseline:
+      tally = BaselineGeneration(land, random);
+      break;
+    case VectorWidth::Avx2:
+      tally = Avx2Generation(land, random);
+      break;
+    case VectorWidth::Avx512:
+      tally = Avx512Generation(land, random);
+      break;
   }
   land.PopulationA += tally.BornA - tally.DiedA;
   land.PopulationB += tally.BornB - tally.DiedB;
@@ -161,7 +137,7 @@ int CommitGeneration(Land& land, LandView& view) {
 }
 
 int CommitUnwatched(Land& land) {
-  static const bool wide = WidestVectors() == VectorWidth::Wide;
+  static const bool popcnt = __builtin_cpu_supports("popcnt");
   land.Current = land.Next;
-  return wide ? WideChangedCells(land) : BaselineChangedCells(land);
+  return popcnt ? PopcntChangedCells(land) : BaselineChangedCells(land);
 }

@@ -49,9 +49,10 @@ struct GenerationResult {
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random);
 
 // The same, with the vectors of the given width: Baseline runs on every
-// x86-64 processor, Wide needs one that has AVX2. Results are the same bit
-// for bit; the plain overload takes the widest the processor has.
-enum class VectorWidth { Baseline, Wide };
+// x86-64 processor, Avx2 needs one with AVX2 and BMI2, Avx512 one with
+// AVX-512 (F, BW and DQ) and BMI2. Results are the same bit for bit; the
+// plain overload takes the widest the processor has.
+enum class VectorWidth { Baseline, Avx2, Avx512 };
 VectorWidth WidestVectors();
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
                                        VectorWidth width);

@@ -15,12 +15,16 @@ struct RandomSource {
 // Lower word = seed advanced once by the 32-bit seeding step, upper word = 0.
 void SeedRandom(RandomSource& random, std::uint32_t seed);
 
-// Advances the state by one 64-bit step; returns bits 32..62 of the new state,
-// in 0..2'147'483'647.
+// The value a state gives: its bits 32..62, in 0..2'147'483'647.
+constexpr std::int32_t ValueOfState(std::uint64_t state) {
+  return static_cast<std::int32_t>((state >> 32) & 0x7FFFFFFFU);
+}
+
+// Advances the state by one 64-bit step; returns the new state's value.
 inline std::int32_t NextRandom(RandomSource& random) {
   random.State =
       random.State * RandomSource::StepMultiplier + RandomSource::StepIncrement;
-  return static_cast<std::int32_t>((random.State >> 32) & 0x7FFFFFFFU);
+  return ValueOfState(random.State);
 }
 
 // 0 without touching the state when n == 0, else NextRandom() % n (signed
@@ -29,6 +33,31 @@ inline std::int32_t RandomBelow(RandomSource& random, std::int32_t n) {
   return n == 0 ? 0 : NextRandom(random) % n;
 }
 
-// Leaves the state exactly as `count` calls of NextRandom would, in O(log
-// count) steps: for callers that need the draws made but not their values.
-void SkipRandom(RandomSource& random, std::uint32_t count);
+// The map state -> Multiplier * state + Increment that `count` calls of
+// NextRandom make of the state, found in O(log count) steps.
+struct RandomJump {
+  std::uint64_t Multiplier = 1;
+  std::uint64_t Increment = 0;
+};
+
+constexpr RandomJump JumpOf(std::uint64_t count) {
+  std::uint64_t multiplier = RandomSource::StepMultiplier;
+  std::uint64_t increment = RandomSource::StepIncrement;
+  RandomJump total;
+  for (; count != 0; count >>= 1) {
+    if ((count & 1U) != 0) {
+      total.Multiplier *= multiplier;
+      total.Increment = total.Increment * multiplier + increment;
+    }
+    increment *= multiplier + 1;
+    multiplier *= multiplier;
+  }
+  return total;
+}
+
+// Leaves the state exactly as `count` calls of NextRandom would: for callers
+// that need the draws made but not their values.
+inline void SkipRandom(RandomSource& random, std::uint32_t count) {
+  const RandomJump jump = JumpOf(count);
+  random.State = random.State * jump.Multiplier + jump.Increment;
+}

@@ -6,14 +6,12 @@
 // for the wider ones of processors that have them. Both give the same result
 // bit for bit.
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "GenerationRule.h"
+#include "PassWidths.h"
 
 // Every function here that takes or returns vectors is inlined, so the
 // calling convention for them, which GCC warns may differ between the two
@@ -23,11 +21,6 @@
 
 namespace rule_passes {
 
-using Byte = std::uint8_t;
-
-constexpr Byte EmptyCell = static_cast<Byte>(CellState::Empty);
-constexpr Byte GroupACell = static_cast<Byte>(CellState::GroupA);
-constexpr Byte GroupBCell = static_cast<Byte>(CellState::GroupB);
 constexpr int GroupBShift = 4;
 constexpr Byte GroupAMask = (1U << GroupBShift) - 1;
 
@@ -51,16 +44,9 @@ struct Workspace {
   alignas(64) Byte BlockSums[CellCount];
   // Cells born if their draw succeeds, as Land::Changed holds changes.
   std::uint64_t Births[ChangeWords];
+  // The births' draws that fail, in draw order (see DrawPasses.h).
+  std::uint64_t Failures[ChangeWords + 2];
 };
-
-// A machine vector of cells, as GCC's vector extension: sixteen cells on
-// the baseline, thirty-two on the wide vectors. Comparisons give -1 or 0 per
-// lane. Sums wrap as bytes do and are masked after every shift, and every
-// value compared is below 128, so signed lanes do.
-using Lanes16 = signed char __attribute__((vector_size(16)));
-using Lanes32 = signed char __attribute__((vector_size(32)));
-using Unsigned16 = unsigned char __attribute__((vector_size(16)));
-using Unsigned32 = unsigned char __attribute__((vector_size(32)));
 
 template <typename Lanes>
 [[gnu::always_inline]] inline Lanes Load(const Byte* from) {
@@ -70,10 +56,9 @@ template <typename Lanes>
 }
 
 // a - b lane by lane, wrapping as bytes do (signed lanes may not overflow).
-template <typename Lanes>
+template <typename Width, typename Lanes = typename Width::Lanes>
 [[gnu::always_inline]] inline Lanes WrappingDifference(Lanes a, Lanes b) {
-  using Unsigned = std::conditional_t<sizeof(Lanes) == sizeof(Unsigned16),
-                                      Unsigned16, Unsigned32>;
+  using Unsigned = typename Width::Unsigned;
   return reinterpret_cast<Lanes>(reinterpret_cast<Unsigned>(a) -
                                  reinterpret_cast<Unsigned>(b));
 }
@@ -143,27 +128,6 @@ struct TallyLanes {
   }
 };
 
-// The two widths: their lanes, and bit k set for each lane k that is -1.
-struct BaselineWidth {
-  using Lanes = Lanes16;
-  [[gnu::always_inline]] static std::uint32_t Mask(Lanes flags) {
-    __m128i whole;
-    std::memcpy(&whole, &flags, sizeof flags);
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(whole));
-  }
-};
-
-struct WideWidth {
-  using Lanes = Lanes32;
-  // Not forced inline: it can only be inlined once its caller is in the
-  // wide pass, which flattens everything it calls.
-  [[gnu::target("avx2")]] static std::uint32_t Mask(Lanes flags) {
-    __m256i whole;
-    std::memcpy(&whole, &flags, sizeof flags);
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(whole));
-  }
-};
-
 [[gnu::always_inline]] inline void SumBlocks(const Land::Layer& current,
                                              Workspace& work) {
   Byte* weights = work.Weights;
@@ -206,7 +170,7 @@ template <typename Width, typename Lanes = typename Width::Lanes>
                                               std::uint64_t& births) {
   const Lanes was = Load<Lanes>(&land.Current[at]);
   const Lanes now = DecideLanes(
-      was, WrappingDifference(Load<Lanes>(&work.BlockSums[at]),
+      was, WrappingDifference<Width>(Load<Lanes>(&work.BlockSums[at]),
                               Load<Lanes>(&work.Weights[LandSize + at])));
   std::memcpy(&land.Next[at], &now, sizeof now);
   Lanes counted = now;

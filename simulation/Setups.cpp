@@ -1,62 +1,87 @@
 #include "Setups.h"
 
+#include <algorithm>
+
 namespace {
 
-void ReportCounters(Land& land, LandView& view) {
-  land.Iterations = 0;
+void Report(const Land& land, LandView& view) {
+  for (int x = 0; x < LandSize; ++x) {
+    for (int y = 0; y < LandSize; ++y) {
+      view.ShowCell(x, y, CurrentCell(land, x, y));
+    }
+  }
   view.ShowPopulations(land.PopulationA, land.PopulationB);
   view.ShowIterations(0);
 }
 
-void FillLand(Land& land, LandView& view, CellState state) {
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
-      land.Current[CellIndex(x, y)] = static_cast<std::uint8_t>(state);
-      view.ShowCell(x, y, state);
-    }
-  }
+void FillLand(Land& land, CellState state, std::int32_t populationA,
+              std::int32_t populationB) {
+  land.Current.fill(static_cast<std::uint8_t>(state));
+  land.PopulationA = populationA;
+  land.PopulationB = populationB;
+  land.Iterations = 0;
 }
 
 }  // namespace
 
-void EmptyLand(Land& land, LandView& view) {
+void EmptyLand(Land& land) {
   land.Next.fill(static_cast<std::uint8_t>(CellState::Empty));
-  FillLand(land, view, CellState::Empty);
-  land.PopulationA = 0;
-  land.PopulationB = 0;
-  ReportCounters(land, view);
+  FillLand(land, CellState::Empty, 0, 0);
+}
+
+void AllGroupA(Land& land) { FillLand(land, CellState::GroupA, CellCount, 0); }
+
+void AllGroupB(Land& land) { FillLand(land, CellState::GroupB, 0, CellCount); }
+
+void RandomPeople(Land& land, RandomSource& random,
+                  std::uint32_t calendarSeconds) {
+  SeedRandom(random, calendarSeconds);
+  // The draws of consecutive cells come from Chains chains of the
+  // generator, each Chains steps on per cell: the same draws in the same
+  // order, with no step waiting for the one before.
+  constexpr int Chains = 4;
+  static_assert(CellCount % Chains == 0);
+  constexpr RandomJump ToNext = JumpOf(Chains);
+  std::uint64_t states[Chains];
+  for (int chain = 0; chain < Chains; ++chain) {
+    const RandomJump jump = JumpOf(chain + 1);
+    states[chain] = random.State * jump.Multiplier + jump.Increment;
+  }
+  for (int i = 0; i < CellCount; i += Chains) {
+    for (int chain = 0; chain < Chains; ++chain) {
+      land.Current[i + chain] =
+          static_cast<std::uint8_t>(ValueOfState(states[chain]) % 3);
+      states[chain] = states[chain] * ToNext.Multiplier + ToNext.Increment;
+    }
+  }
+  SkipRandom(random, CellCount);
+  const auto count = [&](CellState state) {
+    return static_cast<std::int32_t>(
+        std::count(land.Current.begin(), land.Current.end(),
+                   static_cast<std::uint8_t>(state)));
+  };
+  land.PopulationA = count(CellState::GroupA);
+  land.PopulationB = count(CellState::GroupB);
+  land.Iterations = 0;
+}
+
+void EmptyLand(Land& land, LandView& view) {
+  EmptyLand(land);
+  Report(land, view);
 }
 
 void AllGroupA(Land& land, LandView& view) {
-  FillLand(land, view, CellState::GroupA);
-  land.PopulationA = CellCount;
-  land.PopulationB = 0;
-  ReportCounters(land, view);
+  AllGroupA(land);
+  Report(land, view);
 }
 
 void AllGroupB(Land& land, LandView& view) {
-  FillLand(land, view, CellState::GroupB);
-  land.PopulationA = 0;
-  land.PopulationB = CellCount;
-  ReportCounters(land, view);
+  AllGroupB(land);
+  Report(land, view);
 }
 
 void RandomPeople(Land& land, RandomSource& random, LandView& view,
                   std::uint32_t calendarSeconds) {
-  SeedRandom(random, calendarSeconds);
-  land.PopulationA = 0;
-  land.PopulationB = 0;
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
-      const auto state = static_cast<CellState>(RandomBelow(random, 3));
-      if (state == CellState::GroupA) {
-        land.PopulationA += 1;
-      } else if (state == CellState::GroupB) {
-        land.PopulationB += 1;
-      }
-      land.Current[CellIndex(x, y)] = static_cast<std::uint8_t>(state);
-      view.ShowCell(x, y, state);
-    }
-  }
-  ReportCounters(land, view);
+  RandomPeople(land, random, calendarSeconds);
+  Report(land, view);
 }

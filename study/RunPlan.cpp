@@ -1,24 +1,22 @@
 #include "RunPlan.h"
 
-#include "LandView.h"
 #include "Setups.h"
 
 namespace {
 
 void Setup(const RunPlan& plan, RunState& run) {
-  NullView view;
   switch (plan.Setup) {
     case SetupKind::Empty:
-      EmptyLand(run.TheLand, view);
+      EmptyLand(run.TheLand);
       break;
     case SetupKind::GroupA:
-      AllGroupA(run.TheLand, view);
+      AllGroupA(run.TheLand);
       break;
     case SetupKind::GroupB:
-      AllGroupB(run.TheLand, view);
+      AllGroupB(run.TheLand);
       break;
     case SetupKind::Random:
-      RandomPeople(run.TheLand, run.Random, view, plan.Seed);
+      RandomPeople(run.TheLand, run.Random, plan.Seed);
       break;
   }
 }

@@ -25,11 +25,23 @@ struct AgreementCase {
 // changed cell, or for a run nobody watches.
 enum class Commit { Watched, Unwatched };
 
-// Both vector widths of the rule, the wide one where the processor has it,
-// with either commit.
+// Every vector width of the rule that the processor has, with either
+// commit.
 class AgreesWithReference
     : public testing::TestWithParam<
           std::tuple<AgreementCase, VectorWidth, Commit>> {};
+
+const char* NameOf(VectorWidth width) {
+  switch (width) {
+    case VectorWidth::Baseline:
+      return "Baseline";
+    case VectorWidth::Avx2:
+      return "Avx2";
+    case VectorWidth::Avx512:
+      return "Avx512";
+  }
+  return "";
+}
 
 void ExpectSameLand(const Land& real, const Land& reference, int generation) {
   ASSERT_EQ(real.Current, reference.Current) << "generation " << generation;
@@ -42,8 +54,8 @@ void ExpectSameLand(const Land& real, const Land& reference, int generation) {
 
 TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
   const auto& [c, width, commit] = GetParam();
-  if (width == VectorWidth::Wide && WidestVectors() != VectorWidth::Wide) {
-    GTEST_SKIP() << "the processor has no wide vectors";
+  if (width > WidestVectors()) {
+    GTEST_SKIP() << "the processor lacks these vectors";
   }
   Land real;
   RandomSource realRandom;
@@ -109,13 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                         AgreementCase{"HandEditedEveryBirth", 10, 6, 25},
                         AgreementCase{"HandEditedSomeBirths", 4, 7, 10},
                         AgreementCase{"HandEditedNoBirth", 0, 8, 50}),
-        testing::Values(VectorWidth::Baseline, VectorWidth::Wide),
+        testing::Values(VectorWidth::Baseline, VectorWidth::Avx2,
+                        VectorWidth::Avx512),
         testing::Values(Commit::Watched, Commit::Unwatched)),
     [](const auto& info) {
-      const bool wide = std::get<1>(info.param) == VectorWidth::Wide;
       const bool watched = std::get<2>(info.param) == Commit::Watched;
       return std::string(std::get<0>(info.param).Name) +
-             (wide ? "Wide" : "Baseline") + (watched ? "" : "Unwatched");
+             NameOf(std::get<1>(info.param)) +
+             (watched ? "" : "Unwatched");
     });
 
 }  // namespace

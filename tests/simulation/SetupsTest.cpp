@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "LandGrid.h"
 #include "RecordingView.h"
 
@@ -35,7 +33,8 @@ std::vector<Report> ExpectedReports(const Land& land) {
 
 struct FillCase {
   const char* Name;
-  std::function<void(Land&, LandView&)> Setup;
+  void (*Setup)(Land&, LandView&);
+  void (*Unwatched)(Land&);
   CellState Fill;
   std::int32_t PopulationA;
   std::int32_t PopulationB;
@@ -58,17 +57,26 @@ TEST_P(FillSetups, FillTheLandAndReportEveryCellInScanOrder) {
   EXPECT_EQ(land.Iterations, 0);
   EXPECT_EQ(land.BirthThreshold, 6);
   EXPECT_EQ(view.Reports, ExpectedReports(land));
+
+  Land unwatched = UsedLand();
+  c.Unwatched(unwatched);
+  EXPECT_EQ(unwatched.Current, land.Current);
+  EXPECT_EQ(unwatched.Next, land.Next);
+  EXPECT_EQ(unwatched.PopulationA, land.PopulationA);
+  EXPECT_EQ(unwatched.PopulationB, land.PopulationB);
+  EXPECT_EQ(unwatched.Iterations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Setups, FillSetups,
     testing::Values(FillCase{"EmptyLandEmptiesBothLayers", EmptyLand,
-                             CellState::Empty, 0, 0, CellState::Empty},
+                             EmptyLand, CellState::Empty, 0, 0,
+                             CellState::Empty},
                     FillCase{"AllGroupALeavesTheNextLayer", AllGroupA,
-                             CellState::GroupA, CellCount, 0,
+                             AllGroupA, CellState::GroupA, CellCount, 0,
                              CellState::GroupA},
                     FillCase{"AllGroupBLeavesTheNextLayer", AllGroupB,
-                             CellState::GroupB, 0, CellCount,
+                             AllGroupB, CellState::GroupB, 0, CellCount,
                              CellState::GroupA}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -81,6 +89,11 @@ TEST(RandomPeople, SeedsFromTheClockAndDrawsOncePerCellInScanOrder) {
   EXPECT_EQ(ReadGrid(land, 0, 0, 1, 6), Grid({"A", ".", "B", "A", ".", "."}));
   RandomSource expected;
   SeedRandom(expected, 1);
+  RandomSource drawn = expected;
+  for (int i = 0; i < CellCount; ++i) {
+    ASSERT_EQ(land.Current[i], RandomBelow(drawn, 3)) << "cell " << i;
+  }
+  EXPECT_EQ(random.State, drawn.State);
   EXPECT_EQ(DrawsBetween(expected, random), CellCount);
   EXPECT_EQ(land.PopulationA, CountCells(land.Current, CellState::GroupA));
   EXPECT_EQ(land.PopulationB, CountCells(land.Current, CellState::GroupB));
@@ -90,6 +103,16 @@ TEST(RandomPeople, SeedsFromTheClockAndDrawsOncePerCellInScanOrder) {
   EXPECT_EQ(CountCells(land.Next, CellState::GroupA), CellCount);
   EXPECT_EQ(land.Iterations, 0);
   EXPECT_EQ(view.Reports, ExpectedReports(land));
+
+  Land unwatched = UsedLand();
+  RandomSource unwatchedRandom;
+  RandomPeople(unwatched, unwatchedRandom, 1);
+  EXPECT_EQ(unwatched.Current, land.Current);
+  EXPECT_EQ(unwatched.Next, land.Next);
+  EXPECT_EQ(unwatched.PopulationA, land.PopulationA);
+  EXPECT_EQ(unwatched.PopulationB, land.PopulationB);
+  EXPECT_EQ(unwatched.Iterations, 0);
+  EXPECT_EQ(unwatchedRandom.State, random.State);
 }
 
 TEST(RandomPeople, SameSecondGivesTheSameLayoutAndAnotherSecondDoesNot) {

@@ -1,0 +1,193 @@
+#pragma once
+
+// The three vector widths of the generation rule's passes, for the passes
+// alone (RulePasses.h, DrawPasses.h): what each width's processors do in an
+// instruction or two that the passes, written once, leave to them.
+//   Baseline: sixteen cells a vector, on every x86-64 processor.
+//   Avx2:     thirty-two, with bits deposited in one instruction.
+//   Avx512:   sixty-four, a whole word of change bits, with masked stores.
+// Each function is compiled for its width's processors alone; the passes
+// that call them are compiled for the same width and flatten them in.
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "CellState.h"
+
+namespace rule_passes {
+
+using Byte = std::uint8_t;
+
+constexpr Byte EmptyCell = static_cast<Byte>(CellState::Empty);
+constexpr Byte GroupACell = static_cast<Byte>(CellState::GroupA);
+constexpr Byte GroupBCell = static_cast<Byte>(CellState::GroupB);
+
+// A machine vector of cells, as GCC's vector extension. Comparisons give -1
+// or 0 per lane. Sums wrap as bytes do and are masked after every shift, and
+// every value compared is below 128, so signed lanes do.
+using Lanes16 = signed char __attribute__((vector_size(16)));
+using Lanes32 = signed char __attribute__((vector_size(32)));
+using Lanes64 = signed char __attribute__((vector_size(64)));
+using Unsigned16 = unsigned char __attribute__((vector_size(16)));
+using Unsigned32 = unsigned char __attribute__((vector_size(32)));
+using Unsigned64 = unsigned char __attribute__((vector_size(64)));
+
+// States of the random generator, a vector of them, and the -1 or 0 per
+// lane that comparing them gives. (A vector wider than the machine's would
+// be split, and its comparisons made lane by lane.)
+using States1 = std::uint64_t __attribute__((vector_size(8)));
+using States2 = std::uint64_t __attribute__((vector_size(16)));
+using States4 = std::uint64_t __attribute__((vector_size(32)));
+using States8 = std::uint64_t __attribute__((vector_size(64)));
+using StateFlags1 = std::int64_t __attribute__((vector_size(8)));
+using StateFlags2 = std::int64_t __attribute__((vector_size(16)));
+using StateFlags4 = std::int64_t __attribute__((vector_size(32)));
+using StateFlags8 = std::int64_t __attribute__((vector_size(64)));
+
+// Bit i of the result holds the i-th set bit of `mask` if bit i of `bits`
+// is set (the instruction's name: parallel bits deposit).
+[[gnu::always_inline]] inline std::uint64_t DepositBits(std::uint64_t bits,
+                                                        std::uint64_t mask) {
+  std::uint64_t deposited = 0;
+  for (; mask != 0; mask &= mask - 1, bits >>= 1) {
+    deposited |= (mask & (0 - mask)) & (0 - (bits & 1U));
+  }
+  return deposited;
+}
+
+// Empties the cells of `cells[0..63]` whose bits are set in `cancelled`;
+// returns how many of them held group A.
+[[gnu::always_inline]] inline int EmptyCells(Byte* cells,
+                                             std::uint64_t cancelled) {
+  int groupA = 0;
+  for (; cancelled != 0; cancelled &= cancelled - 1) {
+    Byte& cell = cells[std::countr_zero(cancelled)];
+    groupA += static_cast<int>(cell == GroupACell);
+    cell = EmptyCell;
+  }
+  return groupA;
+}
+
+struct BaselineWidth {
+  using Lanes = Lanes16;
+  using Unsigned = Unsigned16;
+
+  // Bit k set for each lane k that is -1.
+  [[gnu::always_inline]] static std::uint64_t Mask(Lanes flags) {
+    __m128i whole;
+    std::memcpy(&whole, &flags, sizeof flags);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(whole));
+  }
+
+  // One state a chain: the baseline vectors multiply 64-bit lanes in
+  // several steps and compare them lane by lane, which costs more.
+  using States = States1;
+  using StateFlags = StateFlags1;
+  [[gnu::always_inline]] static std::uint64_t Mask(StateFlags flags) {
+    return static_cast<std::uint64_t>(flags[0]) & 1U;
+  }
+
+  [[gnu::always_inline]] static std::uint64_t Deposit(std::uint64_t bits,
+                                                      std::uint64_t mask) {
+    return DepositBits(bits, mask);
+  }
+
+  [[gnu::always_inline]] static int Empty(Byte* cells,
+                                          std::uint64_t cancelled) {
+    return EmptyCells(cells, cancelled);
+  }
+};
+
+#define TOLVANE_AVX2 gnu::target("avx2,bmi2,popcnt")
+
+struct Avx2Width {
+  using Lanes = Lanes32;
+  using Unsigned = Unsigned32;
+
+  [[TOLVANE_AVX2]] static std::uint64_t Mask(Lanes flags) {
+    __m256i whole;
+    std::memcpy(&whole, &flags, sizeof flags);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(whole));
+  }
+
+  using States = States4;
+  using StateFlags = StateFlags4;
+  [[TOLVANE_AVX2]] static std::uint64_t Mask(StateFlags flags) {
+    __m256i whole;
+    std::memcpy(&whole, &flags, sizeof flags);
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_pd(_mm256_castsi256_pd(whole)));
+  }
+
+  [[TOLVANE_AVX2]] static std::uint64_t Deposit(std::uint64_t bits,
+                                                std::uint64_t mask) {
+    return _pdep_u64(bits, mask);
+  }
+
+  // Thirty-two cells at a time, each half of `cancelled` spread to a byte
+  // per bit. Reads and writes all sixty-four cells.
+  [[TOLVANE_AVX2]] static int Empty(Byte* cells, std::uint64_t cancelled) {
+    const __m256i byteOfBit = _mm256_setr_epi8(
+        0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
+        2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bitOfByte =
+        _mm256_set1_epi64x(static_cast<std::int64_t>(0x8040'2010'0804'0201));
+    int groupA = 0;
+    for (int half = 0; half < 2; ++half) {
+      const auto bits = static_cast<std::uint32_t>(cancelled >> (32 * half));
+      const __m256i spread = _mm256_shuffle_epi8(
+          _mm256_set1_epi32(static_cast<std::int32_t>(bits)), byteOfBit);
+      const __m256i gone =
+          _mm256_cmpeq_epi8(_mm256_and_si256(spread, bitOfByte), bitOfByte);
+      __m256i* at = reinterpret_cast<__m256i*>(cells + 32 * half);
+      const __m256i was = _mm256_loadu_si256(at);
+      const auto wasA = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+          _mm256_cmpeq_epi8(was, _mm256_set1_epi8(GroupACell))));
+      groupA += std::popcount(wasA & bits);
+      _mm256_storeu_si256(at, _mm256_andnot_si256(gone, was));
+    }
+    return groupA;
+  }
+};
+
+#define TOLVANE_AVX512 \
+  gnu::target("avx512f,avx512bw,avx512dq,avx512vl,bmi2,popcnt")
+
+struct Avx512Width {
+  using Lanes = Lanes32;
+  using Unsigned = Unsigned32;
+
+  [[TOLVANE_AVX512]] static std::uint64_t Mask(Lanes flags) {
+    __m256i whole;
+    std::memcpy(&whole, &flags, sizeof flags);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(whole));
+  }
+
+  using States = States8;
+  using StateFlags = StateFlags8;
+  [[TOLVANE_AVX512]] static std::uint64_t Mask(StateFlags flags) {
+    __m512i whole;
+    std::memcpy(&whole, &flags, sizeof flags);
+    return _mm512_movepi64_mask(whole);
+  }
+
+  [[TOLVANE_AVX512]] static std::uint64_t Deposit(std::uint64_t bits,
+                                                  std::uint64_t mask) {
+    return _pdep_u64(bits, mask);
+  }
+
+  // In two masked instructions, reading and writing only the cancelled
+  // cells (the last word's lie at the end of the layer).
+  [[TOLVANE_AVX512]] static int Empty(Byte* cells, std::uint64_t cancelled) {
+    const __m512i was = _mm512_maskz_loadu_epi8(cancelled, cells);
+    const std::uint64_t groupA =
+        _mm512_cmpeq_epi8_mask(was, _mm512_set1_epi8(GroupACell));
+    _mm512_mask_storeu_epi8(cells, cancelled, _mm512_setzero_si512());
+    return std::popcount(groupA);
+  }
+};
+
+}  // namespace rule_passes
