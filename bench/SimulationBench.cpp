@@ -2,8 +2,8 @@
 // round (a new seed every round, the set-up outside the timing, so that no
 // round replays what the processor has already learnt), and a land that has
 // run a while. The window's commit (a report per changed cell, here to a
-// view that ignores them) and the commit of runs nobody watches, on both
-// vector widths, side by side with the plain reference rule of the tests.
+// view that ignores them) and the commit of runs nobody watches, on every
+// vector width, side by side with the plain reference rule of the tests.
 // Nine repetitions each: the median and the minimum beside the mean.
 #include <benchmark/benchmark.h>
 
@@ -33,13 +33,20 @@ struct Unwatched {
   }
 };
 
-// The same rule on the vectors every x86-64 processor has.
-struct BaselineUnwatched {
+// The same on narrower vectors than the widest this processor has.
+template <VectorWidth Width>
+struct UnwatchedOn {
   static void Generation(Land& land, RandomSource& random, LandView&) {
-    ComputeNextGeneration(land, random, VectorWidth::Baseline);
+    ComputeNextGeneration(land, random, Width);
     CommitUnwatched(land);
   }
 };
+
+// The vectors a rule needs.
+template <typename Rule>
+constexpr VectorWidth Needs = VectorWidth::Baseline;
+template <VectorWidth Width>
+constexpr VectorWidth Needs<UnwatchedOn<Width>> = Width;
 
 struct Reference {
   static void Generation(Land& land, RandomSource& random, LandView& view) {
@@ -58,6 +65,10 @@ void PerGeneration(benchmark::State& state, int generationsPerRound) {
 // The first 100 generations of a new random land each round.
 template <typename Rule>
 void FirstHundred(benchmark::State& state) {
+  if (WidestVectors() < Needs<Rule>) {
+    state.SkipWithError("the processor lacks these vectors");
+    return;
+  }
   const auto threshold = static_cast<std::int32_t>(state.range(0));
   NullView view;
   std::uint32_t seed = Seed;
@@ -111,8 +122,13 @@ BENCHMARK(FirstHundred<Unwatched>)
     ->Arg(10)
     ->Arg(5)
     ->Apply(Repeated);
-BENCHMARK(FirstHundred<BaselineUnwatched>)
-    ->Name("FirstHundred/BaselineUnwatched")
+BENCHMARK(FirstHundred<UnwatchedOn<VectorWidth::Avx2>>)
+    ->Name("FirstHundred/Unwatched/Avx2")
+    ->Arg(10)
+    ->Arg(5)
+    ->Apply(Repeated);
+BENCHMARK(FirstHundred<UnwatchedOn<VectorWidth::Baseline>>)
+    ->Name("FirstHundred/Unwatched/Baseline")
     ->Arg(10)
     ->Arg(5)
     ->Apply(Repeated);

@@ -120,8 +120,9 @@ template <typename Width>
         // sides, by the one comparison that every width's vectors make.
         const auto fraction =
             reinterpret_cast<StateFlags>((value * FractionStep) ^ TopBit);
-        failed |= (~Width::Mask(succeedBelow > fraction) & ((1U << Lanes) - 1))
-                  << (PerRound * round + Lanes * chain);
+        failed |=
+            (~Width::StateMask(succeedBelow > fraction) & ((1U << Lanes) - 1))
+            << (PerRound * round + Lanes * chain);
         states[chain] =
             states[chain] * ToNextRound.Multiplier + ToNextRound.Increment;
       }

@@ -17,6 +17,12 @@
 
 #include "CellState.h"
 
+// Every function here and in the passes that takes or returns vectors is
+// inlined, so the calling convention for them, which GCC warns may differ
+// between the widths, never applies. (Left on to the end of the one file
+// that includes this: GCC warns when it finishes the file.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace rule_passes {
 
 using Byte = std::uint8_t;
@@ -71,9 +77,22 @@ using StateFlags8 = std::int64_t __attribute__((vector_size(64)));
   return groupA;
 }
 
+// Lane by lane, -1 where a > b (a == b), else 0, as GCC's vector extension
+// compares.
+template <typename Lanes>
+[[gnu::always_inline]] inline Lanes Greater(Lanes a, Lanes b) {
+  return a > b;
+}
+template <typename Lanes>
+[[gnu::always_inline]] inline Lanes Equal(Lanes a, Lanes b) {
+  return a == b;
+}
+
 struct BaselineWidth {
   using Lanes = Lanes16;
   using Unsigned = Unsigned16;
+  static constexpr auto Greater = rule_passes::Greater<Lanes>;
+  static constexpr auto Equal = rule_passes::Equal<Lanes>;
 
   // Bit k set for each lane k that is -1.
   [[gnu::always_inline]] static std::uint64_t Mask(Lanes flags) {
@@ -86,7 +105,7 @@ struct BaselineWidth {
   // several steps and compare them lane by lane, which costs more.
   using States = States1;
   using StateFlags = StateFlags1;
-  [[gnu::always_inline]] static std::uint64_t Mask(StateFlags flags) {
+  [[gnu::always_inline]] static std::uint64_t StateMask(StateFlags flags) {
     return static_cast<std::uint64_t>(flags[0]) & 1U;
   }
 
@@ -106,6 +125,8 @@ struct BaselineWidth {
 struct Avx2Width {
   using Lanes = Lanes32;
   using Unsigned = Unsigned32;
+  static constexpr auto Greater = rule_passes::Greater<Lanes>;
+  static constexpr auto Equal = rule_passes::Equal<Lanes>;
 
   [[TOLVANE_AVX2]] static std::uint64_t Mask(Lanes flags) {
     __m256i whole;
@@ -115,7 +136,7 @@ struct Avx2Width {
 
   using States = States4;
   using StateFlags = StateFlags4;
-  [[TOLVANE_AVX2]] static std::uint64_t Mask(StateFlags flags) {
+  [[TOLVANE_AVX2]] static std::uint64_t StateMask(StateFlags flags) {
     __m256i whole;
     std::memcpy(&whole, &flags, sizeof flags);
     return static_cast<std::uint32_t>(
@@ -130,9 +151,9 @@ struct Avx2Width {
   // Thirty-two cells at a time, each half of `cancelled` spread to a byte
   // per bit. Reads and writes all sixty-four cells.
   [[TOLVANE_AVX2]] static int Empty(Byte* cells, std::uint64_t cancelled) {
-    const __m256i byteOfBit = _mm256_setr_epi8(
-        0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
-        2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i byteOfBit =
+        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
+                         2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bitOfByte =
         _mm256_set1_epi64x(static_cast<std::int64_t>(0x8040'2010'0804'0201));
     int groupA = 0;
@@ -153,25 +174,42 @@ struct Avx2Width {
   }
 };
 
-#define TOLVANE_AVX512 \
-  gnu::target("avx512f,avx512bw,avx512dq,avx512vl,bmi2,popcnt")
+#define TOLVANE_AVX512 gnu::target("avx512f,avx512bw,avx512dq,bmi2,popcnt")
 
 struct Avx512Width {
-  using Lanes = Lanes32;
-  using Unsigned = Unsigned32;
-
-  [[TOLVANE_AVX512]] static std::uint64_t Mask(Lanes flags) {
-    __m256i whole;
-    std::memcpy(&whole, &flags, sizeof flags);
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(whole));
-  }
-
+  using Lanes = Lanes64;
+  using Unsigned = Unsigned64;
   using States = States8;
   using StateFlags = StateFlags8;
-  [[TOLVANE_AVX512]] static std::uint64_t Mask(StateFlags flags) {
+
+  // GCC's vector extension compares these lanes one by one.
+  [[TOLVANE_AVX512]] static Lanes Greater(Lanes a, Lanes b) {
+    return FromMask(_mm512_cmpgt_epi8_mask(ToMachine(a), ToMachine(b)));
+  }
+  [[TOLVANE_AVX512]] static Lanes Equal(Lanes a, Lanes b) {
+    return FromMask(_mm512_cmpeq_epi8_mask(ToMachine(a), ToMachine(b)));
+  }
+
+  [[TOLVANE_AVX512]] static std::uint64_t Mask(Lanes flags) {
+    return _mm512_movepi8_mask(ToMachine(flags));
+  }
+
+  [[TOLVANE_AVX512]] static std::uint64_t StateMask(StateFlags flags) {
     __m512i whole;
     std::memcpy(&whole, &flags, sizeof flags);
     return _mm512_movepi64_mask(whole);
+  }
+
+  [[TOLVANE_AVX512]] static __m512i ToMachine(Lanes lanes) {
+    __m512i whole;
+    std::memcpy(&whole, &lanes, sizeof lanes);
+    return whole;
+  }
+  [[TOLVANE_AVX512]] static Lanes FromMask(__mmask64 mask) {
+    const __m512i whole = _mm512_movm_epi8(mask);
+    Lanes lanes;
+    std::memcpy(&lanes, &whole, sizeof whole);
+    return lanes;
   }
 
   [[TOLVANE_AVX512]] static std::uint64_t Deposit(std::uint64_t bits,

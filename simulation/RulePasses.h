@@ -1,10 +1,10 @@
 #pragma once
 
 // The generation rule's vector passes, for GenerationRule.cpp alone. They are
-// written once, as GCC's vector extension over thirty-two cells at a time,
-// and compiled twice: for the baseline vectors of every x86-64 processor and
-// for the wider ones of processors that have them. Both give the same result
-// bit for bit.
+// written once, as GCC's vector extension over a vector of cells at a time,
+// and compiled for each width of PassWidths.h: for the baseline vectors of
+// every x86-64 processor and for the wider ones of processors that have
+// them. All give the same result bit for bit.
 
 #include <algorithm>
 #include <cstdint>
@@ -12,12 +12,6 @@
 
 #include "GenerationRule.h"
 #include "PassWidths.h"
-
-// Every function here that takes or returns vectors is inlined, so the
-// calling convention for them, which GCC warns may differ between the two
-// widths, never applies. (Left on to the end of the one file that includes
-// this: GCC warns when it finishes the file.)
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace rule_passes {
 
@@ -77,17 +71,20 @@ template <typename Lanes>
 //           a tie stays Empty.
 //   GroupA: survives with GroupASurvivesWithB or more B neighbours.
 //   GroupB: dies with GroupBDiesWithA or more A neighbours.
-template <typename Lanes>
+template <typename Width, typename Lanes = typename Width::Lanes>
 [[gnu::always_inline]] inline Lanes DecideLanes(Lanes state, Lanes sum) {
   const auto same = Same<Lanes>;
+  const auto greater = Width::Greater;
+  const auto equal = Width::Equal;
   const Lanes groupA = sum & same(GroupAMask);
   const Lanes groupB = (sum >> GroupBShift) & same(GroupAMask);
-  const Lanes born = ((groupA > groupB) & same(GroupACell)) |
-                     ((groupB > groupA) & same(GroupBCell));
-  const Lanes fromA = (groupB >= same(GroupASurvivesWithB)) & same(GroupACell);
-  const Lanes fromB = (groupA < same(GroupBDiesWithA)) & same(GroupBCell);
-  const Lanes empty = state == same(EmptyCell);
-  const Lanes groupACell = state == same(GroupACell);
+  const Lanes born = (greater(groupA, groupB) & same(GroupACell)) |
+                     (greater(groupB, groupA) & same(GroupBCell));
+  const Lanes fromA =
+      greater(groupB, same(GroupASurvivesWithB - 1)) & same(GroupACell);
+  const Lanes fromB = greater(same(GroupBDiesWithA), groupA) & same(GroupBCell);
+  const Lanes empty = equal(state, same(EmptyCell));
+  const Lanes groupACell = equal(state, same(GroupACell));
   return (empty & born) | (groupACell & fromA) |
          (~(empty | groupACell) & fromB);
 }
@@ -169,17 +166,19 @@ template <typename Width, typename Lanes = typename Width::Lanes>
                                               std::uint64_t& changed,
                                               std::uint64_t& births) {
   const Lanes was = Load<Lanes>(&land.Current[at]);
-  const Lanes now = DecideLanes(
-      was, WrappingDifference<Width>(Load<Lanes>(&work.BlockSums[at]),
-                              Load<Lanes>(&work.Weights[LandSize + at])));
+  const Lanes now = DecideLanes<Width>(
+      was,
+      WrappingDifference<Width>(Load<Lanes>(&work.BlockSums[at]),
+                                Load<Lanes>(&work.Weights[LandSize + at])));
   std::memcpy(&land.Next[at], &now, sizeof now);
   Lanes counted = now;
   for (int lane = 0; lane < first; ++lane) {
     counted[lane] = was[lane];
   }
   tally.Count(was, counted);
-  changed = Width::Mask(counted != was);
-  births = Width::Mask((counted != was) & (was == Same<Lanes>(EmptyCell)));
+  const Lanes same = Width::Equal(counted, was);
+  changed = Width::Mask(~same);
+  births = Width::Mask(~same & Width::Equal(was, Same<Lanes>(EmptyCell)));
 }
 
 // Fills the next layer as if every birth succeeds, sets the change masks of

@@ -127,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       const bool watched = std::get<2>(info.param) == Commit::Watched;
       return std::string(std::get<0>(info.param).Name) +
-             NameOf(std::get<1>(info.param)) +
-             (watched ? "" : "Unwatched");
+             NameOf(std::get<1>(info.param)) + (watched ? "" : "Unwatched");
     });
 
 }  // namespace

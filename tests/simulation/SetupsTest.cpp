@@ -69,9 +69,8 @@ TEST_P(FillSetups, FillTheLandAndReportEveryCellInScanOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setups, FillSetups,
-    testing::Values(FillCase{"EmptyLandEmptiesBothLayers", EmptyLand,
-                             EmptyLand, CellState::Empty, 0, 0,
-                             CellState::Empty},
+    testing::Values(FillCase{"EmptyLandEmptiesBothLayers", EmptyLand, EmptyLand,
+                             CellState::Empty, 0, 0, CellState::Empty},
                     FillCase{"AllGroupALeavesTheNextLayer", AllGroupA,
                              AllGroupA, CellState::GroupA, CellCount, 0,
                              CellState::GroupA},
