@@ -149,31 +149,24 @@ template <typename Width>
 [[gnu::always_inline]] inline void DrawForBirths(Land& land, Workspace& work,
                                                  RandomSource& random,
                                                  GenerationResult& tally) {
-  int draws = 0;
-  for (const std::uint64_t births : work.Births) {
-    draws += std::popcount(births);
-  }
+  // Each birth assumed so far has a draw.
+  const int draws = tally.BornA + tally.BornB;
   MakeFailures<Width>(random, draws, land.BirthThreshold, work.Failures);
-  int at = 0;
-  int failed = 0;
-  int failedA = 0;
+  Cancelled done;
   constexpr int Whole = CellCount / 64;
   for (int word = 0; word < ChangeWords; ++word) {
     const std::uint64_t births = work.Births[word];
-    const std::uint64_t cancelled =
-        Width::Deposit(FailuresFrom(work.Failures, at), births);
-    at += std::popcount(births);
-    land.Changed[word] &= ~cancelled;
-    failed += std::popcount(cancelled);
-    // The last word's cells end with the layer, before its sixty-fourth.
+    const std::uint64_t failures = FailuresFrom(work.Failures, done.Draws);
     Byte* cells = land.Next.data() + 64 * word;
-    failedA += word < Whole ? Width::Empty(cells, cancelled)
-                            : EmptyCells(cells, cancelled);
+    // The last word's cells end with the layer, before its sixty-fourth.
+    land.Changed[word] &=
+        ~(word < Whole ? Width::Cancel(cells, births, failures, done)
+                       : CancelBirths(cells, births, failures, done));
   }
   SkipRandom(random, static_cast<std::uint32_t>(draws));
   tally.Draws += draws;
-  tally.BornA -= failedA;
-  tally.BornB -= failed - failedA;
+  tally.BornA -= done.FailedA;
+  tally.BornB -= done.Failed - done.FailedA;
 }
 
 }  // namespace rule_passes

@@ -63,8 +63,8 @@ void ForEachCell(const std::uint64_t* words, Visit visit) {
 
 int BaselineChangedCells(const Land& land) { return ChangedCells(land); }
 
-// Every processor with the wider vectors counts bits in one instruction,
-// where the baseline calls a library function.
+// For processors that count bits in one instruction, as every one with the
+// wider vectors does; the baseline calls a library function.
 [[gnu::target("popcnt")]] int PopcntChangedCells(const Land& land) {
   return ChangedCells(land);
 }

@@ -53,28 +53,42 @@ using StateFlags2 = std::int64_t __attribute__((vector_size(16)));
 using StateFlags4 = std::int64_t __attribute__((vector_size(32)));
 using StateFlags8 = std::int64_t __attribute__((vector_size(64)));
 
-// Bit i of the result holds the i-th set bit of `mask` if bit i of `bits`
-// is set (the instruction's name: parallel bits deposit).
-[[gnu::always_inline]] inline std::uint64_t DepositBits(std::uint64_t bits,
-                                                        std::uint64_t mask) {
-  std::uint64_t deposited = 0;
-  for (; mask != 0; mask &= mask - 1, bits >>= 1) {
-    deposited |= (mask & (0 - mask)) & (0 - (bits & 1U));
-  }
-  return deposited;
-}
+// What cancelling births has done so far.
+struct Cancelled {
+  int Draws = 0;  // the births' draws taken, failed or not
+  int Failed = 0;
+  int FailedA = 0;  // failed births of group A
+};
 
-// Empties the cells of `cells[0..63]` whose bits are set in `cancelled`;
-// returns how many of them held group A.
-[[gnu::always_inline]] inline int EmptyCells(Byte* cells,
-                                             std::uint64_t cancelled) {
-  int groupA = 0;
-  for (; cancelled != 0; cancelled &= cancelled - 1) {
-    Byte& cell = cells[std::countr_zero(cancelled)];
-    groupA += static_cast<int>(cell == GroupACell);
-    cell = EmptyCell;
+// Cancels the births of `births` (cells[0..63], bit k for cells[k]) whose
+// draws failed: the i-th set bit of `births` has its draw's failure in bit i
+// of `failures`. Empties their cells, counts them into `done` and returns
+// their bits. One birth at a time, the failure applied without a branch,
+// and counted as it goes where the processor has no instruction to count
+// bits.
+[[gnu::always_inline]] inline std::uint64_t CancelBirths(Byte* cells,
+                                                         std::uint64_t births,
+                                                         std::uint64_t failures,
+                                                         Cancelled& done) {
+  // Counted in registers: the cells are bytes, which may alias anything.
+  std::uint64_t cancelled = 0;
+  int draws = 0;
+  int failedAll = 0;
+  int failedA = 0;
+  for (; births != 0; births &= births - 1, failures >>= 1) {
+    const int bit = std::countr_zero(births);
+    const auto failed = static_cast<Byte>(failures & 1U);
+    Byte& cell = cells[bit];
+    draws += 1;
+    failedAll += failed;
+    failedA += failed & static_cast<Byte>(cell == GroupACell);
+    cell = static_cast<Byte>(cell & (failed - 1U));
+    cancelled |= std::uint64_t{failed} << bit;
   }
-  return groupA;
+  done.Draws += draws;
+  done.Failed += failedAll;
+  done.FailedA += failedA;
+  return cancelled;
 }
 
 // Lane by lane, -1 where a > b (a == b), else 0, as GCC's vector extension
@@ -109,14 +123,11 @@ struct BaselineWidth {
     return static_cast<std::uint64_t>(flags[0]) & 1U;
   }
 
-  [[gnu::always_inline]] static std::uint64_t Deposit(std::uint64_t bits,
-                                                      std::uint64_t mask) {
-    return DepositBits(bits, mask);
-  }
-
-  [[gnu::always_inline]] static int Empty(Byte* cells,
-                                          std::uint64_t cancelled) {
-    return EmptyCells(cells, cancelled);
+  [[gnu::always_inline]] static std::uint64_t Cancel(Byte* cells,
+                                                     std::uint64_t births,
+                                                     std::uint64_t failures,
+                                                     Cancelled& done) {
+    return CancelBirths(cells, births, failures, done);
   }
 };
 
@@ -143,20 +154,21 @@ struct Avx2Width {
         _mm256_movemask_pd(_mm256_castsi256_pd(whole)));
   }
 
-  [[TOLVANE_AVX2]] static std::uint64_t Deposit(std::uint64_t bits,
-                                                std::uint64_t mask) {
-    return _pdep_u64(bits, mask);
-  }
-
-  // Thirty-two cells at a time, each half of `cancelled` spread to a byte
-  // per bit. Reads and writes all sixty-four cells.
-  [[TOLVANE_AVX2]] static int Empty(Byte* cells, std::uint64_t cancelled) {
+  // The failures deposited on the births' bits in one instruction; the
+  // cells emptied thirty-two at a time, each half of the cancelled bits
+  // spread to a byte per bit. Reads and writes all sixty-four cells.
+  [[TOLVANE_AVX2]] static std::uint64_t Cancel(Byte* cells,
+                                               std::uint64_t births,
+                                               std::uint64_t failures,
+                                               Cancelled& done) {
+    const std::uint64_t cancelled = _pdep_u64(failures, births);
+    done.Draws += std::popcount(births);
+    done.Failed += std::popcount(cancelled);
     const __m256i byteOfBit =
         _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
                          2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bitOfByte =
         _mm256_set1_epi64x(static_cast<std::int64_t>(0x8040'2010'0804'0201));
-    int groupA = 0;
     for (int half = 0; half < 2; ++half) {
       const auto bits = static_cast<std::uint32_t>(cancelled >> (32 * half));
       const __m256i spread = _mm256_shuffle_epi8(
@@ -167,10 +179,10 @@ struct Avx2Width {
       const __m256i was = _mm256_loadu_si256(at);
       const auto wasA = static_cast<std::uint32_t>(_mm256_movemask_epi8(
           _mm256_cmpeq_epi8(was, _mm256_set1_epi8(GroupACell))));
-      groupA += std::popcount(wasA & bits);
+      done.FailedA += std::popcount(wasA & bits);
       _mm256_storeu_si256(at, _mm256_andnot_si256(gone, was));
     }
-    return groupA;
+    return cancelled;
   }
 };
 
@@ -212,19 +224,21 @@ struct Avx512Width {
     return lanes;
   }
 
-  [[TOLVANE_AVX512]] static std::uint64_t Deposit(std::uint64_t bits,
-                                                  std::uint64_t mask) {
-    return _pdep_u64(bits, mask);
-  }
-
-  // In two masked instructions, reading and writing only the cancelled
-  // cells (the last word's lie at the end of the layer).
-  [[TOLVANE_AVX512]] static int Empty(Byte* cells, std::uint64_t cancelled) {
+  // The failures deposited on the births' bits in one instruction; the
+  // cells emptied in two masked ones, which read and write only the
+  // cancelled cells.
+  [[TOLVANE_AVX512]] static std::uint64_t Cancel(Byte* cells,
+                                                 std::uint64_t births,
+                                                 std::uint64_t failures,
+                                                 Cancelled& done) {
+    const std::uint64_t cancelled = _pdep_u64(failures, births);
+    done.Draws += std::popcount(births);
+    done.Failed += std::popcount(cancelled);
     const __m512i was = _mm512_maskz_loadu_epi8(cancelled, cells);
-    const std::uint64_t groupA =
-        _mm512_cmpeq_epi8_mask(was, _mm512_set1_epi8(GroupACell));
+    done.FailedA += std::popcount(
+        _mm512_cmpeq_epi8_mask(was, _mm512_set1_epi8(GroupACell)));
     _mm512_mask_storeu_epi8(cells, cancelled, _mm512_setzero_si512());
-    return std::popcount(groupA);
+    return cancelled;
   }
 };
 
