@@ -19,6 +19,7 @@
 #include "LandView.h"
 #include "ProgramFixture.h"
 #include "RandomSource.h"
+#include "XSession.h"
 
 namespace {
 
@@ -29,9 +30,11 @@ class BusyCores {
  public:
   BusyCores() {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    const pid_t test = getpid();
     for (long i = 0; i < cores; ++i) {
       const pid_t pid = fork();
       if (pid == 0) {
+        EndWithTheTest(test);
         volatile unsigned long spin = 0;
         for (;;) {
           spin = spin + 1;

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,12 @@
 #include <thread>
 
 namespace {
+
+// A window can go between being listed and being asked about (a window
+// manager makes and drops windows of its own, and so does the program).
+// Xlib's default handler would then end the whole test program; the calls
+// that fail say so by their results, which the callers check.
+int IgnoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 void Stop(pid_t pid) {
   if (pid <= 0) {
@@ -37,8 +44,10 @@ pid_t Start(const char* program, const char* const* arguments,
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  const pid_t test = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
+    EndWithTheTest(test);
     dup2(fds[0], STDIN_FILENO);
     close(fds[0]);
     close(fds[1]);
@@ -58,6 +67,7 @@ pid_t Start(const char* program, const char* const* arguments,
 }
 
 bool WindowManagerRunning() {
+  XSetErrorHandler(IgnoreXErrors);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     return false;
@@ -81,6 +91,13 @@ bool WindowManagerRunning() {
 
 }  // namespace
 
+void EndWithTheTest(pid_t test) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != test) {
+    _exit(127);
+  }
+}
+
 bool WaitUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -98,8 +115,10 @@ XServer::XServer(const Desktop& desktop) {
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    EndWithTheTest(test);
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(desktop.ScreenWidth) + "x" +
@@ -149,6 +168,7 @@ XServer::~XServer() {
 }
 
 XSession::XSession() {
+  XSetErrorHandler(IgnoreXErrors);
   WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; },
             std::chrono::seconds(5));
   if (display_ == nullptr) {
@@ -354,8 +374,10 @@ std::string XSession::Clipboard() {
 }
 
 Program::Program(const std::string& path) {
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    EndWithTheTest(test);
     execl(path.c_str(), path.c_str(), nullptr);
     _exit(127);
   }

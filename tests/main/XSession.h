@@ -107,6 +107,12 @@ class XSession {
   std::chrono::milliseconds pause_{0};
 };
 
+// For a child just forked from the test program `test`: it ends with the
+// test program, however that ends, so that no X server, program or busy loop
+// outlives a test that crashed (nor holds its output open, which would leave
+// the test runner waiting).
+void EndWithTheTest(pid_t test);
+
 // Waits until `done` holds, polling; false when `limit` passes first.
 bool WaitUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
