@@ -217,11 +217,15 @@ Window FindNamed(Display* display, Window window, const std::string& name,
 bool XSession::WaitForWindow(const std::string& name) {
   // A window manager puts a client two or three levels below the root.
   constexpr int FrameDepth = 4;
-  return WaitUntil([&] {
-    window_ =
-        FindNamed(display_, DefaultRootWindow(display_), name, FrameDepth);
-    return window_ != 0;
-  });
+  // A program starting on cores that other work keeps busy can take many
+  // seconds to show its window; waiting longer costs nothing.
+  return WaitUntil(
+      [&] {
+        window_ =
+            FindNamed(display_, DefaultRootWindow(display_), name, FrameDepth);
+        return window_ != 0;
+      },
+      std::chrono::seconds(30));
 }
 
 ScreenRect XSession::ClientRect() {

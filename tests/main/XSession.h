@@ -64,7 +64,7 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   // Waits for a mapped top-level window with this name, also inside a
-  // window manager's frame; false on time-out.
+  // window manager's frame; false after 30 seconds.
   bool WaitForWindow(const std::string& name);
   // The client area of the window found last, on the screen.
   ScreenRect ClientRect();
