@@ -17,12 +17,6 @@
 
 namespace {
 
-// A window can go between being listed and being asked about (a window
-// manager makes and drops windows of its own, and so does the program).
-// Xlib's default handler would then end the whole test program; the calls
-// that fail say so by their results, which the callers check.
-int IgnoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
-
 void Stop(pid_t pid) {
   if (pid <= 0) {
     return;
@@ -67,7 +61,6 @@ pid_t Start(const char* program, const char* const* arguments,
 }
 
 bool WindowManagerRunning() {
-  XSetErrorHandler(IgnoreXErrors);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     return false;
@@ -168,7 +161,6 @@ XServer::~XServer() {
 }
 
 XSession::XSession() {
-  XSetErrorHandler(IgnoreXErrors);
   WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; },
             std::chrono::seconds(5));
   if (display_ == nullptr) {
