@@ -45,11 +45,9 @@ using Unsigned64 = unsigned char __attribute__((vector_size(64)));
 // lane that comparing them gives. (A vector wider than the machine's would
 // be split, and its comparisons made lane by lane.)
 using States1 = std::uint64_t __attribute__((vector_size(8)));
-using States2 = std::uint64_t __attribute__((vector_size(16)));
 using States4 = std::uint64_t __attribute__((vector_size(32)));
 using States8 = std::uint64_t __attribute__((vector_size(64)));
 using StateFlags1 = std::int64_t __attribute__((vector_size(8)));
-using StateFlags2 = std::int64_t __attribute__((vector_size(16)));
 using StateFlags4 = std::int64_t __attribute__((vector_size(32)));
 using StateFlags8 = std::int64_t __attribute__((vector_size(64)));
 
