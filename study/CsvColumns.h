@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "Endings.h"
+#include "Measures.h"
 #include "Step.h"
 #include "Sweep.h"
 
@@ -33,6 +37,92 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
      [](const GenerationRow& row) { return std::to_string(row.Draws); }},
 }};
 
+// The columns of each measure, after the run's columns in the order of
+// MeasureNames; empty on a row that does not carry it.
+inline constexpr std::array<CsvColumn<GenerationRow>, 6> PairColumns = {{
+    {"pairs_aa", "neighbour pairs of two A people",
+     [](const GenerationRow& row) {
+       return row.Pairs ? std::to_string(row.Pairs->AA) : std::string();
+     }},
+    {"pairs_bb", "neighbour pairs of two B people",
+     [](const GenerationRow& row) {
+       return row.Pairs ? std::to_string(row.Pairs->BB) : std::string();
+     }},
+    {"pairs_ab",
+     "neighbour pairs of an A and a B person (the interface density is this "
+     "over 40000)",
+     [](const GenerationRow& row) {
+       return row.Pairs ? std::to_string(row.Pairs->AB) : std::string();
+     }},
+    {"pairs_ae", "neighbour pairs of an A person and an empty cell",
+     [](const GenerationRow& row) {
+       return row.Pairs ? std::to_string(row.Pairs->AE) : std::string();
+     }},
+    {"pairs_be", "neighbour pairs of a B person and an empty cell",
+     [](const GenerationRow& row) {
+       return row.Pairs ? std::to_string(row.Pairs->BE) : std::string();
+     }},
+    {"pairs_ee", "neighbour pairs of two empty cells",
+     [](const GenerationRow& row) {
+       return row.Pairs ? std::to_string(row.Pairs->EE) : std::string();
+     }},
+}};
+
+inline constexpr std::array<CsvColumn<GenerationRow>, 1> PersistenceColumns = {{
+    {"unchanged", "cells whose state has not changed since the start",
+     [](const GenerationRow& row) {
+       return row.Unchanged ? std::to_string(*row.Unchanged) : std::string();
+     }},
+}};
+
+inline constexpr std::array<CsvColumn<GenerationRow>, 4> ClusterColumns = {{
+    {"clusters_a",
+     "group A's clusters, people joined through their eight neighbours "
+     "across the edges",
+     [](const GenerationRow& row) {
+       return row.Clusters ? std::to_string(row.Clusters->ClustersA)
+                           : std::string();
+     }},
+    {"largest_a", "the people in group A's largest cluster",
+     [](const GenerationRow& row) {
+       return row.Clusters ? std::to_string(row.Clusters->LargestA)
+                           : std::string();
+     }},
+    {"clusters_b", "group B's clusters",
+     [](const GenerationRow& row) {
+       return row.Clusters ? std::to_string(row.Clusters->ClustersB)
+                           : std::string();
+     }},
+    {"largest_b", "the people in group B's largest cluster",
+     [](const GenerationRow& row) {
+       return row.Clusters ? std::to_string(row.Clusters->LargestB)
+                           : std::string();
+     }},
+}};
+
+struct MeasureColumns {
+  Measure Kind;
+  std::span<const CsvColumn<GenerationRow>> Columns;
+};
+inline constexpr std::array<MeasureColumns, MeasureNames.size()> MeasureTables =
+    {{
+        {Measure::Pairs, PairColumns},
+        {Measure::Persistence, PersistenceColumns},
+        {Measure::Clusters, ClusterColumns},
+    }};
+
+// The columns of a run's rows that carry `measures`.
+inline std::vector<CsvColumn<GenerationRow>> RowColumns(MeasureSet measures) {
+  std::vector<CsvColumn<GenerationRow>> columns(RunColumns.begin(),
+                                                RunColumns.end());
+  for (const MeasureColumns& table : MeasureTables) {
+    if (measures.Has(table.Kind)) {
+      columns.insert(columns.end(), table.Columns.begin(), table.Columns.end());
+    }
+  }
+  return columns;
+}
+
 // The run a sweep row is of: the first columns of both sweep outputs.
 inline constexpr std::array<CsvColumn<SweepRow>, 2> SweepRunColumns = {{
     {"slider", "the slider position",
@@ -43,7 +133,7 @@ inline constexpr std::array<CsvColumn<SweepRow>, 2> SweepRunColumns = {{
      }},
 }};
 
-inline constexpr std::array<CsvColumn<SweepRow>, 5> SweepFinalColumns = {{
+inline constexpr std::array<CsvColumn<SweepRow>, 6> SweepFinalColumns = {{
     {"final_a", "group A's people at the end",
      [](const SweepRow& row) { return std::to_string(row.FinalA); }},
     {"final_b", "group B's people at the end",
@@ -51,33 +141,33 @@ inline constexpr std::array<CsvColumn<SweepRow>, 5> SweepFinalColumns = {{
     {"generations", "the generation at the end",
      [](const SweepRow& row) { return std::to_string(row.Generations); }},
     {"ended_at",
-     "the first generation at which a group had died out or the land stood "
-     "still, empty if none",
+     "the first generation at which a group had died out, the land stood "
+     "still or it had cycled (it equals the land period generations before, "
+     "every generation since decided without chance), empty if none",
      [](const SweepRow& row) {
        return row.EndedAt ? std::to_string(*row.EndedAt) : std::string();
      }},
     {"ended_because",
-     "died_out_a (also when both groups are gone), died_out_b or stood_still, "
-     "empty if none",
+     "died_out_a (also when both groups are gone), died_out_b, stood_still "
+     "or cycled, empty if none",
      [](const SweepRow& row) {
-       switch (row.Reason) {
-         case EndedBecause::DiedOutA:
-           return std::string("died_out_a");
-         case EndedBecause::DiedOutB:
-           return std::string("died_out_b");
-         case EndedBecause::StoodStill:
-           return std::string("stood_still");
-         case EndedBecause::Unended:
-           break;
-       }
-       return std::string();
+       return row.Reason == EndedBecause::Unended
+                  ? std::string()
+                  : std::string(NameOf(row.Reason));
+     }},
+    {"period",
+     "the generations after which the land repeats: 1 for stood_still, the "
+     "smallest for cycled, empty otherwise",
+     [](const SweepRow& row) {
+       return row.Period ? std::to_string(*row.Period) : std::string();
      }},
 }};
 
-template <typename Row, std::size_t Count>
-std::string CsvHeader(const std::array<CsvColumn<Row>, Count>& columns) {
+// A table is any sequence of columns: an array, a span or a vector.
+template <typename Columns>
+std::string CsvHeader(const Columns& columns) {
   std::string line;
-  for (std::size_t i = 0; i < Count; ++i) {
+  for (std::size_t i = 0; i < std::size(columns); ++i) {
     if (i > 0) {
       line += ',';
     }
@@ -87,11 +177,10 @@ std::string CsvHeader(const std::array<CsvColumn<Row>, Count>& columns) {
 }
 
 // Several tables' headers or lines make one by joining them with a comma.
-template <typename Row, std::size_t Count>
-std::string CsvLine(const std::array<CsvColumn<Row>, Count>& columns,
-                    const Row& row) {
+template <typename Columns, typename Row>
+std::string CsvLine(const Columns& columns, const Row& row) {
   std::string line;
-  for (std::size_t i = 0; i < Count; ++i) {
+  for (std::size_t i = 0; i < std::size(columns); ++i) {
     if (i > 0) {
       line += ',';
     }
@@ -100,16 +189,19 @@ std::string CsvLine(const std::array<CsvColumn<Row>, Count>& columns,
   return line;
 }
 
-// "name (meaning), ...", for --help.
-template <typename Row, std::size_t Count>
-std::string CsvHelp(const std::array<CsvColumn<Row>, Count>& columns) {
+// "name (meaning), ...", for --help; a column without a meaning of its own
+// is named alone.
+template <typename Columns>
+std::string CsvHelp(const Columns& columns) {
   std::string text;
-  for (std::size_t i = 0; i < Count; ++i) {
+  for (std::size_t i = 0; i < std::size(columns); ++i) {
     text += i == 0 ? "" : ", ";
     text += columns[i].Name;
-    text += " (";
-    text += columns[i].Meaning;
-    text += ")";
+    if (*columns[i].Meaning != '\0') {
+      text += " (";
+      text += columns[i].Meaning;
+      text += ")";
+    }
   }
   return text;
 }

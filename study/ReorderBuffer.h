@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "Sweep.h"
-
-// A run's step rows, handed on in chunks.
-using StepChunk = std::vector<GenerationRow>;
+#include "SweepRun.h"
 
 // Runs made and not yet handed out, in slots by their index: each slot holds
 // the chunks of its run's steps made so far and, once the run is done, its

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "Measures.h"
 #include "RunPlan.h"
 
 // What one generation did.
@@ -11,6 +13,10 @@ struct GenerationRow {
   std::int32_t GroupB = 0;
   int CellsChanged = 0;
   int Draws = 0;
+  // The measures asked for, on the rows that carry them (see RowMeasures).
+  std::optional<PairCounts> Pairs;
+  std::optional<std::int32_t> Unchanged;
+  std::optional<ClusterCounts> Clusters;
 
   friend bool operator==(const GenerationRow&, const GenerationRow&) = default;
 };

@@ -1,5 +1,6 @@
 #include "Sweep.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <system_error>
@@ -8,108 +9,7 @@
 
 #include "InputError.h"
 #include "ReorderBuffer.h"
-
-namespace {
-
-std::uint64_t SeedsPerSlider(const SweepPlan& plan) {
-  return Seeded(plan) ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
-}
-
-EndedBecause Ending(const Land& land, bool still) {
-  if (land.PopulationA == 0) {
-    return EndedBecause::DiedOutA;
-  }
-  if (land.PopulationB == 0) {
-    return EndedBecause::DiedOutB;
-  }
-  return still ? EndedBecause::StoodStill : EndedBecause::Unended;
-}
-
-// A run's step rows are handed on in chunks of this many as they are made.
-constexpr std::size_t StepsPerChunk = 1024;
-
-// Hands on a chunk of step rows; false once the sweep has stopped.
-using StepSink = std::function<bool(StepChunk&&)>;
-
-// The run `index` of the whole sweep: its slider and seed.
-SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
-  const std::uint64_t seeds = SeedsPerSlider(plan);
-  SweepRow row;
-  row.Slider = plan.Sliders[index / seeds];
-  if (Seeded(plan)) {
-    row.Seed = plan.FirstSeed + static_cast<std::uint32_t>(index % seeds);
-  }
-  return row;
-}
-
-// Makes the run `index`: its step rows go to `sink` in chunks as they are
-// made; returns its row (without steps), or nothing once the sweep has
-// stopped.
-std::optional<SweepRow> OneRun(const SweepPlan& plan, std::uint64_t index,
-                               const StepSink& sink) {
-  SweepRow row = RunOf(plan, index);
-  RunPlan start = plan.Start;
-  start.Slider = row.Slider;
-  start.Seed = row.Seed.value_or(plan.FirstSeed);
-  RunState run = StartRun(start);
-  const Land& land = run.TheLand;
-  const std::int64_t first = run.Generation;
-  row.Generations = first + plan.Generations;
-  row.Reason = Ending(land, false);
-  if (row.Reason != EndedBecause::Unended) {
-    row.EndedAt = first;
-  }
-  GenerationRow step = StartRow(run);
-  StepChunk chunk;
-  bool going = true;
-  const auto keep = [&] {
-    chunk.push_back(step);
-    if (chunk.size() == StepsPerChunk) {
-      going = sink(std::move(chunk));
-      chunk = {};
-    }
-  };
-  const auto due = [&] {
-    return plan.Every > 0 && (step.Generation - first) % plan.Every == 0;
-  };
-  if (due()) {
-    keep();
-  }
-  for (std::int64_t done = 0; done < plan.Generations && going; ++done) {
-    step = Advance(run);
-    // Unchanged, and no draw could give a birth later: a fixed point.
-    const bool still =
-        step.CellsChanged == 0 && (step.Draws == 0 || land.BirthThreshold <= 0);
-    if (due()) {
-      keep();
-    }
-    if (!row.EndedAt && Ending(land, still) != EndedBecause::Unended) {
-      row.EndedAt = step.Generation;
-      row.Reason = Ending(land, still);
-    }
-    if (still) {
-      // Every later generation is this one again: its rows are written
-      // without computing them.
-      if (plan.Every > 0) {
-        std::int64_t next = step.Generation + plan.Every -
-                            (step.Generation - first) % plan.Every;
-        for (; next <= row.Generations && going; next += plan.Every) {
-          step.Generation = next;
-          keep();
-        }
-      }
-      break;
-    }
-  }
-  if (!going || (!chunk.empty() && !sink(std::move(chunk)))) {
-    return std::nullopt;
-  }
-  row.FinalA = land.PopulationA;
-  row.FinalB = land.PopulationB;
-  return row;
-}
-
-}  // namespace
+#include "SweepRun.h"
 
 bool Seeded(const SweepPlan& plan) { return Seeded(plan.Start); }
 
@@ -130,6 +30,19 @@ RunSpan RunsOf(const SweepPlan& plan) {
   return {.First = first, .Count = boundary(plan.Part->Index + 1) - first};
 }
 
+std::vector<std::uint64_t> RunsBySlider(const SweepPlan& plan) {
+  const RunSpan runs = RunsOf(plan);
+  const std::uint64_t seeds = SeedsPerSlider(plan);
+  std::vector<std::uint64_t> counts;
+  for (std::uint64_t slider = 0; slider < plan.Sliders.size(); ++slider) {
+    const std::uint64_t first = std::max(runs.First, slider * seeds);
+    const std::uint64_t end =
+        std::min(runs.First + runs.Count, (slider + 1) * seeds);
+    counts.push_back(end > first ? end - first : 0);
+  }
+  return counts;
+}
+
 void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
   const RunSpan runs = RunsOf(plan);
   constexpr std::size_t RunsAheadPerJob = 16;
@@ -139,7 +52,7 @@ void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
     for (std::uint64_t i = next++; i < runs.Count && buffer.WaitForRoom(i);
          i = next++) {
       std::optional<SweepRow> row =
-          OneRun(plan, runs.First + i, [&](StepChunk&& chunk) {
+          MakeRun(plan, runs.First + i, [&](StepChunk&& chunk) {
             return buffer.PutSteps(i, std::move(chunk));
           });
       if (!row) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "Measures.h"
 #include "RunPlan.h"
 #include "Step.h"
 
@@ -29,6 +30,7 @@ struct SweepPlan {
   // What every run starts from; its Seed and Slider are the sweep's.
   RunPlan Start{.Setup = SetupKind::Random};
   std::int64_t Every = 0;  // > 0: a step row every this many generations
+  MeasureSet Measures;     // what the step rows measure
   // This part of the sweep only; the whole sweep when absent.
   std::optional<Shard> Part;
 };
@@ -47,8 +49,12 @@ struct RunSpan {
 };
 RunSpan RunsOf(const SweepPlan& plan);
 
+// How many of the plan's runs (its part's, with a Shard) each of its
+// slider positions has, in the order of SweepPlan::Sliders.
+std::vector<std::uint64_t> RunsBySlider(const SweepPlan& plan);
+
 // Why a run ended early, if it did.
-enum class EndedBecause { Unended, DiedOutA, DiedOutB, StoodStill };
+enum class EndedBecause { Unended, DiedOutA, DiedOutB, StoodStill, Cycled };
 
 struct SweepRow {
   int Slider = 0;
@@ -56,12 +62,20 @@ struct SweepRow {
   std::int32_t FinalA = 0;
   std::int32_t FinalB = 0;
   std::int64_t Generations = 0;  // the generation of the final counts
-  // The first generation at which a group had died out or the land stood
+  // The first generation at which a group had died out, the land stood
   // still (no cell changed, and no draw was made or none can give a birth,
-  // so nothing ever will), and which of those it was (died_out_a also when
-  // both groups are gone).
+  // so nothing ever will) or the land had cycled (it equals the land Period
+  // generations before, each generation since decided without chance, so
+  // it repeats forever), and which of those it was (died_out_a also when
+  // both groups are gone, and a group gone takes precedence, as it never
+  // comes back).
   std::optional<std::int64_t> EndedAt;
   EndedBecause Reason = EndedBecause::Unended;
+  // For StoodStill (1) and Cycled.
+  std::optional<std::int64_t> Period;
+  // The first generation at which each group had nobody, if one did.
+  std::optional<std::int64_t> DiedOutA;
+  std::optional<std::int64_t> DiedOutB;
   // With SweepPlan::Every: the rows of generations start, start + Every, ...
   // up to the last generation (only where RunSweep returns all rows).
   std::vector<GenerationRow> Steps;

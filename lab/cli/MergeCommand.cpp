@@ -6,7 +6,9 @@
 #include <set>
 
 #include "Command.h"
+#include "CsvOutputs.h"
 #include "InputError.h"
+#include "MergeTables.h"
 #include "OutputSet.h"
 #include "Sidecar.h"
 
@@ -20,6 +22,7 @@ struct MergeOptions {
 struct Part {
   std::string Path;
   std::int64_t Index = 0;
+  QJsonObject Runs;  // its sidecar's, the shard included
 };
 
 int Merge(const MergeOptions& options) {
@@ -36,6 +39,7 @@ int Merge(const MergeOptions& options) {
   for (const std::string& path : options.Parts) {
     const QJsonObject sidecar = ReadSidecar(path + ".json");
     QJsonObject runs = sidecar["runs"].toObject();
+    const QJsonObject partRuns = runs;
     const QJsonObject shard = runs["shard"].toObject();
     if (shard.isEmpty()) {
       throw InputError("merge: '" + Echoed(path) +
@@ -78,7 +82,7 @@ int Merge(const MergeOptions& options) {
       throw InputError("merge: shard " + std::to_string(index) + "/" +
                        std::to_string(parts) + " is given twice");
     }
-    found.push_back({path, index});
+    found.push_back({path, index, partRuns});
   }
   for (std::int64_t index = 0; index < parts; ++index) {
     if (seen.count(index) == 0) {
@@ -100,7 +104,20 @@ int Merge(const MergeOptions& options) {
   for (const Part& part : found) {
     outputs.Reserve("shard " + std::to_string(part.Index), part.Path);
   }
+  const std::string kind = first["output"].toString().toStdString();
+  if (!IsCsvOption(kind)) {
+    throw InputError("merge: '" + Echoed(found.front().Path) + "' is the " +
+                     kind + " output, which merge does not join");
+  }
   outputs.Open(runs);
+  if (IsTable(kind)) {
+    std::vector<TablePart> tables;
+    for (const Part& part : found) {
+      tables.push_back({part.Path, part.Runs});
+    }
+    MergeTable(kind, tables, outputs[outId]);
+    return 0;
+  }
 
   // The header once, then every part's rows in shard order: the bytes the
   // sweep writes on one machine.
@@ -143,8 +160,8 @@ CommandAction DeclareMerge(CLI::App& command) {
       ->required();
   command
       .add_option("parts", options->Parts,
-                  "The parts' --csv (or --steps) files, each beside its "
-                  "sidecar")
+                  "The parts' --csv, --steps, --summary, --survival or "
+                  "--stats files, each beside its sidecar")
       ->type_name("PART")
       ->required();
   return [options] { return Merge(*options); };

@@ -11,6 +11,7 @@
 #include "Frames.h"
 #include "HelpText.h"
 #include "LandFile.h"
+#include "MeasureOption.h"
 #include "Numbers.h"
 #include "OutputSet.h"
 #include "Pictures.h"
@@ -37,6 +38,7 @@ struct RunOptions {
   bool WholeLand = false;
   std::string Plot;
   bool LogX = false;
+  std::string Measures;
 };
 
 // What the command does: the run, and what it writes when.
@@ -51,6 +53,7 @@ struct RunCommandPlan {
   bool WholeLand = false;
   std::string Plot;
   bool LogX = false;
+  MeasureSet Measures;
 };
 
 RunPlan ParseRun(const RunOptions& options) {
@@ -121,11 +124,12 @@ RunCommandPlan MakeRunPlan(const RunOptions& options) {
   plan.WholeLand = options.WholeLand;
   plan.Plot = options.Plot;
   plan.LogX = options.LogX;
+  plan.Measures = ParseMeasures(options.Measures);
   return plan;
 }
 
 // What the run is, for the sidecars.
-QJsonObject RunFacts(const RunPlan& plan) {
+QJsonObject RunFacts(const RunPlan& plan, MeasureSet measures) {
   QJsonObject runs;
   runs["start"] = StartFacts(plan);
   if (Seeded(plan)) {
@@ -133,6 +137,7 @@ QJsonObject RunFacts(const RunPlan& plan) {
   }
   runs["slider"] = plan.Slider;
   runs["generations"] = static_cast<double>(plan.Generations);
+  AddMeasureFacts(runs, measures);
   return runs;
 }
 
@@ -146,7 +151,7 @@ int Run(const RunCommandPlan& plan) {
   ChartOutput chart(plan.Plot, outputs);
   const Frames frames(plan.Frames, start, plan.Every, plan.WholeLand);
   frames.RequireApart(outputs);
-  const QJsonObject runs = RunFacts(plan.Run);
+  const QJsonObject runs = RunFacts(plan.Run, plan.Measures);
   // Every output is opened, and so checked, before the run starts.
   outputs.Open(runs);
   frames.Open();
@@ -157,21 +162,25 @@ int Run(const RunCommandPlan& plan) {
     series.emplace(start, last);
   }
 
-  WriteLine(csv, CsvHeader(RunColumns));
-  ReplayRun(plan.Run, [&](const RunState& run, const GenerationRow& row) {
-    WriteLine(csv, CsvLine(RunColumns, row));
-    if (Output* picture = pictures.Due(row.Generation)) {
-      SavePng(LandPicture(run.TheLand), *picture);
-    }
-    frames.Add(run.TheLand, row.Generation);
-    if (Output* saved = lands.Due(row.Generation)) {
-      saved->Write(plan.LandsFormat->Write(run));
-      saved->Commit();
-    }
-    if (series) {
-      series->Add(row.Generation, row.GroupA, row.GroupB);
-    }
-  });
+  const auto columns = RowColumns(plan.Measures);
+  WriteLine(csv, CsvHeader(columns));
+  ReplayRun(
+      plan.Run,
+      [&](const RunState& run, const GenerationRow& row) {
+        WriteLine(csv, CsvLine(columns, row));
+        if (Output* picture = pictures.Due(row.Generation)) {
+          SavePng(LandPicture(run.TheLand), *picture);
+        }
+        frames.Add(run.TheLand, row.Generation);
+        if (Output* saved = lands.Due(row.Generation)) {
+          saved->Write(plan.LandsFormat->Write(run));
+          saved->Commit();
+        }
+        if (series) {
+          series->Add(row.Generation, row.GroupA, row.GroupB);
+        }
+      },
+      plan.Measures);
   csv.Commit();
   frames.WriteSidecar(runs);
   if (chart) {
@@ -268,8 +277,10 @@ CommandAction DeclareRun(CLI::App& command) {
                   "Chart the populations over the generations, as PNG or SVG "
                   "by the ending")
       ->type_name("FILE.png|FILE.svg");
+  AddMeasuresOption(command, run.Measures, "every row");
   command.footer(Wrapped(
-      "CSV columns: " + CsvHelp(RunColumns) +
+      "CSV columns: " + CsvHelp(RunColumns) + "; with --measures, " +
+      MeasureColumnsHelp() +
       ". One row per generation, from 0 (or the saved land's generation). "
       "Generations given to --png-at and --save-at count the same way. "
       "Without --setup random the random "

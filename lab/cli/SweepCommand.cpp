@@ -14,12 +14,15 @@
 #include "Command.h"
 #include "CsvColumns.h"
 #include "HelpText.h"
+#include "MeasureOption.h"
 #include "Numbers.h"
 #include "OutputSet.h"
 #include "Pictures.h"
 #include "RunBounds.h"
 #include "Starts.h"
 #include "Sweep.h"
+#include "SweepTables.h"
+#include "TableColumns.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ struct SweepOptions {
   std::string Steps;
   std::string Shard;  // "K/N"
   std::string Plot;
+  std::string Measures;
+  SweepTablePaths Tables;
 };
 
 // What the command does: the sweep, and where it writes.
@@ -45,6 +50,7 @@ struct SweepCommandPlan {
   std::string Csv;
   std::string Steps;  // none when empty
   std::string Plot;
+  SweepTablePaths Tables;
 };
 
 // The processors this process may run on (taskset, cgroups and batch
@@ -94,9 +100,24 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
       options.Jobs.empty()
           ? UsableProcessors()
           : static_cast<int>(ParseWhole(options.Jobs, "--jobs", 1, MostJobs));
-  if (options.Every.empty() != options.Steps.empty()) {
-    throw InputError("--every and --steps go together");
+  const bool stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
+  if (options.Every.empty() == stepped) {
+    throw InputError(stepped ? "--steps and --stats need --every"
+                             : "--every goes with --steps or --stats");
   }
+  // The tables have a block of rows for each slider position.
+  if (options.Tables.Any()) {
+    std::vector<int> seen;
+    for (const int slider : plan.Sliders) {
+      if (std::find(seen.begin(), seen.end(), slider) != seen.end()) {
+        throw InputError("--slider: " + std::to_string(slider) +
+                         " is given twice, and the tables have one block "
+                         "of rows for each position");
+      }
+      seen.push_back(slider);
+    }
+  }
+  plan.Measures = ParseMeasures(options.Measures);
   if (!options.Every.empty()) {
     plan.Every = ParseEvery(options.Every);
   }
@@ -106,6 +127,7 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   command.Csv = options.Csv;
   command.Steps = options.Steps;
   command.Plot = options.Plot;
+  command.Tables = options.Tables;
   return command;
 }
 
@@ -126,6 +148,7 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
   runs["generations"] = static_cast<double>(plan.Generations);
   runs["every"] = static_cast<double>(plan.Every);
   runs["runs"] = static_cast<double>(SweepRuns(plan));
+  AddMeasureFacts(runs, plan.Measures);
   if (plan.Part) {
     runs["shard"] =
         QJsonObject{{"part", static_cast<double>(plan.Part->Index)},
@@ -192,8 +215,10 @@ int Sweep(const SweepCommandPlan& command) {
     stepsId = outputs.Declare("--steps", command.Steps);
   }
   ChartOutput chart(command.Plot, outputs);
+  SweepTables tables(command.Tables, plan.Part.has_value(), outputs);
   outputs.Open(SweepFacts(plan));
   chart.Open();
+  tables.Open();
   Output& csv = outputs[csvId];
   Output* steps = stepsId ? &outputs[*stepsId] : nullptr;
   SweepFinals finals;
@@ -201,37 +226,45 @@ int Sweep(const SweepCommandPlan& command) {
 
   WriteLine(csv,
             CsvHeader(SweepRunColumns) + "," + CsvHeader(SweepFinalColumns));
+  const auto stepColumns = RowColumns(plan.Measures);
   if (steps) {
-    WriteLine(*steps, CsvHeader(SweepRunColumns) + "," + CsvHeader(RunColumns));
+    WriteLine(*steps,
+              CsvHeader(SweepRunColumns) + "," + CsvHeader(stepColumns));
   }
-  RunSweep(plan, {.Step =
-                      [&](const SweepRow& run, const GenerationRow& step) {
-                        WriteLine(*steps, CsvLine(SweepRunColumns, run) + "," +
-                                              CsvLine(RunColumns, step));
-                      },
-                  .Row =
-                      [&](const SweepRow& row) {
-                        WriteLine(csv, CsvLine(SweepRunColumns, row) + "," +
-                                           CsvLine(SweepFinalColumns, row));
-                        if (chart) {
-                          finals.Add(row);
-                        }
-                        progress.Done();
-                      },
-                  .FewerJobs =
-                      [&](int started) {
-                        std::fprintf(
-                            stderr,
-                            "tolvane-lab: the system gave %d of the %d "
-                            "threads that --jobs asked for; the sweep "
-                            "goes on with those\n",
-                            started, plan.Jobs);
-                      }});
+  RunSweep(plan,
+           {.Step =
+                [&](const SweepRow& run, const GenerationRow& step) {
+                  if (steps) {
+                    WriteLine(*steps, CsvLine(SweepRunColumns, run) + "," +
+                                          CsvLine(stepColumns, step));
+                  }
+                  tables.Step(run, step);
+                },
+            .Row =
+                [&](const SweepRow& row) {
+                  WriteLine(csv, CsvLine(SweepRunColumns, row) + "," +
+                                     CsvLine(SweepFinalColumns, row));
+                  if (chart) {
+                    finals.Add(row);
+                  }
+                  tables.Row(row);
+                  progress.Done();
+                },
+            .FewerJobs =
+                [&](int started) {
+                  std::fprintf(stderr,
+                               "tolvane-lab: the system gave %d of the %d "
+                               "threads that --jobs asked for; the sweep "
+                               "goes on with those\n",
+                               started, plan.Jobs);
+                }});
   progress.End();
   csv.Commit();
   if (steps) {
     steps->Commit();
   }
+  const std::int64_t first = FirstGeneration(plan.Start);
+  tables.Finish(SweepCaption(plan), first, first + plan.Generations);
   if (chart) {
     SaveSweepPlot(finals, SweepCaption(plan), chart.File(), chart.Format());
   }
@@ -268,7 +301,8 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->capture_default_str();
   command
       .add_option("--every", sweep.Every,
-                  "With --steps: a row of every run every N generations")
+                  "With --steps or --stats: a row of every run every N "
+                  "generations")
       ->type_name("N");
   command
       .add_option("--steps", sweep.Steps,
@@ -286,10 +320,37 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "quartiles and range over the seeds, as PNG or SVG by "
                   "the ending")
       ->type_name("FILE.png|FILE.svg");
+  AddMeasuresOption(command, sweep.Measures, "the --steps rows");
+  command
+      .add_option(SummaryOption, sweep.Tables.Summary,
+                  "Write how the runs ended here: a row per slider position "
+                  "and ending, its share and 95 % Wilson interval")
+      ->type_name("FILE");
+  command
+      .add_option(SurvivalOption, sweep.Tables.Survival,
+                  "Write each group's Kaplan-Meier survival here, per slider "
+                  "position, with 95 % intervals")
+      ->type_name("FILE");
+  command
+      .add_option(PlotSurvivalOption, sweep.Tables.PlotSurvival,
+                  "Chart the survival curves with their bands, as PNG or "
+                  "SVG by the ending")
+      ->type_name("FILE.png|FILE.svg");
+  command
+      .add_option(StatsOption, sweep.Tables.Stats,
+                  "With --every: write the people's statistics over the "
+                  "seeds here, per slider position and step generation")
+      ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(SweepRunColumns) + ", " +
-      CsvHelp(SweepFinalColumns) + ". --steps columns: " +
-      CsvHelp(SweepRunColumns) + ", " + CsvHelp(RunColumns) +
+      CsvHelp(SweepFinalColumns) +
+      ". --steps columns: " + CsvHelp(SweepRunColumns) + ", " +
+      CsvHelp(RunColumns) + "; with --measures, " + MeasureColumnsHelp() +
+      ". " + SummaryOption + " columns: " + CsvHelp(SummaryColumns) + ". " +
+      SurvivalOption + " columns: " + CsvHelp(SurvivalColumns) + ". " +
+      StatsOption + " columns: " + CsvHelp(StatsColumns) +
+      "; with --shard, the counts they are made of, for merge: " +
+      CsvHelp(PeopleCountColumns) +
       ". The rows come in a fixed order, sliders then seeds, whatever the "
       "number of jobs, each written as soon as it and all before it are "
       "done. Each file written has a sidecar FILE.json that says how it was "

@@ -1,5 +1,7 @@
 #include "Sidecar.h"
 
+#include "CsvOutputs.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -71,7 +73,7 @@ QJsonObject FileFacts(const std::string& path, bool csv) {
 
 Output::SidecarMaker Sidecar(const std::string& option,
                              const QJsonObject& runs) {
-  const bool csv = option == "--csv" || option == "--steps";
+  const bool csv = IsCsvOption(option);
   return [option, runs, csv](const std::string& written) {
     return SidecarText(option, runs, FileFacts(written, csv));
   };

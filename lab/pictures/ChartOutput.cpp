@@ -28,16 +28,18 @@ std::unique_ptr<QApplication> ChartApplication() {
   return std::make_unique<QApplication>(argc, argv);
 }
 
-ChartOutput::ChartOutput(const std::string& path, OutputSet& outputs)
+ChartOutput::ChartOutput(const std::string& path, OutputSet& outputs,
+                         const std::string& option)
     : outputs_(outputs) {
   if (!path.empty()) {
-    format_ = PictureFormat(path, "--plot", true);
-    id_ = outputs.Declare("--plot", path);
+    format_ = PictureFormat(path, option, true);
+    id_ = outputs.Declare(option, path);
   }
 }
 
 void ChartOutput::Open() {
-  if (id_) {
+  // A command's charts share the one application object a process may have.
+  if (id_ && QCoreApplication::instance() == nullptr) {
     application_ = ChartApplication();
   }
 }

@@ -12,13 +12,15 @@
 // printed: a command-line tool says what went wrong in its own one line.
 std::unique_ptr<QApplication> ChartApplication();
 
-// The chart that --plot may ask for: its format comes from the path's
+// The chart that `option` may ask for: its format comes from the path's
 // ending (InputError for another), and declaring it declares its output in
 // `outputs`. Once the outputs are open, Open() makes the application object
-// charts need. Without a path it is absent and Open() does nothing.
+// charts need, unless another chart's has. Without a path it is absent and
+// Open() does nothing.
 class ChartOutput {
  public:
-  ChartOutput(const std::string& path, OutputSet& outputs);
+  ChartOutput(const std::string& path, OutputSet& outputs,
+              const std::string& option = "--plot");
   void Open();
   explicit operator bool() const { return id_.has_value(); }
 

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPainter>
@@ -299,4 +300,99 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
                   caption, series, slider,
                   Axis(QStringLiteral("Final people"), 0, finals.most_)),
             output, format);
+}
+
+namespace {
+
+// A colour for each slider position, round the colour wheel.
+QColor SliderColour(int slider) {
+  return QColor::fromHsv(slider * 320 / BirthChances, 220, 200);
+}
+
+// One group's curve at one position, as steps, with its band.
+struct SurvivalCurve {
+  QLineSeries* Estimate;
+  QLineSeries* Low;
+  QLineSeries* High;
+};
+
+SurvivalCurve CurveOf(int slider, int group, std::int64_t first) {
+  const QColor colour = SliderColour(slider);
+  auto* estimate = NamedSeries<QLineSeries>(
+      QStringLiteral("Slider %1, group %2")
+          .arg(slider)
+          .arg(group == 0 ? QStringLiteral("A") : QStringLiteral("B")),
+      colour);
+  QPen pen(colour, 2);
+  pen.setStyle(group == 0 ? Qt::SolidLine : Qt::DashLine);
+  estimate->setPen(pen);
+  SurvivalCurve curve{estimate, new QLineSeries, new QLineSeries};
+  for (QLineSeries* line : {curve.Estimate, curve.Low, curve.High}) {
+    line->append(static_cast<double>(first), 1);
+  }
+  return curve;
+}
+
+// The curve steps down at `row`'s generation; an undefined interval is
+// drawn as none.
+void StepTo(const SurvivalCurve& curve, const SurvivalRow& row) {
+  const auto x = static_cast<double>(row.Generation);
+  const double y = row.Survival;
+  for (const auto& [line, value] :
+       {std::pair{curve.Estimate, y}, std::pair{curve.Low, row.Low.value_or(y)},
+        std::pair{curve.High, row.High.value_or(y)}}) {
+    line->append(x, line->at(line->count() - 1).y());
+    line->append(x, value);
+  }
+}
+
+}  // namespace
+
+void SaveSurvivalPlot(const std::vector<SurvivalRow>& rows, std::int64_t first,
+                      std::int64_t last, const std::string& caption,
+                      Output& output, const std::string& format) {
+  std::vector<SurvivalCurve> curves;
+  std::vector<std::pair<int, int>> keys;  // slider and group of each
+  for (const SurvivalRow& row : rows) {
+    if (keys.empty() || keys.back() != std::pair{row.Slider, row.Group}) {
+      keys.emplace_back(row.Slider, row.Group);
+      curves.push_back(CurveOf(row.Slider, row.Group, first));
+    }
+    StepTo(curves.back(), row);
+  }
+  std::vector<QAbstractSeries*> series;
+  std::vector<QAbstractSeries*> bands;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const SurvivalCurve& curve = curves[i];
+    for (QLineSeries* line : {curve.Estimate, curve.Low, curve.High}) {
+      line->append(static_cast<double>(last), line->at(line->count() - 1).y());
+    }
+    auto* band = new QAreaSeries(curve.High, curve.Low);
+    curve.High->setParent(band);
+    curve.Low->setParent(band);
+    QColor fill = SliderColour(keys[i].first);
+    fill.setAlphaF(keys[i].second == 0 ? 0.16F : 0.08F);
+    band->setBrush(fill);
+    band->setPen(Qt::NoPen);
+    bands.push_back(band);
+    series.push_back(band);
+  }
+  for (const SurvivalCurve& curve : curves) {
+    series.push_back(curve.Estimate);
+  }
+  QValueAxis* share =
+      Axis(QStringLiteral("Share of runs with the group alive"), 0, 1);
+  share->setLabelFormat(QStringLiteral("%.1f"));
+  QChart* chart =
+      Chart(QStringLiteral("Survival of each group (Kaplan-Meier, 95 % bands)"),
+            caption, series,
+            Axis(QStringLiteral("Generation"), static_cast<double>(first),
+                 static_cast<double>(std::max(last, first + 1))),
+            share);
+  for (QAbstractSeries* band : bands) {
+    for (QLegendMarker* marker : chart->legend()->markers(band)) {
+      marker->setVisible(false);
+    }
+  }
+  SaveChart(chart, output, format);
 }

@@ -7,6 +7,7 @@
 #include "Decimated.h"
 #include "Land.h"
 #include "Output.h"
+#include "Survival.h"
 #include "Sweep.h"
 
 // The whole land, 10 pixels a cell, in the window's colours (empty grey,
@@ -71,3 +72,11 @@ void SavePopulationPlot(const PopulationSeries& series,
 // the most.
 void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
                    Output& output, const std::string& format);
+
+// The Kaplan-Meier curve of each group at each slider position in `rows`
+// (in SurvivalTally's order), over generations first..last, as steps inside
+// the band of their 95 % interval: a colour for each position, group A's
+// solid and group B's dashed.
+void SaveSurvivalPlot(const std::vector<SurvivalRow>& rows, std::int64_t first,
+                      std::int64_t last, const std::string& caption,
+                      Output& output, const std::string& format);

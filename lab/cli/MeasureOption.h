@@ -1,0 +1,26 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <QJsonObject>
+#include <string>
+
+#include "Measures.h"
+
+// --measures NAME[,NAME...], which run and sweep both take: what their rows
+// measure besides the people.
+
+// Declares it on `command`; `rows` says which rows carry the measures.
+void AddMeasuresOption(CLI::App& command, std::string& text,
+                       const std::string& rows);
+
+// Every measure's columns, for --help.
+std::string MeasureColumnsHelp();
+
+// The measures named; none for no text. InputError for a name that is not
+// one.
+MeasureSet ParseMeasures(const std::string& text);
+
+// Their names, for sidecars: what decides the rows' columns. Adds nothing
+// to `runs` for none, so that a run without measures is described as
+// before.
+void AddMeasureFacts(QJsonObject& runs, MeasureSet measures);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <string>
+#include <vector>
+
+#include "Output.h"
+
+// Joins the tables that parts of a sweep wrote (--summary, --survival and
+// --stats) into the table of the whole sweep, as one machine writes it:
+// counts are added, then the shares, estimates and statistics are made from
+// the sums. The parts come in shard order, each with the runs facts of its
+// sidecar (which say how many of its runs each slider position has).
+
+struct TablePart {
+  std::string Path;
+  QJsonObject Runs;
+};
+
+// Whether merge joins outputs of `option` as tables (else as rows).
+bool IsTable(const std::string& option);
+
+// Writes the whole table into `out` and commits it. Throws InputError for a
+// part that is not such a table.
+void MergeTable(const std::string& option, const std::vector<TablePart>& parts,
+                Output& out);

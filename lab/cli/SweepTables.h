@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ChartOutput.h"
+#include "CsvOutputs.h"
+#include "Endings.h"
+#include "OutputSet.h"
+#include "SeedStats.h"
+#include "Survival.h"
+#include "Sweep.h"
+
+// The chart of the survival table.
+inline constexpr const char* PlotSurvivalOption = "--plot-survival";
+
+// Where a sweep's tables over its runs go: --summary, --survival,
+// --plot-survival and --stats, each absent when its path is empty.
+struct SweepTablePaths {
+  std::string Summary;
+  std::string Survival;
+  std::string PlotSurvival;
+  std::string Stats;
+
+  bool Any() const {
+    return !Summary.empty() || !Survival.empty() || !PlotSurvival.empty() ||
+           !Stats.empty();
+  }
+};
+
+// The tables of one sweep (or one part of it), made as its runs are handed
+// out: declared with the other outputs, opened with them, told of every
+// step row and run, and written once the runs are done. The summary and
+// the survival are held whole, being a few rows a slider position; the
+// statistics are written a slider position at a time, as the runs come
+// sliders then seeds. A part of a sweep writes the counts behind its
+// statistics instead (PeopleCountColumns), for merge to make the whole's.
+class SweepTables {
+ public:
+  SweepTables(const SweepTablePaths& paths, bool part, OutputSet& outputs);
+
+  // Once the outputs are open, before any row.
+  void Open();
+  void Step(const SweepRow& run, const GenerationRow& step);
+  void Row(const SweepRow& row);
+  // Writes and commits every table; `caption` names the runs, which went
+  // from generation `first` to `last`.
+  void Finish(const std::string& caption, std::int64_t first,
+              std::int64_t last);
+
+ private:
+  void WriteStats();
+
+  OutputSet& outputs_;
+  bool part_;
+  std::optional<OutputSet::Id> summary_;
+  std::optional<OutputSet::Id> survival_;
+  std::optional<OutputSet::Id> stats_;
+  ChartOutput plot_;
+  EndingTally endings_;
+  SurvivalTally survivals_;
+  SeedStatsTally seedStats_;
+};
+
+// The rows of each table as CSV: what a sweep writes and what merge writes
+// from its parts, so that the two are the same bytes.
+void WriteSummary(Output& output, const EndingTally& endings);
+void WriteSurvival(Output& output, const SurvivalTally& survivals);
+void WriteStatsHeader(Output& output, bool counts);
+void WriteStats(Output& output, SeedStatsTally& tally, bool counts);

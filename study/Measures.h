@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Land.h"
+
+// What a row can measure of the land beside its people, each asked for by
+// name. Unordered pairs of Moore neighbours on the torus number
+// 4 * CellCount: each cell with its neighbours east, south, south-east and
+// north-east.
+
+enum class Measure { Pairs, Persistence, Clusters };
+
+struct MeasureName {
+  const char* Name;
+  Measure Kind;
+};
+inline constexpr std::array<MeasureName, 3> MeasureNames = {{
+    {"pairs", Measure::Pairs},
+    {"persistence", Measure::Persistence},
+    {"clusters", Measure::Clusters},
+}};
+
+inline constexpr std::int32_t NeighbourPairs = 4 * CellCount;
+
+// The measures a run's rows carry.
+struct MeasureSet {
+  std::array<bool, MeasureNames.size()> Asked{};
+
+  bool Has(Measure measure) const {
+    return Asked[static_cast<std::size_t>(measure)];
+  }
+  void Add(Measure measure) { Asked[static_cast<std::size_t>(measure)] = true; }
+  bool Any() const { return Asked != decltype(Asked){}; }
+  friend bool operator==(const MeasureSet&, const MeasureSet&) = default;
+};
+
+// The neighbour pairs by the two cells' kinds (A, B or empty); they sum to
+// NeighbourPairs.
+struct PairCounts {
+  std::int32_t AA = 0;
+  std::int32_t BB = 0;
+  std::int32_t AB = 0;
+  std::int32_t AE = 0;
+  std::int32_t BE = 0;
+  std::int32_t EE = 0;
+
+  friend bool operator==(const PairCounts&, const PairCounts&) = default;
+};
+PairCounts CountPairs(const Land& land);
+
+// Each group's clusters, people being joined through their eight
+// neighbours across the torus's edges, and the people in its largest (0
+// when it has none).
+struct ClusterCounts {
+  std::int32_t ClustersA = 0;
+  std::int32_t LargestA = 0;
+  std::int32_t ClustersB = 0;
+  std::int32_t LargestB = 0;
+
+  friend bool operator==(const ClusterCounts&, const ClusterCounts&) = default;
+};
+ClusterCounts CountClusters(const Land& land);
+
+// The cells whose state has not changed since a run's start: Start at the
+// land the run starts from, Add after every generation made (it reads the
+// cells that generation changed), from the first on.
+class Persistence {
+ public:
+  void Start() { changed_ = {}; }
+  void Add(const Land& land);
+  std::int32_t Unchanged() const;
+
+ private:
+  std::array<std::uint64_t, ChangeWords> changed_{};
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Land.h"
+#include "Measures.h"
+#include "Step.h"
+
+// The measures a run's rows carry beside its people. Start it as the run
+// starts, tell it of every generation made (persistence follows each), and
+// have it fill the rows that are written: only those are measured, as
+// clusters cost more than a generation.
+class RowMeasures {
+ public:
+  explicit RowMeasures(MeasureSet asked) : asked_(asked) {}
+
+  void Start() { persistence_.Start(); }
+  void Advanced(const Land& land) {
+    if (asked_.Has(Measure::Persistence)) {
+      persistence_.Add(land);
+    }
+  }
+  // `row` is of the land as it stands.
+  void Fill(const Land& land, GenerationRow& row) const;
+
+ private:
+  MeasureSet asked_;
+  Persistence persistence_;
+};

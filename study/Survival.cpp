@@ -1,0 +1,73 @@
+#include "Survival.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "Endings.h"
+
+std::pair<double, double> LogLogInterval(double survival, double greenwood) {
+  const double spread =
+      Z95 * std::sqrt(greenwood) / std::abs(std::log(survival));
+  return {std::pow(survival, std::exp(spread)),
+          std::pow(survival, std::exp(-spread))};
+}
+
+SurvivalTally::Position& SurvivalTally::At(int slider) {
+  auto position =
+      std::find_if(positions_.begin(), positions_.end(),
+                   [&](const Position& one) { return one.Slider == slider; });
+  if (position == positions_.end()) {
+    position = positions_.insert(positions_.end(), {.Slider = slider});
+  }
+  return *position;
+}
+
+void SurvivalTally::Add(const SweepRow& row) {
+  AddRuns(row.Slider, 1);
+  for (const auto& [group, died] :
+       {std::pair{0, row.DiedOutA}, std::pair{1, row.DiedOutB}}) {
+    if (died) {
+      AddDeaths(row.Slider, group, *died, 1);
+    }
+  }
+}
+
+void SurvivalTally::AddRuns(int slider, std::uint64_t runs) {
+  At(slider).Runs += runs;
+}
+
+void SurvivalTally::AddDeaths(int slider, int group, std::int64_t generation,
+                              std::uint64_t died) {
+  At(slider).Deaths.at(static_cast<std::size_t>(group))[generation] += died;
+}
+
+std::vector<SurvivalRow> SurvivalTally::Rows() const {
+  std::vector<SurvivalRow> rows;
+  for (const Position& position : positions_) {
+    for (int group = 0; group < static_cast<int>(GroupNames.size()); ++group) {
+      std::uint64_t atRisk = position.Runs;
+      double survival = 1;
+      double greenwood = 0;
+      for (const auto& [generation, died] :
+           position.Deaths[static_cast<std::size_t>(group)]) {
+        SurvivalRow row{.Slider = position.Slider,
+                        .Group = group,
+                        .Generation = generation,
+                        .AtRisk = atRisk,
+                        .Died = died};
+        const auto n = static_cast<double>(atRisk);
+        const auto d = static_cast<double>(died);
+        survival *= 1 - d / n;
+        row.Survival = survival;
+        if (died < atRisk) {
+          greenwood += d / (n * (n - d));
+          std::tie(row.Low, row.High) = LogLogInterval(survival, greenwood);
+        }
+        rows.push_back(row);
+        atRisk -= std::min(died, atRisk);
+      }
+    }
+  }
+  return rows;
+}

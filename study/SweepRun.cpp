@@ -1,0 +1,254 @@
+#include "SweepRun.h"
+
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+#include "CycleFinder.h"
+#include "RowMeasures.h"
+
+namespace {
+
+// A run's step rows are handed on in chunks of this many as they are made.
+constexpr std::size_t StepsPerChunk = 1024;
+
+// A cycle's rows are kept to write the rest of the run from, at most this
+// many; a longer cycle is computed on.
+constexpr std::int64_t MostCycleRows = std::int64_t{1} << 16;
+
+// The step rows of one run: which generations are due, and their chunks.
+class StepRows {
+ public:
+  StepRows(const SweepPlan& plan, std::int64_t first, const StepSink& sink)
+      : every_(plan.Every), first_(first), sink_(sink) {}
+
+  bool Due(std::int64_t generation) const {
+    return every_ > 0 && (generation - first_) % every_ == 0;
+  }
+  // The first generation due after `generation`.
+  std::int64_t DueAfter(std::int64_t generation) const {
+    return generation + every_ - (generation - first_) % every_;
+  }
+  bool Going() const { return going_; }
+  void Keep(const GenerationRow& row) {
+    chunk_.push_back(row);
+    if (chunk_.size() == StepsPerChunk) {
+      going_ = sink_(std::exchange(chunk_, {}));
+    }
+  }
+  // Hands on what is left; false once the sweep has stopped.
+  bool Finish() {
+    if (going_ && !chunk_.empty()) {
+      going_ = sink_(std::exchange(chunk_, {}));
+    }
+    return going_;
+  }
+
+ private:
+  std::int64_t every_;
+  std::int64_t first_;
+  const StepSink& sink_;
+  StepChunk chunk_;
+  bool going_ = true;
+};
+
+// Notes the groups' dying out and an ending at the land as it stands.
+void NoteEnding(SweepRow& row, const Land& land, std::int64_t generation,
+                bool still) {
+  if (!row.DiedOutA && land.PopulationA == 0) {
+    row.DiedOutA = generation;
+  }
+  if (!row.DiedOutB && land.PopulationB == 0) {
+    row.DiedOutB = generation;
+  }
+  if (row.EndedAt) {
+    return;
+  }
+  row.Reason = land.PopulationA == 0   ? EndedBecause::DiedOutA
+               : land.PopulationB == 0 ? EndedBecause::DiedOutB
+               : still                 ? EndedBecause::StoodStill
+                                       : EndedBecause::Unended;
+  if (row.Reason != EndedBecause::Unended) {
+    row.EndedAt = generation;
+    row.Period = still ? std::optional<std::int64_t>(1) : std::nullopt;
+  }
+}
+
+// Makes one run of the sweep: see MakeRun.
+class RunMaker {
+ public:
+  RunMaker(const SweepPlan& plan, SweepRow row, const StepSink& sink)
+      : plan_(plan),
+        row_(std::move(row)),
+        run_(StartRun(Start())),
+        first_(run_.Generation),
+        last_(first_ + plan.Generations),
+        measures_(plan.Measures),
+        steps_(plan, first_, sink) {}
+
+  std::optional<SweepRow> Make() {
+    const Land& land = run_.TheLand;
+    row_.Generations = last_;
+    measures_.Start();
+    GenerationRow step = StartRow(run_);
+    NoteEnding(row_, land, first_, false);
+    KeepIfDue(step);
+    // Between those thresholds a generation is decided without chance only
+    // when it has no births, and a land that only loses people comes back
+    // to no earlier land but by standing still.
+    std::optional<CycleFinder> cycles;
+    if (ChanceFreeThreshold(land)) {
+      cycles.emplace(run_);
+    }
+    while (run_.Generation < last_ && steps_.Going()) {
+      step = Next();
+      const bool chanceFree = ChanceFree(land, step.Draws);
+      // Unchanged, and no draw could give a birth later: a fixed point.
+      const bool still = step.CellsChanged == 0 && chanceFree;
+      NoteEnding(row_, land, step.Generation, still);
+      if (still) {
+        // The next generation is this one again.
+        if (plan_.Every > 0 && !steps_.Due(step.Generation)) {
+          measures_.Fill(land, step);
+        }
+        RepeatCycle(1, {{1, step}}, {land.PopulationA, land.PopulationB},
+                    step.Generation);
+        break;
+      }
+      if (const std::optional<std::int64_t> period =
+              cycles ? cycles->Step(run_, chanceFree) : std::nullopt) {
+        if (!row_.EndedAt) {
+          row_.EndedAt = cycles->FirstRepeat(*period);
+          row_.Reason = EndedBecause::Cycled;
+          row_.Period = *period;
+        }
+        if (CycleRows(*period) <= MostCycleRows) {
+          RecordCycle(*period);
+          break;
+        }
+      }
+    }
+    if (!steps_.Finish()) {
+      return std::nullopt;
+    }
+    if (!finals_) {
+      finals_ = {land.PopulationA, land.PopulationB};
+    }
+    row_.FinalA = finals_->first;
+    row_.FinalB = finals_->second;
+    return std::move(row_);
+  }
+
+ private:
+  using Populations = std::pair<std::int32_t, std::int32_t>;
+  // The rows of a cycle by their place in it, 1..period after its land.
+  using CycleRowsAt = std::unordered_map<std::int64_t, GenerationRow>;
+
+  RunPlan Start() const {
+    RunPlan start = plan_.Start;
+    start.Slider = row_.Slider;
+    start.Seed = row_.Seed.value_or(plan_.FirstSeed);
+    return start;
+  }
+
+  GenerationRow Next() {
+    GenerationRow step = Advance(run_);
+    measures_.Advanced(run_.TheLand);
+    KeepIfDue(step);
+    return step;
+  }
+
+  void KeepIfDue(GenerationRow& step) {
+    if (steps_.Due(step.Generation)) {
+      measures_.Fill(run_.TheLand, step);
+      steps_.Keep(step);
+    }
+  }
+
+  // How many of a cycle's places some step row falls on: with steps every
+  // N generations, those a multiple of gcd(N, period) from a due one.
+  std::int64_t CycleRows(std::int64_t period) const {
+    return plan_.Every > 0 ? period / std::gcd(plan_.Every, period) : 0;
+  }
+
+  // The land now is one it had `period` generations before: computes one
+  // period more, keeping the rows that later step rows repeat, then writes
+  // the rest of the run from them.
+  void RecordCycle(std::int64_t period) {
+    const std::int64_t from = run_.Generation;
+    const std::int64_t spacing =
+        plan_.Every > 0 ? std::gcd(plan_.Every, period) : 0;
+    CycleRowsAt rows;
+    Populations finals;
+    for (std::int64_t place = 1; place <= period; ++place) {
+      if (run_.Generation == last_ || !steps_.Going()) {
+        return;
+      }
+      GenerationRow step = Next();
+      if (spacing > 0 && (step.Generation - first_) % spacing == 0) {
+        measures_.Fill(run_.TheLand, step);
+        rows.emplace(place, step);
+      }
+      if (place == PlaceOf(last_, from, period)) {
+        finals = {run_.TheLand.PopulationA, run_.TheLand.PopulationB};
+      }
+    }
+    if (run_.Generation < last_) {
+      RepeatCycle(period, rows, finals, from);
+    }
+  }
+
+  // Where `generation` is in a cycle of `period` whose land is at `from`:
+  // 1..period.
+  static std::int64_t PlaceOf(std::int64_t generation, std::int64_t from,
+                              std::int64_t period) {
+    return (generation - from - 1) % period + 1;
+  }
+
+  // Writes the step rows after the current generation from the cycle's,
+  // whose land at `from` is the land `period` generations later; `finals`
+  // are the populations at the last generation.
+  void RepeatCycle(std::int64_t period, const CycleRowsAt& rows,
+                   Populations finals, std::int64_t from) {
+    finals_ = finals;
+    if (plan_.Every <= 0) {
+      return;
+    }
+    for (std::int64_t next = steps_.DueAfter(run_.Generation);
+         next <= last_ && steps_.Going(); next += plan_.Every) {
+      GenerationRow step = rows.at(PlaceOf(next, from, period));
+      step.Generation = next;
+      steps_.Keep(step);
+    }
+  }
+
+  const SweepPlan& plan_;
+  SweepRow row_;
+  RunState run_;
+  std::int64_t first_;
+  std::int64_t last_;
+  RowMeasures measures_;
+  StepRows steps_;
+  std::optional<Populations> finals_;
+};
+
+}  // namespace
+
+std::uint64_t SeedsPerSlider(const SweepPlan& plan) {
+  return Seeded(plan) ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
+}
+
+SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
+  const std::uint64_t seeds = SeedsPerSlider(plan);
+  SweepRow row;
+  row.Slider = plan.Sliders[index / seeds];
+  if (Seeded(plan)) {
+    row.Seed = plan.FirstSeed + static_cast<std::uint32_t>(index % seeds);
+  }
+  return row;
+}
+
+std::optional<SweepRow> MakeRun(const SweepPlan& plan, std::uint64_t index,
+                                const StepSink& sink) {
+  return RunMaker(plan, RunOf(plan, index), sink).Make();
+}

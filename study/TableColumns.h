@@ -1,0 +1,140 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "CsvColumns.h"
+#include "Decimal.h"
+#include "Endings.h"
+#include "SeedStats.h"
+#include "Survival.h"
+
+// The columns of the tables a sweep makes over its runs, as CsvColumns.h
+// has those of its rows.
+
+inline constexpr std::array<CsvColumn<SummaryRow>, 7> SummaryColumns = {{
+    {"slider", "the slider position",
+     [](const SummaryRow& row) { return std::to_string(row.Slider); }},
+    {"ending",
+     "died_out_a, died_out_b, stood_still, cycled or none, each listed",
+     [](const SummaryRow& row) { return std::string(NameOf(row.Ending)); }},
+    {"runs", "the slider position's runs",
+     [](const SummaryRow& row) { return std::to_string(row.Runs); }},
+    {"count", "its runs that ended so",
+     [](const SummaryRow& row) { return std::to_string(row.Count); }},
+    {"proportion", "count over runs",
+     [](const SummaryRow& row) { return Decimal(row.Proportion); }},
+    {"low", "the 95 % Wilson interval's lower end",
+     [](const SummaryRow& row) { return Decimal(row.Wilson.Low); }},
+    {"high", "its upper end",
+     [](const SummaryRow& row) { return Decimal(row.Wilson.High); }},
+}};
+
+inline constexpr std::array<CsvColumn<SurvivalRow>, 8> SurvivalColumns = {{
+    {"slider", "the slider position",
+     [](const SurvivalRow& row) { return std::to_string(row.Slider); }},
+    {"group", "a or b",
+     [](const SurvivalRow& row) {
+       return std::string(GroupNames.at(row.Group));
+     }},
+    {"generation", "a generation at which the group died out in some run",
+     [](const SurvivalRow& row) { return std::to_string(row.Generation); }},
+    {"at_risk", "the runs in which it was alive until then",
+     [](const SurvivalRow& row) { return std::to_string(row.AtRisk); }},
+    {"died", "the runs in which it died out then",
+     [](const SurvivalRow& row) { return std::to_string(row.Died); }},
+    {"survival",
+     "the Kaplan-Meier estimate that it is alive after then, a run reaching "
+     "the last generation with it alive censored there",
+     [](const SurvivalRow& row) { return Decimal(row.Survival); }},
+    {"low",
+     "the 95 % interval's lower end, from Greenwood's variance on the "
+     "log(-log) scale, empty where undefined",
+     [](const SurvivalRow& row) {
+       return row.Low ? Decimal(*row.Low) : std::string();
+     }},
+    {"high", "its upper end",
+     [](const SurvivalRow& row) {
+       return row.High ? Decimal(*row.High) : std::string();
+     }},
+}};
+
+namespace table_columns {
+
+template <PeopleStats StatsRow::*Group>
+std::string Mean(const StatsRow& row) {
+  return Decimal((row.*Group).Mean);
+}
+template <PeopleStats StatsRow::*Group>
+std::string Sd(const StatsRow& row) {
+  return (row.*Group).Sd ? Decimal(*(row.*Group).Sd) : std::string();
+}
+template <PeopleStats StatsRow::*Group>
+std::string Min(const StatsRow& row) {
+  return std::to_string((row.*Group).Min);
+}
+template <PeopleStats StatsRow::*Group>
+std::string Q1(const StatsRow& row) {
+  return Decimal((row.*Group).Q1);
+}
+template <PeopleStats StatsRow::*Group>
+std::string Median(const StatsRow& row) {
+  return Decimal((row.*Group).Median);
+}
+template <PeopleStats StatsRow::*Group>
+std::string Q3(const StatsRow& row) {
+  return Decimal((row.*Group).Q3);
+}
+template <PeopleStats StatsRow::*Group>
+std::string Max(const StatsRow& row) {
+  return std::to_string((row.*Group).Max);
+}
+
+}  // namespace table_columns
+
+inline constexpr std::array<CsvColumn<StatsRow>, 17> StatsColumns = {{
+    {"slider", "the slider position",
+     [](const StatsRow& row) { return std::to_string(row.Slider); }},
+    {"generation", "the step generation",
+     [](const StatsRow& row) { return std::to_string(row.Generation); }},
+    {"runs", "the seeds' runs",
+     [](const StatsRow& row) { return std::to_string(row.Runs); }},
+    {"a_mean", "group A's mean people", table_columns::Mean<&StatsRow::A>},
+    {"a_sd", "their sample standard deviation, empty for one run",
+     table_columns::Sd<&StatsRow::A>},
+    {"a_min", "the least", table_columns::Min<&StatsRow::A>},
+    {"a_q1",
+     "the lower quartile (linear between the order statistics, as numpy's "
+     "default)",
+     table_columns::Q1<&StatsRow::A>},
+    {"a_median", "the median", table_columns::Median<&StatsRow::A>},
+    {"a_q3", "the upper quartile", table_columns::Q3<&StatsRow::A>},
+    {"a_max", "the most", table_columns::Max<&StatsRow::A>},
+    {"b_mean", "the same of group B", table_columns::Mean<&StatsRow::B>},
+    {"b_sd", "", table_columns::Sd<&StatsRow::B>},
+    {"b_min", "", table_columns::Min<&StatsRow::B>},
+    {"b_q1", "", table_columns::Q1<&StatsRow::B>},
+    {"b_median", "", table_columns::Median<&StatsRow::B>},
+    {"b_q3", "", table_columns::Q3<&StatsRow::B>},
+    {"b_max", "", table_columns::Max<&StatsRow::B>},
+}};
+
+// What a part of a sweep writes for --stats: the counts that merge makes
+// the statistics of.
+inline constexpr std::array<CsvColumn<PeopleCountRow>, 5> PeopleCountColumns = {
+    {
+        {"slider", "the slider position",
+         [](const PeopleCountRow& row) { return std::to_string(row.Slider); }},
+        {"generation", "the step generation",
+         [](const PeopleCountRow& row) {
+           return std::to_string(row.Generation);
+         }},
+        {"group", "a or b",
+         [](const PeopleCountRow& row) {
+           return std::string(GroupNames.at(row.Group));
+         }},
+        {"people", "a number of the group's people",
+         [](const PeopleCountRow& row) { return std::to_string(row.People); }},
+        {"runs", "the runs that had that many",
+         [](const PeopleCountRow& row) { return std::to_string(row.Runs); }},
+    }};
