@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "Replay.h"
 
 namespace {
@@ -85,6 +88,9 @@ struct EndCase {
   std::vector<CellClick> Clicks;
   std::int64_t EndedAt;
   EndedBecause Reason;
+  std::optional<std::int64_t> Period;
+  std::optional<std::int64_t> DiedOutA;
+  std::optional<std::int64_t> DiedOutB;
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.Name; }
@@ -101,6 +107,9 @@ TEST_P(SweepEnds, SayWhenAndWhy) {
   EXPECT_FALSE(rows[0].Seed.has_value()) << "no seed but for random";
   EXPECT_EQ(rows[0].EndedAt, c.EndedAt);
   EXPECT_EQ(rows[0].Reason, c.Reason);
+  EXPECT_EQ(rows[0].Period, c.Period);
+  EXPECT_EQ(rows[0].DiedOutA, c.DiedOutA);
+  EXPECT_EQ(rows[0].DiedOutB, c.DiedOutB);
   EXPECT_EQ(rows[0].Generations, 10);
 }
 
@@ -110,18 +119,111 @@ INSTANTIATE_TEST_SUITE_P(
                             SetupKind::Empty,
                             {},
                             0,
-                            EndedBecause::DiedOutA},
+                            EndedBecause::DiedOutA,
+                            std::nullopt,
+                            0,
+                            0},
+                    // Without B every A dies at once.
                     EndCase{"NoGroupBOnAllGroupA",
                             SetupKind::GroupA,
                             {},
                             0,
-                            EndedBecause::DiedOutB},
+                            EndedBecause::DiedOutB,
+                            std::nullopt,
+                            1,
+                            0},
                     // B -> empty -> A: one A among B, which neither harms.
                     EndCase{"OneAAmongBStandsStill",
                             SetupKind::GroupB,
                             {{50, 50}, {50, 50}},
                             1,
-                            EndedBecause::StoodStill}),
+                            EndedBecause::StoodStill,
+                            1,
+                            std::nullopt,
+                            std::nullopt}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// The first generation whose land is one the run had before, and how many
+// generations before, from every land the replayed run had, compared whole.
+struct Repeat {
+  std::int64_t At = 0;
+  std::int64_t Period = 0;
+};
+std::optional<Repeat> FirstRepeat(const RunPlan& plan) {
+  std::map<Land::Layer, std::int64_t> seen;
+  std::optional<Repeat> repeat;
+  ReplayRun(plan, [&](const RunState& run, const GenerationRow& row) {
+    if (repeat) {
+      return;
+    }
+    const auto [at, added] = seen.emplace(run.TheLand.Current, row.Generation);
+    if (!added) {
+      repeat = Repeat{row.Generation, row.Generation - at->second};
+    }
+  });
+  return repeat;
+}
+
+// At slider 0 every birth succeeds, so many runs end in oscillators: each is
+// found at its first repeat and smallest period, and its rows after that,
+// written from the cycle, are the rows the replayed run has.
+TEST(Sweep, CyclesAreFoundWhereTheLandFirstRepeatsAndRepeatTheRunsRows) {
+  SweepPlan plan = Plan({0}, 36, 37, 900, 2);
+  plan.Every = 7;
+  plan.Measures = MeasureSet{{true, true, true}};
+  const std::vector<SweepRow> rows = RunSweep(plan);
+  plan.Every = 0;
+  const std::vector<SweepRow> unstepped = RunSweep(plan);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SweepRow& row = rows[i];
+    SweepRow withoutSteps = row;
+    withoutSteps.Steps.clear();
+    EXPECT_EQ(unstepped[i], withoutSteps) << "the same run without steps";
+    const RunPlan run{.Setup = SetupKind::Random,
+                      .Seed = *row.Seed,
+                      .Slider = 0,
+                      .Generations = 900};
+    const std::optional<Repeat> repeat = FirstRepeat(run);
+    ASSERT_TRUE(repeat.has_value()) << "seed " << *row.Seed;
+    EXPECT_EQ(row.Reason, EndedBecause::Cycled);
+    EXPECT_EQ(row.EndedAt, repeat->At);
+    EXPECT_EQ(row.Period, repeat->Period);
+    EXPECT_GT(repeat->Period, 1);
+    std::vector<GenerationRow> expected;
+    GenerationRow last;
+    ReplayRun(
+        run,
+        [&](const RunState&, const GenerationRow& step) {
+          if (step.Generation % 7 == 0) {
+            expected.push_back(step);
+          }
+          last = step;
+        },
+        plan.Measures);
+    EXPECT_EQ(row.Steps, expected) << "seed " << *row.Seed;
+    EXPECT_EQ(row.FinalA, last.GroupA);
+    EXPECT_EQ(row.FinalB, last.GroupB);
+  }
+}
+
+// Where births are left to chance, a land that comes back to an earlier one
+// may leave it again: such runs never end as cycled.
+TEST(Sweep, RunsWithDrawsNeverCycle) {
+  const std::vector<SweepRow> rows = RunSweep(Plan({1, 5, 9}, 1, 4, 600, 2));
+  for (const SweepRow& row : rows) {
+    EXPECT_NE(row.Reason, EndedBecause::Cycled) << "slider " << row.Slider;
+  }
+}
+
+TEST(Sweep, StandingStillIsAPeriodOfOne) {
+  const std::vector<SweepRow> rows = RunSweep(Plan({10}, 3, 3, 200));
+  ASSERT_EQ(rows[0].Reason, EndedBecause::StoodStill);
+  EXPECT_EQ(rows[0].Period, 1);
+  EXPECT_FALSE(rows[0].DiedOutA.has_value());
+}
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST(LabOutputs, RowsStreamSoALongRunEndsWithItsReader) {
       "$LAB sweep --slider 10 --seeds 0..4294967295 --generations 1 | head -2",
       folder.path());
   EXPECT_EQ(sweep.Out.rfind("slider,seed,final_a,final_b,generations,ended_at,"
-                            "ended_because\n10,0,",
+                            "ended_because,period\n10,0,",
                             0),
             0U)
       << sweep.Out;

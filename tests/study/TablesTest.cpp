@@ -1,0 +1,206 @@
+// The tables over a sweep's runs against values known by hand or from an
+// independent statistics library (statsmodels: proportion_confint with
+// method="wilson", and SurvfuncRight's estimate and Greenwood standard
+// error, taken to the log(-log) scale), and the statistics over the seeds
+// against a plain computation from the same sweep's steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+#include "Endings.h"
+#include "SeedStats.h"
+#include "Survival.h"
+#include "Sweep.h"
+
+namespace {
+
+// statsmodels takes z from the normal distribution, the tables 1.959964.
+constexpr double Near = 1e-8;
+
+struct WilsonCase {
+  std::uint64_t Count;
+  std::uint64_t Runs;
+  double Low;
+  double High;
+};
+
+TEST(Wilson, IntervalsAreTheLibrarysAndReachTheEndsExactly) {
+  for (const WilsonCase& c :
+       {WilsonCase{3, 10, 0.10779126740630104, 0.6032218525388546},
+        WilsonCase{0, 40, 0, 0.08762160119728668},
+        WilsonCase{7, 7, 0.6456695649333125, 1}}) {
+    const Interval interval = WilsonInterval(c.Count, c.Runs);
+    EXPECT_NEAR(interval.Low, c.Low, Near) << c.Count << "/" << c.Runs;
+    EXPECT_NEAR(interval.High, c.High, Near) << c.Count << "/" << c.Runs;
+  }
+  EXPECT_EQ(WilsonInterval(0, 40).Low, 0);
+  EXPECT_EQ(WilsonInterval(7, 7).High, 1);
+}
+
+TEST(Summary, ListsEveryEndingOfEachPositionInTheOrderSeen) {
+  EndingTally tally;
+  for (const auto& [slider, reason] :
+       {std::pair{4, EndedBecause::Cycled}, {4, EndedBecause::Unended},
+        {4, EndedBecause::Cycled}, {2, EndedBecause::DiedOutB}}) {
+    tally.Add(SweepRow{.Slider = slider, .Reason = reason});
+  }
+  const std::vector<SummaryRow> rows = tally.Rows();
+  ASSERT_EQ(rows.size(), 2 * EndingNames.size());
+  std::vector<std::string> seen;
+  for (const SummaryRow& row : rows) {
+    seen.push_back(std::to_string(row.Slider) + " " + NameOf(row.Ending) +
+                   " " + std::to_string(row.Count) + "/" +
+                   std::to_string(row.Runs));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "4 died_out_a 0/3", "4 died_out_b 0/3",
+                      "4 stood_still 0/3", "4 cycled 2/3", "4 none 1/3",
+                      "2 died_out_a 0/1", "2 died_out_b 1/1",
+                      "2 stood_still 0/1", "2 cycled 0/1", "2 none 0/1"}));
+  EXPECT_DOUBLE_EQ(rows[3].Proportion, 2.0 / 3);
+}
+
+struct SurvivalCase {
+  const char* Name;
+  std::uint64_t Runs;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> Deaths;
+  // generation, at risk, died, survival, low, high (NaN: none)
+  std::vector<std::array<double, 6>> Rows;
+};
+
+void PrintTo(const SurvivalCase& c, std::ostream* out) { *out << c.Name; }
+
+class KaplanMeier : public testing::TestWithParam<SurvivalCase> {};
+
+TEST_P(KaplanMeier, IsTheLibrarysEstimateAndInterval) {
+  const SurvivalCase& c = GetParam();
+  SurvivalTally tally;
+  tally.AddRuns(3, c.Runs);
+  for (const auto& [generation, died] : c.Deaths) {
+    tally.AddDeaths(3, 1, generation, died);
+  }
+  const std::vector<SurvivalRow> rows = tally.Rows();
+  ASSERT_EQ(rows.size(), c.Rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& want = c.Rows[i];
+    EXPECT_EQ(rows[i].Slider, 3);
+    EXPECT_EQ(rows[i].Group, 1);
+    EXPECT_EQ(rows[i].Generation, want[0]);
+    EXPECT_EQ(rows[i].AtRisk, want[1]);
+    EXPECT_EQ(rows[i].Died, want[2]);
+    EXPECT_NEAR(rows[i].Survival, want[3], 1e-12);
+    EXPECT_EQ(rows[i].Low.has_value(), !std::isnan(want[4]));
+    EXPECT_EQ(rows[i].High.has_value(), !std::isnan(want[5]));
+    if (rows[i].Low && rows[i].High) {
+      EXPECT_NEAR(*rows[i].Low, want[4], Near);
+      EXPECT_NEAR(*rows[i].High, want[5], Near);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, KaplanMeier,
+    testing::Values(
+        SurvivalCase{"NoEvents", 5, {}, {}},
+        SurvivalCase{"TiesAtOneGenerationOneCensored",
+                     4,
+                     {{2, 1}, {5, 2}},
+                     {{2, 4, 1, 0.75, 0.12794691351395393, 0.9605486428848652},
+                      {5, 3, 2, 0.25, 0.008947824009029473,
+                       0.6653253454071846}}},
+        SurvivalCase{"HalfCensoredAtTheEnd",
+                     10,
+                     {{3, 3}, {7, 2}},
+                     {{3, 10, 3, 0.7, 0.32871658999808845, 0.8919490421400296},
+                      {7, 7, 2, 0.5, 0.18360558842404132, 0.7531740785040323}}},
+        SurvivalCase{"OneRun", 1, {{4, 1}}, {{4, 1, 1, 0, NAN, NAN}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Survival, EachGroupDiesOutOnItsOwnAndTheRestAreCensored) {
+  SurvivalTally tally;
+  tally.Add(SweepRow{.Slider = 0, .DiedOutA = 3, .DiedOutB = 3});
+  tally.Add(SweepRow{.Slider = 0, .DiedOutB = 9});
+  tally.Add(SweepRow{.Slider = 0});
+  const std::vector<SurvivalRow> rows = tally.Rows();
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0].Group, 0);
+  EXPECT_EQ(rows[0].AtRisk, 3U);
+  EXPECT_DOUBLE_EQ(rows[0].Survival, 2.0 / 3);
+  EXPECT_EQ(rows[2].Group, 1);
+  EXPECT_EQ(rows[2].Generation, 9);
+  EXPECT_EQ(rows[2].AtRisk, 2U);
+  EXPECT_DOUBLE_EQ(rows[2].Survival, 1.0 / 3);
+}
+
+// numpy's default quantile: linear between the order statistics.
+double PlainQuantile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  const double place = (static_cast<double>(values.size()) - 1) * share;
+  const auto below = static_cast<std::size_t>(place);
+  const double above =
+      values[std::min(below + 1, values.size() - 1)] - values[below];
+  return values[below] + (place - static_cast<double>(below)) * above;
+}
+
+void ExpectStatsOf(const std::vector<double>& values, const PeopleStats& got) {
+  const double n = static_cast<double>(values.size());
+  const double mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
+  double squares = 0;
+  for (const double value : values) {
+    squares += (value - mean) * (value - mean);
+  }
+  EXPECT_DOUBLE_EQ(got.Mean, mean);
+  ASSERT_TRUE(got.Sd.has_value());
+  EXPECT_NEAR(*got.Sd, std::sqrt(squares / (n - 1)), 1e-9);
+  EXPECT_EQ(got.Min, *std::min_element(values.begin(), values.end()));
+  EXPECT_EQ(got.Max, *std::max_element(values.begin(), values.end()));
+  EXPECT_EQ(got.Q1, PlainQuantile(values, 0.25));
+  EXPECT_EQ(got.Median, PlainQuantile(values, 0.5));
+  EXPECT_EQ(got.Q3, PlainQuantile(values, 0.75));
+}
+
+TEST(SeedStats, AreThoseOfTheSweepsStepsOverTheSeeds) {
+  SweepPlan plan;
+  plan.Sliders = {4};
+  plan.FirstSeed = 20;
+  plan.LastSeed = 33;
+  plan.Generations = 60;
+  plan.Every = 20;
+  SeedStatsTally tally;
+  std::map<std::int64_t, std::array<std::vector<double>, 2>> values;
+  for (const SweepRow& row : RunSweep(plan)) {
+    for (const GenerationRow& step : row.Steps) {
+      tally.Add(row.Slider, step);
+      values[step.Generation][0].push_back(step.GroupA);
+      values[step.Generation][1].push_back(step.GroupB);
+    }
+  }
+  const std::vector<StatsRow> rows = tally.TakeRows();
+  ASSERT_EQ(rows.size(), 4U);
+  EXPECT_TRUE(tally.Empty());
+  for (const StatsRow& row : rows) {
+    EXPECT_EQ(row.Runs, 14U);
+    ExpectStatsOf(values[row.Generation][0], row.A);
+    ExpectStatsOf(values[row.Generation][1], row.B);
+  }
+}
+
+TEST(SeedStats, OneRunHasNoSpreadAndTheCountsMakeTheSameRows) {
+  SeedStatsTally tally;
+  tally.Add(2, GenerationRow{.Generation = 5, .GroupA = 7, .GroupB = 9});
+  SeedStatsTally fromCounts;
+  for (const PeopleCountRow& count : tally.TakeCounts()) {
+    fromCounts.Add(count);
+  }
+  const std::vector<StatsRow> rows = fromCounts.TakeRows();
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows[0].Slider, 2);
+  EXPECT_FALSE(rows[0].A.Sd.has_value());
+  EXPECT_EQ(rows[0].A.Median, 7);
+  EXPECT_EQ(rows[0].B.Q3, 9);
+}
+
+}  // namespace
