@@ -53,6 +53,11 @@ int Merge(const MergeOptions& options) {
                        std::to_string(index) + "/" + std::to_string(count) +
                        ", which no sweep has");
     }
+    const std::string kind = sidecar["output"].toString().toStdString();
+    if (!IsCsvOption(kind)) {
+      throw InputError("merge: '" + Echoed(path) + "' is the " + Echoed(kind) +
+                       " output, which merge does not join");
+    }
     const QJsonObject file = sidecar["file"].toObject();
     if (file.isEmpty()) {
       throw InputError("merge: '" + Echoed(path) +
@@ -105,10 +110,6 @@ int Merge(const MergeOptions& options) {
     outputs.Reserve("shard " + std::to_string(part.Index), part.Path);
   }
   const std::string kind = first["output"].toString().toStdString();
-  if (!IsCsvOption(kind)) {
-    throw InputError("merge: '" + Echoed(found.front().Path) + "' is the " +
-                     kind + " output, which merge does not join");
-  }
   outputs.Open(runs);
   if (IsTable(kind)) {
     std::vector<TablePart> tables;

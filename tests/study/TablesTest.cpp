@@ -42,18 +42,18 @@ TEST(Wilson, IntervalsAreTheLibrarysAndReachTheEndsExactly) {
 
 TEST(Summary, ListsEveryEndingOfEachPositionInTheOrderSeen) {
   EndingTally tally;
-  for (const auto& [slider, reason] :
-       {std::pair{4, EndedBecause::Cycled}, {4, EndedBecause::Unended},
-        {4, EndedBecause::Cycled}, {2, EndedBecause::DiedOutB}}) {
+  for (const auto& [slider, reason] : {std::pair{4, EndedBecause::Cycled},
+                                       {4, EndedBecause::Unended},
+                                       {4, EndedBecause::Cycled},
+                                       {2, EndedBecause::DiedOutB}}) {
     tally.Add(SweepRow{.Slider = slider, .Reason = reason});
   }
   const std::vector<SummaryRow> rows = tally.Rows();
   ASSERT_EQ(rows.size(), 2 * EndingNames.size());
   std::vector<std::string> seen;
   for (const SummaryRow& row : rows) {
-    seen.push_back(std::to_string(row.Slider) + " " + NameOf(row.Ending) +
-                   " " + std::to_string(row.Count) + "/" +
-                   std::to_string(row.Runs));
+    seen.push_back(std::to_string(row.Slider) + " " + NameOf(row.Ending) + " " +
+                   std::to_string(row.Count) + "/" + std::to_string(row.Runs));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "4 died_out_a 0/3", "4 died_out_b 0/3",
@@ -105,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, KaplanMeier,
     testing::Values(
         SurvivalCase{"NoEvents", 5, {}, {}},
-        SurvivalCase{"TiesAtOneGenerationOneCensored",
-                     4,
-                     {{2, 1}, {5, 2}},
-                     {{2, 4, 1, 0.75, 0.12794691351395393, 0.9605486428848652},
-                      {5, 3, 2, 0.25, 0.008947824009029473,
-                       0.6653253454071846}}},
+        SurvivalCase{
+            "TiesAtOneGenerationOneCensored",
+            4,
+            {{2, 1}, {5, 2}},
+            {{2, 4, 1, 0.75, 0.12794691351395393, 0.9605486428848652},
+             {5, 3, 2, 0.25, 0.008947824009029473, 0.6653253454071846}}},
         SurvivalCase{"HalfCensoredAtTheEnd",
                      10,
                      {{3, 3}, {7, 2}},

@@ -131,3 +131,75 @@ TEST_F(ShardedSweep, SidecarsSayTheToolTheCommandLineTheDateAndTheRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TableSweep {
+  const char* Name;
+  const char* Sweep;  // $LAB sweep and its options, but the outputs
+  const char* Shards;
+  bool Deaths;  // whether a group dies out in some run
+};
+
+void PrintTo(const TableSweep& c, std::ostream* out) { *out << c.Name; }
+
+class ShardedTables : public testing::TestWithParam<TableSweep> {};
+
+// Every table a sweep makes over its runs comes out of merge as the whole
+// sweep writes it, however the shards cut its slider positions.
+TEST_P(ShardedTables, MergeIntoTheOneMachineTables) {
+  const TableSweep& c = GetParam();
+  QTemporaryDir folder;
+  const std::string tables =
+      " --summary summary$k.csv --survival "
+      "survival$k.csv --stats stats$k.csv";
+  const std::string sweep =
+      std::string("$LAB sweep ") + c.Sweep + " --every 25 --csv rows$k.csv";
+  const Result made = Shell(
+      "n=" + std::string(c.Shards) + "; for k in $(seq 0 $((n - 1))); do " +
+          sweep + tables + " --shard $k/$n || exit; done; k=; " + sweep +
+          tables +
+          " && for t in summary survival stats; do $LAB merge --out "
+          "$t-merged.csv $(seq -f \"$t%g.csv\" 0 $((n - 1))) || exit; done",
+      folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  for (const char* table : {"summary", "survival", "stats"}) {
+    const std::string whole =
+        Contents(folder.filePath(QString(table) + ".csv"));
+    EXPECT_EQ(Contents(folder.filePath(QString(table) + "-merged.csv")), whole)
+        << table;
+    if (std::string(table) != "survival" || c.Deaths) {
+      EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 1)
+          << table << " has rows";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, ShardedTables,
+    testing::Values(
+        TableSweep{"SeedsCutWithinSliders",
+                   "--slider 0,6,10 --seeds 1..7 --generations 100", "4",
+                   false},
+        // Without B every A dies at once: each position's groups die out.
+        TableSweep{"OneRunASlider",
+                   "--setup group-a --slider 0..10 "
+                   "--generations 60",
+                   "3", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ShardedCharts, AreNotJoined) {
+  QTemporaryDir folder;
+  const Result made = Shell(
+      "for k in 0 1; do $LAB sweep --seeds 1..4 --slider 2 --shard $k/2 "
+      "--csv rows$k.csv --plot-survival plot$k.svg || exit; done; $LAB "
+      "merge --out plot.svg plot0.svg plot1.svg",
+      folder.path());
+  EXPECT_NE(made.ExitCode, 0);
+  EXPECT_NE(made.Out.find("is the --plot-survival output, which merge does "
+                          "not join"),
+            std::string::npos)
+      << made.Out;
+}
+
+}  // namespace
