@@ -30,6 +30,7 @@ test: deps-test build lint build-asan build-tsan deps-check
 bench: deps-test build
 	build/default/bench/simulation_bench
 	build/default/bench/sweep_bench
+	build/default/bench/measures_bench
 	build/default/bench/window_paint_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/window_paint_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/run_speed_bench

@@ -39,7 +39,8 @@ struct MeasureSet {
 };
 
 // The neighbour pairs by the two cells' kinds (A, B or empty); they sum to
-// NeighbourPairs.
+// NeighbourPairs. Counted with AVX-512 where the processor has it, unless
+// `vectors` is false; the counts are the same.
 struct PairCounts {
   std::int32_t AA = 0;
   std::int32_t BB = 0;
@@ -50,7 +51,7 @@ struct PairCounts {
 
   friend bool operator==(const PairCounts&, const PairCounts&) = default;
 };
-PairCounts CountPairs(const Land& land);
+PairCounts CountPairs(const Land& land, bool vectors = true);
 
 // Each group's clusters, people being joined through their eight
 // neighbours across the torus's edges, and the people in its largest (0

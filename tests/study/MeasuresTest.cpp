@@ -108,6 +108,7 @@ TEST_P(LandMeasures, AreThoseOfAPlainCounting) {
   c.Make(land);
   const PairCounts pairs = CountPairs(land);
   EXPECT_EQ(pairs, PlainPairs(land));
+  EXPECT_EQ(CountPairs(land, false), pairs) << "without the vectors";
   EXPECT_EQ(pairs.AA + pairs.BB + pairs.AB + pairs.AE + pairs.BE + pairs.EE,
             NeighbourPairs);
   if (c.Pairs) {
@@ -147,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                  PairCounts{
                      .AA = 5, .AE = 6 * 8 - 10, .EE = NeighbourPairs - 5 - 38},
                  ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+        LandCase{
+            "ColumnAcrossTheSeam",
+            [](Land& land) {
+              PlaceGrid(land, 5, 98, {"A", "A", "A", "A"});
+              PlaceGrid(land, 6, 50, {"B", "B"});
+              PlaceGrid(land, 7, 51, {"B"});
+            },
+            std::nullopt,
+            ClusterCounts{
+                .ClustersA = 1, .LargestA = 4, .ClustersB = 1, .LargestB = 3}},
         LandCase{"StripeAcrossTheCorner",
                  [](Land& land) {
                    PlaceGrid(land, 99, 99, {"A.", ".A"});
@@ -179,6 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Land& land) {
                    RandomSource random;
                    RandomPeople(land, random, 1234);
+                 },
+                 std::nullopt, std::nullopt},
+        // Clusters of every shape, grown by the rule.
+        LandCase{"RandomPeopleGrown",
+                 [](Land& land) {
+                   RandomSource random;
+                   RandomPeople(land, random, 99);
+                   SetBirthThreshold(land, 4);
+                   for (int generation = 0; generation < 40; ++generation) {
+                     ComputeNextGeneration(land, random);
+                     CommitUnwatched(land);
+                   }
                  },
                  std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.Name); });
