@@ -1,9 +1,10 @@
 // Sweep throughput, in generations per second, with one worker and with one
 // per core: slider positions 0..9 x 8 seeds, 200 generations each, with new
 // seeds (new lands) every round, so that no round replays one the processor
-// has seen. (At 10 a
-// random land stands still within a few generations and the run ends early,
-// which would make the count of generations nominal.)
+// has seen. (At 10 a random land stands still within a few generations and
+// the run ends early, which would make the count of generations nominal.)
+// Then the same with a step row every 10 generations, without measures and
+// with clusters on every step row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,10 @@ namespace {
 
 void Sweep(benchmark::State& state) {
   SweepPlan plan;
+  plan.Every = state.range(1);
+  if (state.range(2) != 0) {
+    plan.Measures.Add(Measure::Clusters);
+  }
   plan.Sliders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   plan.FirstSeed = 1;
   plan.LastSeed = 8;
@@ -34,9 +39,11 @@ void Sweep(benchmark::State& state) {
 }
 
 BENCHMARK(Sweep)
-    ->ArgName("jobs")
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"jobs", "every", "clusters"})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({1, 10, 0})
+    ->Args({1, 10, 1})
     ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(false)

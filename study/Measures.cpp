@@ -241,7 +241,7 @@ void BuildColumns(const Land& land, Columns& columns, bool vectors) {
 }  // namespace
 
 PairCounts CountPairs(const Land& land, bool vectors) {
-  Columns columns;
+  Columns columns{};
   BuildColumns(land, columns, vectors);
   return vectors && HasPopcounts ? Avx512PairsOf(columns) : PairsOf(columns);
 }
@@ -358,10 +358,10 @@ class ColumnRuns {
   }
 
   static constexpr int MostRuns = CellCount / 2;
-  std::array<std::int16_t, MostRuns> start_;
-  std::array<std::int16_t, MostRuns> end_;
-  std::array<std::int16_t, MostRuns> parent_;
-  std::array<std::int16_t, MostRuns> size_;
+  std::array<std::int16_t, MostRuns> start_{};
+  std::array<std::int16_t, MostRuns> end_{};
+  std::array<std::int16_t, MostRuns> parent_{};
+  std::array<std::int16_t, MostRuns> size_{};
   std::array<int, LandSize + 1> first_{};
   int count_ = 0;
 };
@@ -369,7 +369,7 @@ class ColumnRuns {
 }  // namespace
 
 ClusterCounts CountClusters(const Land& land) {
-  Columns columns;
+  Columns columns{};
   BuildColumns(land, columns, true);
   const ColumnRuns::Clusters a = ColumnRuns(columns.A).Count();
   const ColumnRuns::Clusters b = ColumnRuns(columns.B).Count();

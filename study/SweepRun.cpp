@@ -172,15 +172,19 @@ class RunMaker {
   }
 
   // The land now is one it had `period` generations before: computes one
-  // period more, keeping the rows that later step rows repeat, then writes
-  // the rest of the run from them.
+  // period more (or up to the last generation's place in it), keeping the
+  // rows that later step rows repeat, then writes the rest of the run from
+  // them.
   void RecordCycle(std::int64_t period) {
     const std::int64_t from = run_.Generation;
     const std::int64_t spacing =
         plan_.Every > 0 ? std::gcd(plan_.Every, period) : 0;
     CycleRowsAt rows;
     Populations finals;
-    for (std::int64_t place = 1; place <= period; ++place) {
+    // Without step rows only the last generation's place is needed.
+    const std::int64_t places =
+        spacing > 0 ? period : PlaceOf(last_, from, period);
+    for (std::int64_t place = 1; place <= places; ++place) {
       if (run_.Generation == last_ || !steps_.Going()) {
         return;
       }

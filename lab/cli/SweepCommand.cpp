@@ -264,7 +264,8 @@ int Sweep(const SweepCommandPlan& command) {
     steps->Commit();
   }
   const std::int64_t first = FirstGeneration(plan.Start);
-  tables.Finish(SweepCaption(plan), first, first + plan.Generations);
+  tables.Finish(plan.Sliders, SweepCaption(plan), first,
+                first + plan.Generations);
   if (chart) {
     SaveSweepPlot(finals, SweepCaption(plan), chart.File(), chart.Format());
   }

@@ -84,7 +84,8 @@ void SweepTables::WriteStats() {
   ::WriteStats(outputs_[*stats_], seedStats_, part_);
 }
 
-void SweepTables::Finish(const std::string& caption, std::int64_t first,
+void SweepTables::Finish(const std::vector<int>& sliders,
+                         const std::string& caption, std::int64_t first,
                          std::int64_t last) {
   if (summary_) {
     WriteSummary(outputs_[*summary_], endings_);
@@ -97,7 +98,7 @@ void SweepTables::Finish(const std::string& caption, std::int64_t first,
     outputs_[*stats_].Commit();
   }
   if (plot_) {
-    SaveSurvivalPlot(survivals_.Rows(), first, last, caption, plot_.File(),
-                     plot_.Format());
+    SaveSurvivalPlot(sliders, survivals_.Rows(), first, last, caption,
+                     plot_.File(), plot_.Format());
   }
 }

@@ -43,10 +43,10 @@ class SweepTables {
   void Open();
   void Step(const SweepRow& run, const GenerationRow& step);
   void Row(const SweepRow& row);
-  // Writes and commits every table; `caption` names the runs, which went
-  // from generation `first` to `last`.
-  void Finish(const std::string& caption, std::int64_t first,
-              std::int64_t last);
+  // Writes and commits every table; the runs were at `sliders`, from
+  // generation `first` to `last`, and `caption` names them.
+  void Finish(const std::vector<int>& sliders, const std::string& caption,
+              std::int64_t first, std::int64_t last);
 
  private:
   void WriteStats();

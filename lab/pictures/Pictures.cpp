@@ -318,11 +318,8 @@ struct SurvivalCurve {
 
 SurvivalCurve CurveOf(int slider, int group, std::int64_t first) {
   const QColor colour = SliderColour(slider);
-  auto* estimate = NamedSeries<QLineSeries>(
-      QStringLiteral("Slider %1, group %2")
-          .arg(slider)
-          .arg(group == 0 ? QStringLiteral("A") : QStringLiteral("B")),
-      colour);
+  auto* estimate =
+      NamedSeries<QLineSeries>(QStringLiteral("Slider %1").arg(slider), colour);
   QPen pen(colour, 2);
   pen.setStyle(group == 0 ? Qt::SolidLine : Qt::DashLine);
   estimate->setPen(pen);
@@ -348,17 +345,26 @@ void StepTo(const SurvivalCurve& curve, const SurvivalRow& row) {
 
 }  // namespace
 
-void SaveSurvivalPlot(const std::vector<SurvivalRow>& rows, std::int64_t first,
+void SaveSurvivalPlot(const std::vector<int>& sliders,
+                      const std::vector<SurvivalRow>& rows, std::int64_t first,
                       std::int64_t last, const std::string& caption,
                       Output& output, const std::string& format) {
+  // A curve for every position and group, those that nobody died out of
+  // too: they stay at 1.
   std::vector<SurvivalCurve> curves;
   std::vector<std::pair<int, int>> keys;  // slider and group of each
-  for (const SurvivalRow& row : rows) {
-    if (keys.empty() || keys.back() != std::pair{row.Slider, row.Group}) {
-      keys.emplace_back(row.Slider, row.Group);
-      curves.push_back(CurveOf(row.Slider, row.Group, first));
+  for (const int slider : sliders) {
+    for (int group = 0; group < static_cast<int>(GroupNames.size()); ++group) {
+      keys.emplace_back(slider, group);
+      curves.push_back(CurveOf(slider, group, first));
     }
-    StepTo(curves.back(), row);
+  }
+  for (const SurvivalRow& row : rows) {
+    const auto at =
+        std::find(keys.begin(), keys.end(), std::pair{row.Slider, row.Group});
+    if (at != keys.end()) {
+      StepTo(curves[static_cast<std::size_t>(at - keys.begin())], row);
+    }
   }
   std::vector<QAbstractSeries*> series;
   std::vector<QAbstractSeries*> bands;
@@ -384,14 +390,22 @@ void SaveSurvivalPlot(const std::vector<SurvivalRow>& rows, std::int64_t first,
       Axis(QStringLiteral("Share of runs with the group alive"), 0, 1);
   share->setLabelFormat(QStringLiteral("%.1f"));
   QChart* chart =
-      Chart(QStringLiteral("Survival of each group (Kaplan-Meier, 95 % bands)"),
+      Chart(QStringLiteral("Survival of each group (Kaplan-Meier, 95 % bands; "
+                           "group A solid, group B dashed)"),
             caption, series,
             Axis(QStringLiteral("Generation"), static_cast<double>(first),
                  static_cast<double>(std::max(last, first + 1))),
             share);
-  for (QAbstractSeries* band : bands) {
-    for (QLegendMarker* marker : chart->legend()->markers(band)) {
-      marker->setVisible(false);
+  // The legend names each position's colour once.
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    for (QAbstractSeries* hidden :
+         {bands[i], static_cast<QAbstractSeries*>(curves[i].Estimate)}) {
+      if (hidden == curves[i].Estimate && keys[i].second == 0) {
+        continue;
+      }
+      for (QLegendMarker* marker : chart->legend()->markers(hidden)) {
+        marker->setVisible(false);
+      }
     }
   }
   SaveChart(chart, output, format);

@@ -73,10 +73,11 @@ void SavePopulationPlot(const PopulationSeries& series,
 void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
                    Output& output, const std::string& format);
 
-// The Kaplan-Meier curve of each group at each slider position in `rows`
-// (in SurvivalTally's order), over generations first..last, as steps inside
-// the band of their 95 % interval: a colour for each position, group A's
-// solid and group B's dashed.
-void SaveSurvivalPlot(const std::vector<SurvivalRow>& rows, std::int64_t first,
+// The Kaplan-Meier curve of each group at each of the slider positions,
+// stepping down at `rows`, over generations first..last, inside the band of
+// its 95 % interval: a colour for each position, group A's solid and group
+// B's dashed.
+void SaveSurvivalPlot(const std::vector<int>& sliders,
+                      const std::vector<SurvivalRow>& rows, std::int64_t first,
                       std::int64_t last, const std::string& caption,
                       Output& output, const std::string& format);
