@@ -3,16 +3,18 @@
 #include "Step.h"
 
 void CycleFinder::Restart(const RunState& run) {
-  stretchStart_ = run;
-  Save(run.TheLand);
-  power_ = 1;
+  replay_ = run;
+  saved_.clear();
   distance_ = 0;
+  nextSave_ = 1;
+  Save(run);
 }
 
-void CycleFinder::Save(const Land& land) {
-  saved_ = land.Current;
-  savedA_ = land.PopulationA;
-  savedB_ = land.PopulationB;
+void CycleFinder::Save(const RunState& run) {
+  saved_.push_back({.Cells = run.TheLand.Current,
+                    .PopulationA = run.TheLand.PopulationA,
+                    .PopulationB = run.TheLand.PopulationB,
+                    .Generation = run.Generation});
 }
 
 std::optional<std::int64_t> CycleFinder::Step(const RunState& run,
@@ -23,22 +25,32 @@ std::optional<std::int64_t> CycleFinder::Step(const RunState& run,
   }
   distance_ += 1;
   const Land& land = run.TheLand;
-  // The counts first: most lands differ in them already.
-  if (land.PopulationA == savedA_ && land.PopulationB == savedB_ &&
-      land.Current == saved_) {
-    return distance_;
+  for (std::size_t i = 0; i < saved_.size(); ++i) {
+    const Saved& saved = saved_[i];
+    // The counts first: most lands differ in them already.
+    if (land.PopulationA == saved.PopulationA &&
+        land.PopulationB == saved.PopulationB && land.Current == saved.Cells) {
+      matched_ = i;
+      return run.Generation - saved.Generation;
+    }
   }
-  if (distance_ == power_) {
-    Save(land);
-    power_ *= 2;
-    distance_ = 0;
+  if (distance_ == nextSave_) {
+    Save(run);
+    nextSave_ = 2 * nextSave_ + 1;
   }
   return std::nullopt;
 }
 
 std::int64_t CycleFinder::FirstRepeat(std::int64_t period) const {
-  RunState behind = stretchStart_;
-  RunState ahead = stretchStart_;
+  // The land saved before the matched one is from before the cycle, or it
+  // would have matched first: the cycle starts after it.
+  const Saved& from = saved_[matched_ > 0 ? matched_ - 1 : 0];
+  RunState behind = replay_;
+  behind.TheLand.Current = from.Cells;
+  behind.TheLand.PopulationA = from.PopulationA;
+  behind.TheLand.PopulationB = from.PopulationB;
+  behind.Generation = from.Generation;
+  RunState ahead = behind;
   for (std::int64_t done = 0; done < period; ++done) {
     Advance(ahead);
   }

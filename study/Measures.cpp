@@ -105,9 +105,7 @@ PairCounts WithEmpty(PairCounts pairs, std::int32_t peopleA,
   return pairs;
 }
 
-// Built for processors with popcnt too, where it counts in one instruction.
-__attribute__((target_clones("popcnt", "default"))) PairCounts PairsOf(
-    const Columns& columns) {
+[[gnu::always_inline]] inline PairCounts PairsOfBody(const Columns& columns) {
   PairCounts pairs;
   std::int32_t peopleA = 0;
   std::int32_t peopleB = 0;
@@ -130,6 +128,22 @@ __attribute__((target_clones("popcnt", "default"))) PairCounts PairsOf(
     }
   }
   return WithEmpty(pairs, peopleA, peopleB);
+}
+
+// Built twice, as processors with popcnt count in one instruction. (Chosen
+// at the first call, not by the loader: resolvers the loader runs come
+// before a sanitizer's runtime is ready.)
+[[gnu::target("popcnt")]] PairCounts PopcntPairsOf(const Columns& columns) {
+  return PairsOfBody(columns);
+}
+PairCounts PlainPairsOf(const Columns& columns) { return PairsOfBody(columns); }
+bool HasPopcnt() {
+  static const bool has = __builtin_cpu_supports("popcnt") != 0;
+  return has;
+}
+
+PairCounts PairsOf(const Columns& columns) {
+  return HasPopcnt() ? PopcntPairsOf(columns) : PlainPairsOf(columns);
 }
 
 #define TOLVANE_POPCOUNTS gnu::target("avx512f,avx512bw,avx512vpopcntdq")
@@ -223,13 +237,19 @@ struct PairSums {
   return WithEmpty(pairs, Total(people), Total(peopleOfB));
 }
 
-const bool HasAvx512 = __builtin_cpu_supports("avx512f") != 0 &&
-                       __builtin_cpu_supports("avx512bw") != 0;
-const bool HasPopcounts =
-    HasAvx512 && __builtin_cpu_supports("avx512vpopcntdq") != 0;
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0 &&
+                          __builtin_cpu_supports("avx512bw") != 0;
+  return has;
+}
+bool HasPopcounts() {
+  static const bool has =
+      HasAvx512() && __builtin_cpu_supports("avx512vpopcntdq") != 0;
+  return has;
+}
 
 void BuildColumns(const Land& land, Columns& columns, bool vectors) {
-  if (vectors && HasAvx512) {
+  if (vectors && HasAvx512()) {
     Avx512Columns(land, columns);
   } else {
     BaselineColumns(land, columns);
@@ -243,7 +263,7 @@ void BuildColumns(const Land& land, Columns& columns, bool vectors) {
 PairCounts CountPairs(const Land& land, bool vectors) {
   Columns columns{};
   BuildColumns(land, columns, vectors);
-  return vectors && HasPopcounts ? Avx512PairsOf(columns) : PairsOf(columns);
+  return vectors && HasPopcounts() ? Avx512PairsOf(columns) : PairsOf(columns);
 }
 
 namespace {
@@ -385,11 +405,27 @@ void Persistence::Add(const Land& land) {
   }
 }
 
-__attribute__((target_clones("popcnt", "default"))) std::int32_t
-Persistence::Unchanged() const {
+namespace {
+
+[[gnu::always_inline]] inline std::int32_t ChangedBody(
+    const std::array<std::uint64_t, ChangeWords>& words) {
   std::int32_t changed = 0;
-  for (const std::uint64_t word : changed_) {
+  for (const std::uint64_t word : words) {
     changed += std::popcount(word);
   }
-  return CellCount - changed;
+  return changed;
+}
+[[gnu::target("popcnt")]] std::int32_t PopcntChanged(
+    const std::array<std::uint64_t, ChangeWords>& words) {
+  return ChangedBody(words);
+}
+std::int32_t PlainChanged(const std::array<std::uint64_t, ChangeWords>& words) {
+  return ChangedBody(words);
+}
+
+}  // namespace
+
+std::int32_t Persistence::Unchanged() const {
+  return CellCount -
+         (HasPopcnt() ? PopcntChanged(changed_) : PlainChanged(changed_));
 }
