@@ -32,9 +32,11 @@ const char* NameOf(SetupKind kind) {
   return "";
 }
 
-bool Seeded(const RunPlan& plan) {
+bool SeedsTheSetup(const RunPlan& plan) {
   return plan.Setup == SetupKind::Random && !plan.Start;
 }
+
+bool Seeded(const RunPlan& plan) { return SeedsTheSetup(plan) || plan.Reseed; }
 
 std::int64_t FirstGeneration(const RunPlan& plan) {
   return plan.Start ? plan.Start->Generation : 0;
@@ -47,6 +49,9 @@ RunState StartRun(const RunPlan& plan) {
   } else {
     SeedRandom(run.Random, 1);
     Setup(plan, run);
+  }
+  if (plan.Reseed && !SeedsTheSetup(plan)) {
+    SeedRandom(run.Random, plan.Seed);
   }
   for (const CellClick& click : plan.Clicks) {
     CycleCell(run.TheLand, click.X, click.Y);

@@ -13,7 +13,9 @@
 // clicks, the randomness slider, then "Run" for a number of generations.
 // Every draw follows from the random source's state, so the run is exact:
 // without a random set-up the source starts as the program does (seeded
-// with 1), and a random set-up seeds it as "Random People" does.
+// with 1) or as the saved land has it, and a random set-up seeds it as
+// "Random People" does. A replicate of any other start seeds the source
+// anew right after the start, before the first generation.
 
 enum class SetupKind { Empty, GroupA, GroupB, Random };
 
@@ -48,24 +50,31 @@ struct RunState {
 
 struct RunPlan {
   SetupKind Setup = SetupKind::Empty;
-  std::uint32_t Seed = 0;  // the calendar second, for SetupKind::Random
-  int Slider = 0;          // the randomness slider's position, 0..10
+  // The calendar second, for SetupKind::Random; with Reseed, the seed of
+  // the random source right after any other start.
+  std::uint32_t Seed = 0;
+  int Slider = 0;  // the randomness slider's position, 0..10
   std::vector<CellClick> Clicks;
   std::int64_t Generations = 0;  // >= 0, after the start
   // A saved land to start from, in place of the set-up, and the file it was
   // read from (for the records; empty for none).
   std::optional<RunState> Start;
   std::string StartFile;
+  bool Reseed = false;  // a replicate of a start other than the random set-up
 };
 
-// Whether the plan starts from the random set-up, the one start a seed
-// changes.
+// Whether the plan's run takes its seed: from the random set-up, or as a
+// replicate of another start.
 bool Seeded(const RunPlan& plan);
+
+// Whether the seed is the random set-up's (the press's second), not one
+// given to the random source after the start.
+bool SeedsTheSetup(const RunPlan& plan);
 
 // The generation the plan's run starts at: 0 after a set-up, the saved one
 // after a saved land.
 std::int64_t FirstGeneration(const RunPlan& plan);
 
-// The run's state as it starts: set up (or loaded), edited by the clicks,
-// the slider set.
+// The run's state as it starts: set up (or loaded), reseeded for a
+// replicate, edited by the clicks, the slider set.
 RunState StartRun(const RunPlan& plan);

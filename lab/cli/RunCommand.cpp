@@ -59,13 +59,8 @@ struct RunCommandPlan {
 RunPlan ParseRun(const RunOptions& options) {
   const bool seeded = !options.Seed.empty();
   const bool pressed = !options.Pressed.empty();
-  if (!options.Start.Land.empty() && (seeded || pressed)) {
-    throw InputError(
-        "--land starts from a saved land: it takes no --seed or "
-        "--pressed");
-  }
   RunPlan plan = ParseStart(options.Start);
-  if (plan.Setup == SetupKind::Random) {
+  if (SeedsTheSetup(plan)) {
     if (seeded == pressed) {
       throw InputError(
           "--setup random takes exactly one of --seed and --pressed");
@@ -73,8 +68,15 @@ RunPlan ParseRun(const RunOptions& options) {
     plan.Seed = pressed ? PressedSeed(options.Pressed)
                         : static_cast<std::uint32_t>(
                               ParseWhole(options.Seed, "--seed", 0, MostSeed));
-  } else if (seeded || pressed) {
-    throw InputError("--seed and --pressed go with --setup random only");
+  } else if (pressed) {
+    throw InputError(
+        "--pressed is the time \"Random People\" was pressed: it goes with "
+        "--setup random only (--seed N seeds any other start)");
+  } else if (seeded) {
+    // A replicate: the random source seeded anew right after the start.
+    plan.Seed = static_cast<std::uint32_t>(
+        ParseWhole(options.Seed, "--seed", 0, MostSeed));
+    plan.Reseed = true;
   }
   // A saved land keeps its own birth threshold unless the slider is given.
   plan.Slider = !options.Slider.empty()
@@ -134,6 +136,7 @@ QJsonObject RunFacts(const RunPlan& plan, MeasureSet measures) {
   runs["start"] = StartFacts(plan);
   if (Seeded(plan)) {
     runs["seed"] = static_cast<double>(plan.Seed);
+    runs["seed_for"] = SeedUse(plan);
   }
   runs["slider"] = plan.Slider;
   runs["generations"] = static_cast<double>(plan.Generations);
@@ -221,8 +224,9 @@ CommandAction DeclareRun(CLI::App& command) {
                   "its generation, random source and slider");
   command
       .add_option("--seed", run.Seed,
-                  "For random: the seed, the calendar second of the press "
-                  "(0..4294967295)")
+                  "For random: the seed, the calendar second of the press; "
+                  "for any other start: a replicate, the random source "
+                  "seeded with it right after the start (0..4294967295)")
       ->type_name("N");
   command
       .add_option("--pressed", run.Pressed,

@@ -109,15 +109,21 @@ QJsonObject StartFacts(const RunPlan& plan) {
   return start;
 }
 
+QString SeedUse(const RunPlan& plan) {
+  return SeedsTheSetup(plan)
+             ? QStringLiteral("the random set-up")
+             : QStringLiteral("the random source after the start");
+}
+
 std::string StartCaption(const RunPlan& plan, bool withSeed) {
   std::string caption;
   if (plan.Start) {
     caption = "land " + Echoed(plan.StartFile);
   } else {
     caption = std::string("set-up ") + NameOf(plan.Setup);
-    if (withSeed && plan.Setup == SetupKind::Random) {
-      caption += ", seed " + std::to_string(plan.Seed);
-    }
+  }
+  if (withSeed && Seeded(plan)) {
+    caption += ", seed " + std::to_string(plan.Seed);
   }
   if (!plan.Clicks.empty()) {
     caption += ", " + std::to_string(plan.Clicks.size()) +

@@ -80,16 +80,16 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepCommandPlan command;
   SweepPlan& plan = command.Sweep;
   plan.Start = ParseStart(options.Start);
-  const bool seeded = Seeded(plan);
   for (const std::int64_t slider :
        ParseValues(options.Sliders, "--slider", 0, BirthChances)) {
     plan.Sliders.push_back(static_cast<int>(slider));
   }
-  if (seeded == options.Seeds.empty()) {
-    throw InputError(seeded ? "--seeds is required with --setup random"
-                            : "--seeds go with --setup random only");
+  if (SeedsTheSetup(plan.Start) && options.Seeds.empty()) {
+    throw InputError("--seeds is required with --setup random");
   }
-  if (seeded) {
+  // With any other start the seeds make replicates of it.
+  plan.Start.Reseed = !SeedsTheSetup(plan.Start) && !options.Seeds.empty();
+  if (Seeded(plan)) {
     const auto [firstSeed, lastSeed] =
         ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
     plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
@@ -145,6 +145,9 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
       Seeded(plan) ? std::to_string(plan.FirstSeed) + ".." +
                          std::to_string(plan.LastSeed)
                    : std::string());
+  if (Seeded(plan)) {
+    runs["seed_for"] = SeedUse(plan.Start);
+  }
   runs["generations"] = static_cast<double>(plan.Generations);
   runs["every"] = static_cast<double>(plan.Every);
   runs["runs"] = static_cast<double>(SweepRuns(plan));
@@ -284,8 +287,9 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->capture_default_str();
   command
       .add_option("--seeds", sweep.Seeds,
-                  "For random: seeds A..B (calendar seconds, "
-                  "0..4294967295)")
+                  "Seeds A..B (0..4294967295): for random, calendar "
+                  "seconds; for any other start, replicates of it, the "
+                  "random source seeded with each right after the start")
       ->type_name("A..B");
   command.add_option("--generations", sweep.Generations, "Generations per run")
       ->type_name("N")

@@ -227,3 +227,38 @@ TEST(Sweep, StandingStillIsAPeriodOfOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// With seeds, any start makes replicates: each run is the start with its
+// random source seeded anew right after it.
+TEST(Sweep, SeedsMakeReplicatesOfAnyStart) {
+  const RunPlan clicked{
+      .Setup = SetupKind::GroupA,
+      .Clicks = {{50, 50}, {51, 50}, {50, 51}, {51, 51}, {52, 52}}};
+  const RunPlan saved{
+      .Start = StartRun({.Setup = SetupKind::Random, .Seed = 3}),
+      .StartFile = "saved.rle"};
+  for (const RunPlan& from : {clicked, saved}) {
+    SweepPlan plan = Plan({5}, 4, 6, 30);
+    plan.Start = from;
+    plan.Start.Reseed = true;
+    plan.Every = 1;
+    const std::vector<SweepRow> rows = RunSweep(plan);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_NE(rows[0].Steps, rows[1].Steps) << "the seeds make other runs";
+    for (const SweepRow& row : rows) {
+      RunPlan unseeded = from;
+      unseeded.Slider = 5;
+      RunState run = StartRun(unseeded);
+      SeedRandom(run.Random, *row.Seed);
+      std::vector<GenerationRow> expected = {StartRow(run)};
+      for (int generation = 0; generation < 30; ++generation) {
+        expected.push_back(Advance(run));
+      }
+      EXPECT_EQ(row.Steps, expected) << "seed " << *row.Seed;
+    }
+  }
+}
+
+}  // namespace

@@ -53,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
             "YYYY-MM-DD HH:MM:SS"},
         BadInput{"RandomWithoutSeed", "run --csv out.csv --setup random",
                  "--seed"},
-        BadInput{"SeedWithoutRandom", "run --csv out.csv --seed 4",
-                 "--setup random"},
+        // Any start takes a seed, for a replicate, within the seeds' range.
+        BadInput{"ReplicateSeedTooLarge", "run --csv out.csv --seed 4294967296",
+                 "--seed: '4294967296' is not a whole number in 0..4294967295"},
         BadInput{"NegativeGenerations", "run --csv out.csv --generations -5",
                  "--generations"},
         BadInput{"PictureBeyondTheRun",
@@ -100,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "--save-land and --save-at go together"},
         BadInput{"FramesWithoutEvery", "run --frames out",
                  "--frames and --every go together"},
+        BadInput{"PressedWithoutTheRandomSetUp",
+                 "run --setup group-a --pressed '2024-01-01 12:00:00'",
+                 "--pressed is the time \"Random People\" was pressed"},
         BadInput{"UnknownMeasure", "run --measures pairs,colours",
                  "--measures: 'colours' is not one of pairs, persistence or "
                  "clusters"},

@@ -95,3 +95,34 @@ TEST(SavedLand, OpensAsAPatternInGolly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeds make replicates of a saved land, in run and sweep alike, and the
+// sidecars say what the seed seeded.
+TEST(SavedLand, ReplicatesFollowTheirSeeds) {
+  QTemporaryDir folder;
+  const Result made = Shell(
+      "$LAB run --setup random --seed 42 --slider 4 --generations 20 "
+      "--save-land saved.rle --save-at 20 --csv /dev/null && for s in 5 6; do "
+      "$LAB run --land saved.rle --seed $s --generations 15 --csv run$s.csv "
+      "|| exit; done; $LAB sweep --land saved.rle --slider 4 --seeds 5..6 "
+      "--generations 15 --every 1 --steps steps.csv --csv /dev/null && cut "
+      "-d, -f3- steps.csv",
+      folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  const std::string five = Contents(folder.filePath("run5.csv"));
+  const std::string six = Contents(folder.filePath("run6.csv"));
+  EXPECT_NE(five, six);
+  EXPECT_EQ(made.Out, five + six.substr(six.find('\n') + 1))
+      << "the sweep's replicates are the runs with those seeds";
+  const QJsonObject runs =
+      QJsonDocument::fromJson(
+          QByteArray::fromStdString(Contents(folder.filePath("run5.csv.json"))))
+          .object()["runs"]
+          .toObject();
+  EXPECT_EQ(runs["seed"].toInt(), 5);
+  EXPECT_EQ(runs["seed_for"].toString(), "the random source after the start");
+}
+
+}  // namespace
