@@ -25,8 +25,10 @@ AtGenerationsPlan ParseAtGenerations(const std::string& path,
 AtGenerations::AtGenerations(const std::string& option,
                              const AtGenerationsPlan& plan, OutputSet& outputs)
     : outputs_(outputs), generations_(plan.Generations) {
-  for (const std::string& path : plan.Paths) {
-    ids_.push_back(outputs.Declare(option, path));
+  for (std::size_t i = 0; i < plan.Paths.size(); ++i) {
+    ids_.push_back(outputs.Declare(
+        option, plan.Paths[i], {},
+        {{"generation", static_cast<double>(plan.Generations[i])}}));
   }
 }
 

@@ -20,8 +20,8 @@ AtGenerationsPlan ParseAtGenerations(const std::string& path,
                                      const std::string& option,
                                      std::int64_t first, std::int64_t last);
 
-// Those outputs declared in a command's set, handed out in turn as their
-// generations come.
+// Those outputs declared in a command's set, each with its generation for
+// its sidecar, handed out in turn as their generations come.
 class AtGenerations {
  public:
   AtGenerations(const std::string& option, const AtGenerationsPlan& plan,

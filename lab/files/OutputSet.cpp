@@ -7,8 +7,10 @@
 
 OutputSet::Id OutputSet::Declare(const std::string& option,
                                  const std::string& path,
-                                 const std::string& sidecarOption) {
+                                 const std::string& sidecarOption,
+                                 const QJsonObject& facts) {
   outputAt_.push_back(declared_.size());
+  facts_.push_back(facts);
   sidecarOptions_.push_back(sidecarOption.empty() ? option : sidecarOption);
   declared_.push_back({option, path});
   return outputAt_.size() - 1;
@@ -47,6 +49,6 @@ void OutputSet::Open(const QJsonObject& runs) {
         std::make_unique<Output>(declared.Path, declared.Option));
   }
   for (Id id = 0; id < outputs_.size(); ++id) {
-    outputs_[id]->SetSidecar(Sidecar(sidecarOptions_[id], runs));
+    outputs_[id]->SetSidecar(Sidecar(sidecarOptions_[id], runs, facts_[id]));
   }
 }

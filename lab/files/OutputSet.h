@@ -25,9 +25,11 @@ class OutputSet {
   };
 
   // `sidecarOption` is the option its sidecar names, when not its own (a
-  // merged file is what its parts were).
+  // merged file is what its parts were); `facts` are its own, for its
+  // sidecar (a picture's generation).
   Id Declare(const std::string& option, const std::string& path,
-             const std::string& sidecarOption = {});
+             const std::string& sidecarOption = {},
+             const QJsonObject& facts = {});
   // A path no output may be, named `what` in messages.
   void Reserve(const std::string& what, const std::string& path);
 
@@ -45,6 +47,7 @@ class OutputSet {
 
   std::vector<Declared> declared_;
   std::vector<std::string> sidecarOptions_;  // by Id; empty for reserved
+  std::vector<QJsonObject> facts_;           // by Id
   std::vector<std::size_t> outputAt_;        // the Declared of each Id
   std::vector<std::unique_ptr<Output>> outputs_;
 };

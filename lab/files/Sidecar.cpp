@@ -1,7 +1,5 @@
 #include "Sidecar.h"
 
-#include "CsvOutputs.h"
-
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -11,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "CsvOutputs.h"
 #include "InputError.h"
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 std::vector<std::string> commandLine;
 
 std::string SidecarText(const std::string& option, const QJsonObject& runs,
-                        const QJsonObject& file) {
+                        const QJsonObject& facts, const QJsonObject& file) {
   QJsonArray words;
   for (const std::string& word : commandLine) {
     words.append(QString::fromLocal8Bit(word.c_str()));
@@ -30,6 +29,9 @@ std::string SidecarText(const std::string& option, const QJsonObject& runs,
   sidecar["date"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
   sidecar["output"] = QString::fromStdString(option);
   sidecar["runs"] = runs;
+  for (auto fact = facts.begin(); fact != facts.end(); ++fact) {
+    sidecar[fact.key()] = fact.value();
+  }
   if (!file.isEmpty()) {
     sidecar["file"] = file;
   }
@@ -72,17 +74,18 @@ QJsonObject FileFacts(const std::string& path, bool csv) {
 }
 
 Output::SidecarMaker Sidecar(const std::string& option,
-                             const QJsonObject& runs) {
+                             const QJsonObject& runs,
+                             const QJsonObject& facts) {
   const bool csv = IsCsvOption(option);
-  return [option, runs, csv](const std::string& written) {
-    return SidecarText(option, runs, FileFacts(written, csv));
+  return [option, runs, facts, csv](const std::string& written) {
+    return SidecarText(option, runs, facts, FileFacts(written, csv));
   };
 }
 
 void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
                     const QJsonObject& runs) {
   Output file(sidecarPath, option + " sidecar");
-  file.Write(SidecarText(option, runs, {}));
+  file.Write(SidecarText(option, runs, {}, {}));
   file.Commit();
 }
 

@@ -17,8 +17,11 @@ void RecordCommandLine(int argc, char** argv);
 // The sidecar of the output for `option`, for Output::SetSidecar. Besides
 // the above it says what the file holds: `file` has its `bytes`, its SHA-256
 // `sha256` and, for the CSV outputs, its `rows` below the header.
+// `facts` are the output's own, each a key of the sidecar (a picture's
+// "generation").
 Output::SidecarMaker Sidecar(const std::string& option,
-                             const QJsonObject& runs);
+                             const QJsonObject& runs,
+                             const QJsonObject& facts = {});
 
 // What `file` holds, as a sidecar's `file` says it; throws InputError when it
 // cannot be read. `csv` counts its rows.

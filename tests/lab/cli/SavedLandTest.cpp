@@ -121,6 +121,12 @@ TEST(SavedLand, ReplicatesFollowTheirSeeds) {
           QByteArray::fromStdString(Contents(folder.filePath("run5.csv.json"))))
           .object()["runs"]
           .toObject();
+  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(Contents(
+                                        folder.filePath("saved.rle.json"))))
+                .object()["generation"]
+                .toInt(),
+            20)
+      << "an output made at a generation names it";
   EXPECT_EQ(runs["seed"].toInt(), 5);
   EXPECT_EQ(runs["seed_for"].toString(), "the random source after the start");
 }

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <regex>
 #include <string>
 
 #include "LabProgram.h"
@@ -117,7 +118,13 @@ TEST_F(ShardedSweep, SidecarsSayTheToolTheCommandLineTheDateAndTheRuns) {
       QJsonDocument::fromJson(QByteArray::fromStdString(File("part1.csv.json")))
           .object();
   EXPECT_EQ(sidecar["tool"].toString(), "tolvane-lab");
-  EXPECT_FALSE(sidecar["version"].toString().isEmpty());
+  // The build's identity: the version, and the commit where the sources
+  // are a checkout, as --version says it.
+  const std::string version = sidecar["version"].toString().toStdString();
+  EXPECT_TRUE(std::regex_match(
+      version, std::regex(R"(\d+\.\d+\.\d+(\+[0-9a-f]{12}(\.modified)?)?)")))
+      << version;
+  EXPECT_EQ(Shell("$LAB --version", folder.path()).Out, version + "\n");
   EXPECT_EQ(sidecar["command_line"].toArray().at(1).toString(), "sweep");
   EXPECT_TRUE(sidecar["command_line"].toArray().contains("--shard"));
   EXPECT_TRUE(

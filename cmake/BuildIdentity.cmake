@@ -1,0 +1,27 @@
+# The build's identity, taken as the build is configured: the version, and
+# where the sources are a git checkout, the commit and whether the tree was
+# modified from it ("0.1.0+1a2b3c4d5e6f", "0.1.0+1a2b3c4d5e6f.modified").
+# What the lab says to --version and writes in every sidecar, so that two
+# builds can be told apart and merge refuses parts of different ones.
+set(TOLVANE_BUILD "${PROJECT_VERSION}")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(
+    COMMAND ${GIT_EXECUTABLE} rev-parse --short=12 HEAD
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE tolvane_commit
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE tolvane_no_commit
+    ERROR_QUIET)
+  if(tolvane_no_commit EQUAL 0 AND tolvane_commit)
+    execute_process(
+      COMMAND ${GIT_EXECUTABLE} status --porcelain --untracked-files=no
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE tolvane_changes
+      ERROR_QUIET)
+    set(TOLVANE_BUILD "${PROJECT_VERSION}+${tolvane_commit}")
+    if(tolvane_changes)
+      string(APPEND TOLVANE_BUILD ".modified")
+    endif()
+  endif()
+endif()
