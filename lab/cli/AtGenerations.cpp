@@ -4,13 +4,21 @@
 
 #include "NumberedPath.h"
 #include "Numbers.h"
+#include "RunBounds.h"
 
 AtGenerationsPlan ParseAtGenerations(const std::string& path,
                                      const std::string& text,
                                      const std::string& option,
                                      std::int64_t first, std::int64_t last) {
   AtGenerationsPlan plan;
-  plan.Generations = ParseList(text, option, first, last);
+  plan.Generations = ParseList(text, option, 0, MostGenerations);
+  for (const std::int64_t generation : plan.Generations) {
+    if (generation < first || generation > last) {
+      throw InputError(option + ": " + std::to_string(generation) +
+                       " is outside this run's generations " +
+                       std::to_string(first) + ".." + std::to_string(last));
+    }
+  }
   std::sort(plan.Generations.begin(), plan.Generations.end());
   plan.Generations.erase(
       std::unique(plan.Generations.begin(), plan.Generations.end()),

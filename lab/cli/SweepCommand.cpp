@@ -105,17 +105,14 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
     throw InputError(stepped ? "--steps and --stats need --every"
                              : "--every goes with --steps or --stats");
   }
-  // The tables have a block of rows for each slider position.
-  if (options.Tables.Any()) {
-    std::vector<int> seen;
-    for (const int slider : plan.Sliders) {
-      if (std::find(seen.begin(), seen.end(), slider) != seen.end()) {
-        throw InputError("--slider: " + std::to_string(slider) +
-                         " is given twice, and the tables have one block "
-                         "of rows for each position");
-      }
-      seen.push_back(slider);
+  // A position given twice would make its runs twice over.
+  std::vector<int> seen;
+  for (const int slider : plan.Sliders) {
+    if (std::find(seen.begin(), seen.end(), slider) != seen.end()) {
+      throw InputError("--slider: " + std::to_string(slider) +
+                       " is given twice");
     }
+    seen.push_back(slider);
   }
   plan.Measures = ParseMeasures(options.Measures);
   if (!options.Every.empty()) {

@@ -194,8 +194,8 @@ Output::Output(const std::string& path, const std::string& option)
   struct stat status {};
   const bool exists = stat(target_.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) {
-    throw OutputError(option_ + ": cannot write '" + Echoed(path_) +
-                      "': it is a folder");
+    throw OutputError(option_ + ": cannot write " + OutputName(path_) +
+                      ": it is a folder");
   }
   if (exists && !S_ISREG(status.st_mode)) {
     fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -303,8 +303,18 @@ void Output::Commit() {
 }
 
 void Output::Fail(int error, const std::string& doing) {
-  throw OutputError(option_ + ": " + doing + " '" + Echoed(path_) +
-                    "': " + std::strerror(error));
+  throw OutputError(option_ + ": " + doing + " " + OutputName(path_) + ": " +
+                    std::strerror(error));
+}
+
+std::string OutputName(const std::string& path) {
+  if (path == "-") {
+    return "standard output";
+  }
+  std::string name = "'";
+  name += Echoed(path);
+  name += '\'';
+  return name;
 }
 
 void WriteLine(Output& output, const std::string& line) {

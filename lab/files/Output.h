@@ -69,6 +69,9 @@ class Output {
   SidecarMaker sidecar_;
 };
 
+// A path as messages name it: "standard output" for "-", else quoted.
+std::string OutputName(const std::string& path);
+
 // One line of text, ended.
 void WriteLine(Output& output, const std::string& line);
 

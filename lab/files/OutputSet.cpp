@@ -29,8 +29,10 @@ void OutputSet::RequireDistinct() const {
     }
     const auto [at, added] = seen.emplace(OutputIdentity(path), option);
     if (!added) {
-      throw InputError(option + ": '" + Echoed(path) + "' is also the " +
-                       at->second + " output");
+      throw InputError(
+          option + ": " + OutputName(path) + " is also the " + at->second +
+          " output" +
+          (path == "-" ? " (which writes there unless given a file)" : ""));
     }
   };
   for (const auto& [option, path] : declared_) {

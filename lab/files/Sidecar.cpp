@@ -73,8 +73,7 @@ QJsonObject FileFacts(const std::string& path, bool csv) {
   return facts;
 }
 
-Output::SidecarMaker Sidecar(const std::string& option,
-                             const QJsonObject& runs,
+Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
                              const QJsonObject& facts) {
   const bool csv = IsCsvOption(option);
   return [option, runs, facts, csv](const std::string& written) {
@@ -91,6 +90,11 @@ void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
 
 QJsonObject ReadSidecar(const std::string& path) {
   QFile file(QString::fromLocal8Bit(path.c_str()));
+  if (!file.exists()) {
+    throw InputError("'" + Echoed(path) +
+                     "' is missing: the sidecar beside each output says how "
+                     "it was made, and is needed to read it back");
+  }
   if (!file.open(QIODevice::ReadOnly)) {
     throw InputError("cannot read '" + Echoed(path) +
                      "': " + file.errorString().toStdString());

@@ -19,8 +19,7 @@ void RecordCommandLine(int argc, char** argv);
 // `sha256` and, for the CSV outputs, its `rows` below the header.
 // `facts` are the output's own, each a key of the sidecar (a picture's
 // "generation").
-Output::SidecarMaker Sidecar(const std::string& option,
-                             const QJsonObject& runs,
+Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
                              const QJsonObject& facts = {});
 
 // What `file` holds, as a sidecar's `file` says it; throws InputError when it

@@ -113,10 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"StatsWithoutEvery",
                  "sweep --csv out.csv --seeds 1..2 --stats stats.csv",
                  "--steps and --stats need --every"},
-        BadInput{"TablesOfASliderTwice",
-                 "sweep --csv out.csv --seeds 1..2 --slider 3,4,3 --summary "
-                 "summary.csv",
+        BadInput{"ASliderTwice",
+                 "sweep --csv out.csv --seeds 1..2 --slider 3,4,3",
                  "--slider: 3 is given twice"},
+        BadInput{"StepsToStandardOutputBesideTheCsv",
+                 "sweep --seeds 1..2 --every 5 --steps -",
+                 "--steps: standard output is also the --csv output (which "
+                 "writes there unless given a file)"},
         BadInput{"SurvivalPlotOfAnUnknownFormat",
                  "sweep --csv out.csv --seeds 1..2 --plot-survival plot.jpg",
                  "--plot-survival: 'plot.jpg' should end in .png or .svg"},
@@ -133,5 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "02:30:00'",
                  "skips it"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Refusals that need a file made first: the message names the fault in the
+// lab's own words.
+TEST(LaterRefusals, SayWhatIsWrong) {
+  struct Case {
+    const char* Prepare;
+    const char* Arguments;
+    const char* Says;
+  };
+  for (const Case& c :
+       {Case{"$LAB run --setup random --seed 1 --generations 40 --save-land "
+             "l.rle --save-at 40 --csv /dev/null",
+             "run --land l.rle --generations 5 --save-land m.rle --save-at 10",
+             "--save-at: 10 is outside this run's generations 40..45"},
+        Case{"$LAB sweep --seeds 1..2 --csv lone.csv && rm lone.csv.json",
+             "merge --out m.csv lone.csv",
+             "'lone.csv.json' is missing: the sidecar beside each output says "
+             "how it was made, and is needed to read it back"}}) {
+    QTemporaryDir folder;
+    ASSERT_EQ(Shell(c.Prepare, folder.path()).ExitCode, 0) << c.Prepare;
+    const Result outcome = RunLab(c.Arguments, folder.path());
+    EXPECT_EQ(outcome.ExitCode, 2);
+    EXPECT_NE(outcome.Out.find(c.Says), std::string::npos) << outcome.Out;
+  }
+}
 
 }  // namespace
