@@ -13,6 +13,24 @@
 
 bool Seeded(const SweepPlan& plan) { return Seeded(plan.Start); }
 
+std::string SeedsText(const SweepPlan& plan) {
+  if (!Seeded(plan)) {
+    return {};
+  }
+  if (plan.SeedList.empty()) {
+    return std::to_string(plan.FirstSeed) + ".." +
+           std::to_string(plan.LastSeed);
+  }
+  std::string text;
+  for (const std::uint32_t seed : plan.SeedList) {
+    if (!text.empty()) {
+      text += ',';
+    }
+    text += std::to_string(seed);
+  }
+  return text;
+}
+
 std::uint64_t SweepRuns(const SweepPlan& plan) {
   return plan.Sliders.size() * SeedsPerSlider(plan);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Measures.h"
@@ -25,6 +26,8 @@ struct SweepPlan {
   std::vector<int> Sliders;  // each 0..10
   std::uint32_t FirstSeed = 0;
   std::uint32_t LastSeed = 0;  // >= FirstSeed
+  // The seeds in this order in place of FirstSeed..LastSeed, if any.
+  std::vector<std::uint32_t> SeedList;
   std::int64_t Generations = 0;
   int Jobs = 1;  // worker threads, >= 1
   // What every run starts from; its Seed and Slider are the sweep's.
@@ -35,8 +38,13 @@ struct SweepPlan {
   std::optional<Shard> Part;
 };
 
-// Whether the runs take the plan's seeds: the random set-up only.
+// Whether the runs take the plan's seeds: from the random set-up, or as
+// replicates of another start.
 bool Seeded(const SweepPlan& plan);
+
+// The plan's seeds as the records write them: "A..B" or "A,B,C"; empty for
+// none.
+std::string SeedsText(const SweepPlan& plan);
 
 // How many runs the whole sweep has (sliders outer, seeds inner).
 std::uint64_t SweepRuns(const SweepPlan& plan);

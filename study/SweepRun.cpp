@@ -147,7 +147,7 @@ class RunMaker {
   RunPlan Start() const {
     RunPlan start = plan_.Start;
     start.Slider = row_.Slider;
-    start.Seed = row_.Seed.value_or(plan_.FirstSeed);
+    start.Seed = row_.Seed.value_or(0);
     return start;
   }
 
@@ -239,7 +239,12 @@ class RunMaker {
 }  // namespace
 
 std::uint64_t SeedsPerSlider(const SweepPlan& plan) {
-  return Seeded(plan) ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1 : 1;
+  if (!Seeded(plan)) {
+    return 1;
+  }
+  return plan.SeedList.empty()
+             ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1
+             : plan.SeedList.size();
 }
 
 SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
@@ -247,7 +252,9 @@ SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
   SweepRow row;
   row.Slider = plan.Sliders[index / seeds];
   if (Seeded(plan)) {
-    row.Seed = plan.FirstSeed + static_cast<std::uint32_t>(index % seeds);
+    row.Seed = plan.SeedList.empty()
+                   ? plan.FirstSeed + static_cast<std::uint32_t>(index % seeds)
+                   : plan.SeedList[index % seeds];
   }
   return row;
 }

@@ -1,6 +1,7 @@
 #include "MergeTables.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -77,15 +78,20 @@ std::map<int, std::uint64_t> RunsAt(const QJsonObject& runs) {
   for (const QJsonValue slider : runs["sliders"].toArray()) {
     plan.Sliders.push_back(slider.toInt());
   }
-  // "A..B", as the sweep wrote it; empty for a start without seeds.
+  // "A..B" or "A,B,C", as the sweep wrote it; empty for a start without
+  // seeds.
   const std::string seeds = runs["seeds"].toString().toStdString();
   const std::size_t dots = seeds.find("..");
-  plan.Start.Setup =
-      dots != std::string::npos ? SetupKind::Random : SetupKind::Empty;
+  plan.Start.Setup = seeds.empty() ? SetupKind::Empty : SetupKind::Random;
   if (dots != std::string::npos) {
     const Fields span = {seeds.substr(0, dots), seeds.substr(dots + 2)};
     plan.FirstSeed = WholeField<std::uint32_t>("its sidecar", span, 0);
     plan.LastSeed = WholeField<std::uint32_t>("its sidecar", span, 1);
+  } else if (!seeds.empty()) {
+    // Only their number matters here.
+    plan.SeedList.resize(
+        static_cast<std::size_t>(std::count(seeds.begin(), seeds.end(), ',')) +
+        1);
   }
   const QJsonObject shard = runs["shard"].toObject();
   plan.Part =

@@ -90,10 +90,17 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   // With any other start the seeds make replicates of it.
   plan.Start.Reseed = !SeedsTheSetup(plan.Start) && !options.Seeds.empty();
   if (Seeded(plan)) {
-    const auto [firstSeed, lastSeed] =
-        ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
-    plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
-    plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
+    if (options.Seeds.find("..") != std::string::npos) {
+      const auto [firstSeed, lastSeed] =
+          ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
+      plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
+      plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
+    } else {
+      for (const std::int64_t seed :
+           ParseList(options.Seeds, "--seeds", 0, MostSeed)) {
+        plan.SeedList.push_back(static_cast<std::uint32_t>(seed));
+      }
+    }
   }
   plan.Generations = ParseGenerations(options.Generations, plan.Start);
   plan.Jobs =
@@ -138,10 +145,7 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
   QJsonObject runs;
   runs["start"] = StartFacts(plan.Start);
   runs["sliders"] = sliders;
-  runs["seeds"] = QString::fromStdString(
-      Seeded(plan) ? std::to_string(plan.FirstSeed) + ".." +
-                         std::to_string(plan.LastSeed)
-                   : std::string());
+  runs["seeds"] = QString::fromStdString(SeedsText(plan));
   if (Seeded(plan)) {
     runs["seed_for"] = SeedUse(plan.Start);
   }
@@ -160,8 +164,7 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
 std::string SweepCaption(const SweepPlan& plan) {
   std::string caption = StartCaption(plan.Start, false);
   if (Seeded(plan)) {
-    caption += ", seeds " + std::to_string(plan.FirstSeed) + ".." +
-               std::to_string(plan.LastSeed);
+    caption += ", seeds " + SeedsText(plan);
   }
   caption += ", " + std::to_string(plan.Generations) + " generations, " +
              std::to_string(RunsOf(plan).Count) + " runs";
@@ -283,11 +286,12 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "Slider positions, A..B or A,B,C (0..10)")
       ->capture_default_str();
   command
-      .add_option("--seeds", sweep.Seeds,
-                  "Seeds A..B (0..4294967295): for random, calendar "
-                  "seconds; for any other start, replicates of it, the "
-                  "random source seeded with each right after the start")
-      ->type_name("A..B");
+      .add_option(
+          "--seeds", sweep.Seeds,
+          "Seeds A..B, A,B,C or one (0..4294967295): for random, calendar "
+          "seconds; for any other start, replicates of it, the "
+          "random source seeded with each right after the start")
+      ->type_name("SEEDS");
   command.add_option("--generations", sweep.Generations, "Generations per run")
       ->type_name("N")
       ->capture_default_str();

@@ -34,6 +34,18 @@ TEST(Sweep, SameRowsInTheSameOrderWithOneOrSeveralWorkers) {
   EXPECT_EQ(alone[17].Seed, 105U);
 }
 
+TEST(Sweep, ListedSeedsAreRunInTheirOrder) {
+  SweepPlan plan = Plan({3, 6}, 0, 0, 20);
+  plan.SeedList = {9, 2, 9};
+  std::vector<std::pair<int, std::uint32_t>> runs;
+  for (const SweepRow& row : RunSweep(plan)) {
+    runs.emplace_back(row.Slider, *row.Seed);
+  }
+  EXPECT_EQ(runs, (std::vector<std::pair<int, std::uint32_t>>{
+                      {3, 9}, {3, 2}, {3, 9}, {6, 9}, {6, 2}, {6, 9}}));
+  EXPECT_EQ(SeedsText(plan), "9,2,9");
+}
+
 TEST(Sweep, FinalPopulationsAreThoseOfTheReplayedRun) {
   const std::vector<SweepRow> rows = RunSweep(Plan({3}, 9, 9, 120));
   ASSERT_EQ(rows.size(), 1U);

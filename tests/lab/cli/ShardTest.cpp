@@ -189,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         TableSweep{"SeedsCutWithinSliders",
                    "--slider 0,6,10 --seeds 1..7 --generations 100", "4",
                    false},
+        TableSweep{"SeedsListed", "--slider 2,7 --seeds 9,3,5 --generations 80",
+                   "2", false},
         // Without B every A dies at once: each position's groups die out.
         TableSweep{"OneRunASlider",
                    "--setup group-a --slider 0..10 "
