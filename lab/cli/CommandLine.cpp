@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Command.h"
+#include "HelpFormatter.h"
 #include "HelpText.h"
 #include "InputError.h"
 #include "LabCommands.h"
 #include "Output.h"
+#include "ParseMessages.h"
 #include "Sidecar.h"
 
 namespace {
@@ -28,6 +30,8 @@ int RunLab(int argc, char** argv) {
   RecordCommandLine(argc, argv);
   CLI::App app{"Replays, measures, sweeps and pictures runs of Tolvane."};
   app.name("tolvane-lab");
+  // Before the commands are added: they take the formatter they find.
+  app.formatter(std::make_shared<HelpFormatter>(HelpWidth()));
   app.set_version_flag("--version", TOLVANE_VERSION);
   app.require_subcommand(1);
 
@@ -40,16 +44,20 @@ int RunLab(int argc, char** argv) {
   }
   // Before the commands are added, as they take it for their own unless
   // they set one.
-  app.footer(
-      "Every draw of a run follows from its seed and the scan order, so a run\n"
-      "is replayed exactly. See " +
-      helps + ".");
+  app.footer(Wrapped(
+      "Every draw of a run follows from its seed and the scan order, so a "
+      "run is replayed exactly. See " +
+      helps + "."));
   std::vector<std::pair<CLI::App*, CommandAction>> declared;
   for (const Command& command : Commands()) {
     CLI::App* subcommand = app.add_subcommand(command.Name, command.Summary);
     declared.emplace_back(subcommand, command.Declare(*subcommand));
   }
 
+  if (argc > 1 && argv[1][0] == '-' && std::string(argv[1]) != "--help" &&
+      std::string(argv[1]) != "-h" && std::string(argv[1]) != "--version") {
+    return Fail(UnknownFirstOption(argv[1]));
+  }
   if (argc > 1 && argv[1][0] != '-' &&
       std::find(names.begin(), names.end(), argv[1]) == names.end()) {
     return Fail("unknown command '" + Echoed(argv[1]) + "'; the commands are " +
@@ -70,7 +78,7 @@ int RunLab(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    return Fail(error.what());
+    return Fail(ParseMessage(app, error, argc, argv));
   } catch (const BrokenPipe&) {
     // The reader has gone, as with "| head": end quietly, as a broken pipe
     // ends a command-line tool.

@@ -18,8 +18,7 @@ const std::array<Command, 3> Table = {{
      "Many runs: every slider position with every seed, from one start.",
      DeclareSweep},
     {"merge",
-     "Join the shards of a sweep (sweep --shard) into what the sweep writes "
-     "on one machine.",
+     "Join the shards of a sweep (sweep --shard) as one machine writes it.",
      DeclareMerge},
 }};
 

@@ -23,8 +23,12 @@ void AddMeasuresOption(CLI::App& command, std::string& text,
                        const std::string& rows) {
   std::string columns;
   for (std::size_t i = 0; i < MeasureNames.size(); ++i) {
+    std::vector<std::string> names;
+    for (const auto& column : MeasureTables[i].Columns) {
+      names.emplace_back(column.Name);
+    }
     columns += std::string(i == 0 ? "" : "; ") + MeasureNames[i].Name + ": " +
-               CsvHeader(MeasureTables[i].Columns);
+               Listed(names, "and");
   }
   command
       .add_option("--measures", text,

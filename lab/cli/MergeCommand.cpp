@@ -7,6 +7,7 @@
 
 #include "Command.h"
 #include "CsvOutputs.h"
+#include "HelpText.h"
 #include "InputError.h"
 #include "MergeTables.h"
 #include "OutputSet.h"
@@ -165,5 +166,12 @@ CommandAction DeclareMerge(CLI::App& command) {
                   "--stats files, each beside its sidecar")
       ->type_name("PART")
       ->required();
+  command.footer(Wrapped(
+      "The parts may come in any order: their sidecars say which shard of "
+      "which sweep each is, and merge checks each against its sidecar. CSV "
+      "rows are joined in shard order, the header once; the summary, "
+      "survival and statistics tables are made anew from the parts' counts. "
+      "The result is the file the sweep writes on one machine, byte for "
+      "byte."));
   return [options] { return Merge(*options); };
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "LabProgram.h"
@@ -104,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PressedWithoutTheRandomSetUp",
                  "run --setup group-a --pressed '2024-01-01 12:00:00'",
                  "--pressed is the time \"Random People\" was pressed"},
+        BadInput{"MisspeltVersion", "--verison",
+                 "unknown option '--verison' (did you mean '--version'?)"},
+        BadInput{"ShortVersion", "-V",
+                 "unknown option '-V' (did you mean '--version'?)"},
+        BadInput{"OptionGivenTwice", "run --csv x.csv --csv y.csv",
+                 "--csv is given twice; give it once"},
+        BadInput{"OptionOfTheOtherCommand", "run --steps b.csv",
+                 "'--steps' is an option of 'sweep', not of 'run'"},
+        BadInput{"MisspeltOption", "run --cvs x.csv",
+                 "'--cvs' is not an option of 'run' (did you mean '--csv'?)"},
         BadInput{"UnknownMeasure", "run --measures pairs,colours",
                  "--measures: 'colours' is not one of pairs, persistence or "
                  "clusters"},
@@ -159,6 +170,25 @@ TEST(LaterRefusals, SayWhatIsWrong) {
     const Result outcome = RunLab(c.Arguments, folder.path());
     EXPECT_EQ(outcome.ExitCode, 2);
     EXPECT_NE(outcome.Out.find(c.Says), std::string::npos) << outcome.Out;
+  }
+}
+
+// Help fits 80 columns off a terminal, broken at spaces, and each command
+// has its own footer.
+TEST(Help, FitsEightyColumnsAndEachCommandHasItsOwnFooter) {
+  QTemporaryDir folder;
+  for (const char* command : {"", "run", "sweep", "merge"}) {
+    const Result help =
+        Shell(std::string("$LAB ") + command + " --help", folder.path());
+    ASSERT_EQ(help.ExitCode, 0) << command;
+    std::istringstream lines(help.Out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      EXPECT_LE(line.size(), 80U) << command << ": " << line;
+    }
+    EXPECT_EQ(help.Out.find("Every draw of a run") != std::string::npos,
+              std::string(command).empty())
+        << command << ": the program's footer is its own";
   }
 }
 
