@@ -1,5 +1,6 @@
 #include "ReorderBuffer.h"
 
+#include <chrono>
 #include <utility>
 
 bool ReorderBuffer::WaitForRoom(std::uint64_t index) {
@@ -41,8 +42,17 @@ void ReorderBuffer::Take(std::uint64_t index, const SweepRow& run,
   Slot& slot = slots_[index % slots_.size()];
   for (;;) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock,
-                  [&] { return !slot.Chunks.empty() || slot.Row.has_value(); });
+    const auto ready = [&] {
+      return !slot.Chunks.empty() || slot.Row.has_value();
+    };
+    constexpr auto Idle = std::chrono::milliseconds(250);
+    while (!changed_.wait_for(lock, Idle, ready)) {
+      if (each.Idle) {
+        lock.unlock();
+        each.Idle();
+        lock.lock();
+      }
+    }
     if (slot.Chunks.empty()) {
       SweepRow row = std::move(*slot.Row);
       slot.Row.reset();

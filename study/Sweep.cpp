@@ -115,6 +115,7 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan) {
                   rows.push_back(row);
                   rows.back().Steps = std::exchange(steps, {});
                 },
-            .FewerJobs = {}});
+            .FewerJobs = {},
+            .Idle = {}});
   return rows;
 }

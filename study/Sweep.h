@@ -100,6 +100,9 @@ struct SweepHandler {
   // Told, before any run is handed out, when the system gave fewer worker
   // threads than SweepPlan::Jobs asked for; the rows are the same.
   std::function<void(int started)> FewerJobs;
+  // Called on the handing-out thread every quarter of a second that it
+  // waits for the next run, if given: for writing out what is waiting.
+  std::function<void()> Idle;
 };
 
 // Hands the plan's runs to `each` on the calling thread, in the sweep's

@@ -18,6 +18,7 @@
 #include "Numbers.h"
 #include "OutputSet.h"
 #include "Pictures.h"
+#include "Progress.h"
 #include "RunBounds.h"
 #include "Starts.h"
 #include "Sweep.h"
@@ -42,6 +43,7 @@ struct SweepOptions {
   std::string Plot;
   std::string Measures;
   SweepTablePaths Tables;
+  bool Quiet = false;
 };
 
 // What the command does: the sweep, and where it writes.
@@ -51,6 +53,7 @@ struct SweepCommandPlan {
   std::string Steps;  // none when empty
   std::string Plot;
   SweepTablePaths Tables;
+  bool Quiet = false;
 };
 
 // The processors this process may run on (taskset, cgroups and batch
@@ -132,6 +135,7 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   command.Steps = options.Steps;
   command.Plot = options.Plot;
   command.Tables = options.Tables;
+  command.Quiet = options.Quiet;
   return command;
 }
 
@@ -175,40 +179,6 @@ std::string SweepCaption(const SweepPlan& plan) {
   return caption;
 }
 
-// "sweep: K of N runs" on standard error, when it is a terminal, at most
-// five times a second.
-class Progress {
- public:
-  explicit Progress(std::uint64_t total)
-      : total_(total), shown_(isatty(STDERR_FILENO) != 0) {}
-  void Done() {
-    ++done_;
-    const auto now = std::chrono::steady_clock::now();
-    if (shown_ && now - last_ > std::chrono::milliseconds(200)) {
-      last_ = now;
-      Show("");
-    }
-  }
-  void End() const {
-    if (shown_) {
-      Show("\n");
-    }
-  }
-
- private:
-  void Show(const char* end) const {
-    std::fprintf(stderr, "\rsweep: %llu of %llu runs%s",
-                 static_cast<unsigned long long>(done_),
-                 static_cast<unsigned long long>(total_), end);
-  }
-
-  std::uint64_t total_;
-  bool shown_;
-  std::uint64_t done_ = 0;
-  std::chrono::steady_clock::time_point last_ =
-      std::chrono::steady_clock::now();
-};
-
 int Sweep(const SweepCommandPlan& command) {
   const SweepPlan& plan = command.Sweep;
   OutputSet outputs;
@@ -225,7 +195,12 @@ int Sweep(const SweepCommandPlan& command) {
   Output& csv = outputs[csvId];
   Output* steps = stepsId ? &outputs[*stepsId] : nullptr;
   SweepFinals finals;
-  Progress progress(RunsOf(plan).Count);
+  bool rowsOnTheTerminal = false;
+  for (const OutputSet::Declared& output : outputs.All()) {
+    rowsOnTheTerminal =
+        rowsOnTheTerminal || (output.Path == "-" && isatty(STDOUT_FILENO) != 0);
+  }
+  Progress progress(RunsOf(plan).Count, command.Quiet, rowsOnTheTerminal);
 
   WriteLine(csv,
             CsvHeader(SweepRunColumns) + "," + CsvHeader(SweepFinalColumns));
@@ -260,6 +235,12 @@ int Sweep(const SweepCommandPlan& command) {
                                "threads that --jobs asked for; the sweep "
                                "goes on with those\n",
                                started, plan.Jobs);
+                },
+            // A slow sweep's rows are read as they come.
+            .Idle =
+                [&] {
+                  outputs.FlushWaiting();
+                  progress.Tick();
                 }});
   progress.End();
   csv.Commit();
@@ -326,6 +307,9 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "quartiles and range over the seeds, as PNG or SVG by "
                   "the ending")
       ->type_name("FILE.png|FILE.svg");
+  command.add_flag("--quiet", sweep.Quiet,
+                   "No progress on standard error (on a terminal a line kept "
+                   "up to date, elsewhere one a minute)");
   AddMeasuresOption(command, sweep.Measures, "the --steps rows");
   command
       .add_option(SummaryOption, sweep.Tables.Summary,

@@ -238,8 +238,16 @@ Output::~Output() {
 
 void Output::Write(std::string_view bytes) {
   constexpr std::size_t BufferBytes = 64 * 1024;
+  constexpr auto Waited = std::chrono::milliseconds(250);
   buffer_.append(bytes);
-  if (buffer_.size() >= BufferBytes) {
+  if (buffer_.size() >= BufferBytes ||
+      (direct_ && std::chrono::steady_clock::now() - flushed_ >= Waited)) {
+    Flush();
+  }
+}
+
+void Output::FlushWaiting() {
+  if (direct_ && !buffer_.empty()) {
     Flush();
   }
 }
@@ -247,6 +255,7 @@ void Output::Write(std::string_view bytes) {
 void Output::Flush() {
   WriteAll(buffer_.data(), buffer_.size());
   buffer_.clear();
+  flushed_ = std::chrono::steady_clock::now();
 }
 
 void Output::WriteAll(const char* data, std::size_t size) {

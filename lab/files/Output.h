@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -38,7 +39,12 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
+  // Buffered; where the output is written directly (read as it comes),
+  // what is buffered goes out once it has waited a quarter of a second.
   void Write(std::string_view bytes);
+  // Writes out, where the output is written directly, whatever is waiting:
+  // for a writer that has nothing to write for a while.
+  void FlushWaiting();
   // Whether it goes to a file that is replaced whole (not written directly).
   bool IsFile() const { return !direct_; }
   // Makes the text of this file's sidecar, PATH.json, from the file as
@@ -66,6 +72,8 @@ class Output {
   bool direct_ = false;
   bool committed_ = false;
   std::string buffer_;
+  std::chrono::steady_clock::time_point flushed_ =
+      std::chrono::steady_clock::now();
   SidecarMaker sidecar_;
 };
 

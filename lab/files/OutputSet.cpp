@@ -43,6 +43,12 @@ void OutputSet::RequireDistinct() const {
   }
 }
 
+void OutputSet::FlushWaiting() {
+  for (const std::unique_ptr<Output>& output : outputs_) {
+    output->FlushWaiting();
+  }
+}
+
 void OutputSet::Open(const QJsonObject& runs) {
   RequireDistinct();
   for (Id id = 0; id < outputAt_.size(); ++id) {

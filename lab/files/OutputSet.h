@@ -42,6 +42,9 @@ class OutputSet {
 
   Output& operator[](Id id) { return *outputs_.at(id); }
 
+  // Output::FlushWaiting of each open output.
+  void FlushWaiting();
+
  private:
   void RequireDistinct() const;
 
