@@ -37,7 +37,7 @@ class CycleFinder {
 
  private:
   struct Saved {
-    Land::Layer Cells;
+    Land::Layer Cells{};
     std::int32_t PopulationA = 0;
     std::int32_t PopulationB = 0;
     std::int64_t Generation = 0;

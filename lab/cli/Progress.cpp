@@ -59,8 +59,9 @@ void Progress::Show(const char* end) const {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_)
           .count();
   const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
-  const double share =
-      total_ > 0 ? 100.0 * static_cast<double>(done_) / total_ : 100;
+  const double share = total_ > 0 ? 100.0 * static_cast<double>(done_) /
+                                        static_cast<double>(total_)
+                                  : 100;
   std::string left = "--:--";
   if (rate > 0) {
     left = Clock(static_cast<double>(total_ - done_) / rate);
