@@ -127,6 +127,20 @@ mode_t NewFileMode() {
 }  // namespace
 
 void GuardOutputs() {
+  // A standard descriptor the program was started without is taken by a
+  // file that cannot be written, so that no output opened later (a device
+  // such as /dev/null) becomes "standard output" by taking its number, and
+  // writing there fails as it would have.
+  for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+      const int held =
+          open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+      if (held >= 0 && held != descriptor) {
+        dup2(held, descriptor);
+        close(held);
+      }
+    }
+  }
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction action {};
     action.sa_handler = RemoveTemporaries;

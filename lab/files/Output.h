@@ -94,7 +94,8 @@ struct BrokenPipe : std::runtime_error {
 // Removes uncommitted temporaries on SIGINT, SIGTERM and SIGHUP before the
 // signal ends the program as it would have; and ignores SIGXFSZ and SIGPIPE,
 // so that a file-size limit or a reader that went away fails a write instead
-// of killing the program with its temporaries left.
+// of killing the program with its temporaries left. A standard descriptor
+// that is closed is held by one that cannot be written. Call it first.
 void GuardOutputs();
 
 // Whether `path` is written directly, not replaced whole (see Output).

@@ -123,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                "No space left on device", "", ""},
         Target{"ClosedStandardOutput", "true", ">&-", 2, "--csv: cannot write",
                "", ""},
+        // The device opened first must not take the closed descriptor's
+        // place and so swallow what goes to standard output.
+        Target{"ClosedStandardOutputBesideADevice", "ln -s /dev/null null.png",
+               "--csv - --png null.png --png-at 0 >&-", 2,
+               "--csv: cannot write standard output", "", "null.png"},
         Target{"ProcessSubstitution", "true",
                "--csv >(cat > read.csv); wait $!", 0, "", "read.csv",
                "read.csv"},
