@@ -9,12 +9,35 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <regex>
+#include <algorithm>
 #include <string>
 
 #include "LabProgram.h"
 
 namespace {
+
+// "0.1.0", or that with "+" and twelve hex digits of a commit, and
+// ".modified" where the tree had changes.
+bool IsBuildIdentity(const std::string& text) {
+  const std::size_t plus = text.find('+');
+  const std::string version = text.substr(0, plus);
+  if (std::count(version.begin(), version.end(), '.') != 2 ||
+      version.find_first_not_of("0123456789.") != std::string::npos) {
+    return false;
+  }
+  if (plus == std::string::npos) {
+    return true;
+  }
+  std::string commit = text.substr(plus + 1);
+  const std::string modified = ".modified";
+  if (commit.size() > modified.size() &&
+      commit.compare(commit.size() - modified.size(), modified.size(),
+                     modified) == 0) {
+    commit.resize(commit.size() - modified.size());
+  }
+  return commit.size() == 12 &&
+         commit.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 const std::string Sweep =
     "$LAB sweep --slider 1,5,9 --seeds 7..10 --generations 30 --every 4 ";
@@ -122,9 +145,7 @@ TEST_F(ShardedSweep, SidecarsSayTheToolTheCommandLineTheDateAndTheRuns) {
   // The build's identity: the version, and the commit where the sources
   // are a checkout, as --version says it.
   const std::string version = sidecar["version"].toString().toStdString();
-  EXPECT_TRUE(std::regex_match(
-      version, std::regex(R"(\d+\.\d+\.\d+(\+[0-9a-f]{12}(\.modified)?)?)")))
-      << version;
+  EXPECT_TRUE(IsBuildIdentity(version)) << version;
   EXPECT_EQ(Shell("$LAB --version", folder.path()).Out, version + "\n");
   EXPECT_EQ(sidecar["command_line"].toArray().at(1).toString(), "sweep");
   EXPECT_TRUE(sidecar["command_line"].toArray().contains("--shard"));
