@@ -11,6 +11,15 @@
 
 namespace {
 
+// A run takes a small fraction of a second, and a buffer of rows would fill
+// only after minutes; the sanitizers' builds make generations many times
+// slower.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int GenerationsARun = 1500;
+#else
+constexpr int GenerationsARun = 30000;
+#endif
+
 struct Target {
   const char* Name;
   const char* Script;  // $SWEEP is the sweep, writing to standard output
@@ -22,8 +31,9 @@ class RowsAsTheyCome : public testing::TestWithParam<Target> {};
 
 TEST_P(RowsAsTheyCome, ReachTheReaderWhileTheSweepRuns) {
   QTemporaryDir folder;
-  const std::string sweep =
-      "$LAB sweep --slider 5 --generations 30000 --jobs 1 --seeds ";
+  const std::string sweep = "$LAB sweep --slider 5 --generations " +
+                            std::to_string(GenerationsARun) +
+                            " --jobs 1 --seeds ";
   const Result first = Shell(sweep + "1..1", folder.path());
   const Result read = Shell("SWEEP=\"timeout 60 " + sweep + "1..100000\"; " +
                                 std::string(GetParam().Script),
@@ -43,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A terminal's reader cannot go away: the sweep is stopped after a
         // few seconds instead, long before its rows would fill a buffer.
         Target{"Terminal",
-               "script -qec \"timeout 8 $SWEEP\" /dev/null | head -2"}),
+               "script -qec \"timeout 15 $SWEEP\" /dev/null | head -2"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
