@@ -21,8 +21,10 @@
 // room, as its chunks are taken as they come, so the sweep goes on.
 class ReorderBuffer {
  public:
-  // `size` runs may be made ahead of the one being handed out.
-  explicit ReorderBuffer(std::size_t size) : slots_(size) {}
+  // `size` runs may be made ahead of the one being handed out; the first
+  // handed out is run `first`.
+  ReorderBuffer(std::size_t size, std::uint64_t first)
+      : slots_(size), handedOut_(first) {}
 
   // Blocks until run `index` may be made; false once the sweep stops.
   bool WaitForRoom(std::uint64_t index);
@@ -51,7 +53,7 @@ class ReorderBuffer {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Slot> slots_;
-  std::uint64_t handedOut_ = 0;
+  std::uint64_t handedOut_;
   std::size_t waitingSteps_ = 0;
   bool stopped_ = false;
 };

@@ -64,8 +64,10 @@ std::vector<std::uint64_t> RunsBySlider(const SweepPlan& plan) {
 void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
   const RunSpan runs = RunsOf(plan);
   constexpr std::size_t RunsAheadPerJob = 16;
-  ReorderBuffer buffer(RunsAheadPerJob * static_cast<std::size_t>(plan.Jobs));
-  std::atomic<std::uint64_t> next{0};
+  const std::uint64_t done = std::min(plan.Done, runs.Count);
+  ReorderBuffer buffer(RunsAheadPerJob * static_cast<std::size_t>(plan.Jobs),
+                       done);
+  std::atomic<std::uint64_t> next{done};
   auto work = [&] {
     for (std::uint64_t i = next++; i < runs.Count && buffer.WaitForRoom(i);
          i = next++) {
@@ -95,7 +97,7 @@ void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
     }
   }
   try {
-    for (std::uint64_t i = 0; i < runs.Count; ++i) {
+    for (std::uint64_t i = done; i < runs.Count; ++i) {
       buffer.Take(i, RunOf(plan, runs.First + i), each);
     }
   } catch (...) {

@@ -36,6 +36,9 @@ struct SweepPlan {
   MeasureSet Measures;     // what the step rows measure
   // This part of the sweep only; the whole sweep when absent.
   std::optional<Shard> Part;
+  // The first this many runs of the part are done already (an interrupted
+  // sweep continued): RunSweep makes and hands out the rest.
+  std::uint64_t Done = 0;
 };
 
 // Whether the runs take the plan's seeds: from the random set-up, or as
@@ -49,8 +52,8 @@ std::string SeedsText(const SweepPlan& plan);
 // How many runs the whole sweep has (sliders outer, seeds inner).
 std::uint64_t SweepRuns(const SweepPlan& plan);
 
-// The runs the plan makes: the first one's number in the whole sweep, and
-// how many.
+// The runs of the plan's part (done or not): the first one's number in the
+// whole sweep, and how many.
 struct RunSpan {
   std::uint64_t First = 0;
   std::uint64_t Count = 0;

@@ -19,6 +19,7 @@
 #include "OutputSet.h"
 #include "Pictures.h"
 #include "Progress.h"
+#include "Resume.h"
 #include "RunBounds.h"
 #include "Starts.h"
 #include "Sweep.h"
@@ -44,6 +45,7 @@ struct SweepOptions {
   std::string Measures;
   SweepTablePaths Tables;
   bool Quiet = false;
+  bool Resume = false;
 };
 
 // What the command does: the sweep, and where it writes.
@@ -54,6 +56,7 @@ struct SweepCommandPlan {
   std::string Plot;
   SweepTablePaths Tables;
   bool Quiet = false;
+  bool Resume = false;  // an interrupted sweep's files continued
 };
 
 // The processors this process may run on (taskset, cgroups and batch
@@ -136,6 +139,14 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   command.Plot = options.Plot;
   command.Tables = options.Tables;
   command.Quiet = options.Quiet;
+  command.Resume = options.Resume;
+  // The tables and the chart are made of every run, and a resumed sweep
+  // makes only those left.
+  if (command.Resume && (!command.Plot.empty() || command.Tables.Any())) {
+    throw InputError(
+        "--resume continues the rows of --csv and --steps: the tables and "
+        "charts of a sweep are made in one go, or by merge from its parts");
+  }
   return command;
 }
 
@@ -179,17 +190,66 @@ std::string SweepCaption(const SweepPlan& plan) {
   return caption;
 }
 
+// Where the interrupted sweep's rows end, set as the plan's runs done and
+// where its files go on.
+// Returns which files (--csv, then any --steps) have their header to write.
+std::vector<bool> ContinueFrom(SweepPlan& plan, const SweepCommandPlan& command,
+                               OutputSet& outputs, OutputSet::Id csvId,
+                               std::optional<OutputSet::Id> stepsId,
+                               const QJsonObject& facts) {
+  std::vector<RowsFile> files{{.Option = "--csv",
+                               .Path = command.Csv,
+                               .Header = CsvHeader(SweepRunColumns) + "," +
+                                         CsvHeader(SweepFinalColumns),
+                               .LinesPerRun = 1}};
+  if (stepsId) {
+    files.push_back(
+        {.Option = "--steps",
+         .Path = command.Steps,
+         .Header = CsvHeader(SweepRunColumns) + "," +
+                   CsvHeader(RowColumns(plan.Measures)),
+         .LinesPerRun = static_cast<std::uint64_t>(plan.Generations) /
+                            static_cast<std::uint64_t>(plan.Every) +
+                        1});
+  }
+  const ResumePoint point = FindResumePoint(files, facts);
+  plan.Done = point.Runs;
+  outputs.Resume(csvId, point.Bytes[0]);
+  if (stepsId) {
+    outputs.Resume(*stepsId, point.Bytes[1]);
+  }
+  std::vector<bool> headers;
+  for (const std::uint64_t bytes : point.Bytes) {
+    headers.push_back(bytes == 0);
+  }
+  return headers;
+}
+
 int Sweep(const SweepCommandPlan& command) {
-  const SweepPlan& plan = command.Sweep;
+  SweepPlan plan = command.Sweep;
   OutputSet outputs;
-  const OutputSet::Id csvId = outputs.Declare("--csv", command.Csv);
+  // The rows of a long sweep are what an interruption should not lose,
+  // where they can be continued: when every file of rows is kept.
+  const bool resumable =
+      !WrittenDirectly(command.Csv) &&
+      (command.Steps.empty() || !WrittenDirectly(command.Steps));
+  const auto declareRows = [&](const char* option, const std::string& path) {
+    return resumable ? outputs.DeclareRows(option, path)
+                     : outputs.Declare(option, path);
+  };
+  const OutputSet::Id csvId = declareRows("--csv", command.Csv);
   std::optional<OutputSet::Id> stepsId;
   if (!command.Steps.empty()) {
-    stepsId = outputs.Declare("--steps", command.Steps);
+    stepsId = declareRows("--steps", command.Steps);
   }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), outputs);
-  outputs.Open(SweepFacts(plan));
+  const QJsonObject facts = SweepFacts(plan);
+  std::vector<bool> headers{true, true};
+  if (command.Resume) {
+    headers = ContinueFrom(plan, command, outputs, csvId, stepsId, facts);
+  }
+  outputs.Open(facts);
   chart.Open();
   tables.Open();
   Output& csv = outputs[csvId];
@@ -200,12 +260,16 @@ int Sweep(const SweepCommandPlan& command) {
     rowsOnTheTerminal =
         rowsOnTheTerminal || (output.Path == "-" && isatty(STDOUT_FILENO) != 0);
   }
-  Progress progress(RunsOf(plan).Count, command.Quiet, rowsOnTheTerminal);
+  Progress progress(
+      RunsOf(plan).Count - std::min(plan.Done, RunsOf(plan).Count),
+      command.Quiet, rowsOnTheTerminal);
 
-  WriteLine(csv,
-            CsvHeader(SweepRunColumns) + "," + CsvHeader(SweepFinalColumns));
   const auto stepColumns = RowColumns(plan.Measures);
-  if (steps) {
+  if (headers[0]) {
+    WriteLine(csv,
+              CsvHeader(SweepRunColumns) + "," + CsvHeader(SweepFinalColumns));
+  }
+  if (steps && headers[1]) {
     WriteLine(*steps,
               CsvHeader(SweepRunColumns) + "," + CsvHeader(stepColumns));
   }
@@ -307,6 +371,10 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "quartiles and range over the seeds, as PNG or SVG by "
                   "the ending")
       ->type_name("FILE.png|FILE.svg");
+  command.add_flag(
+      "--resume", sweep.Resume,
+      "Continue an interrupted sweep, given the same arguments: its --csv "
+      "and --steps files go on from the FILE.partial it left");
   command.add_flag("--quiet", sweep.Quiet,
                    "No progress on standard error (on a terminal a line kept "
                    "up to date, elsewhere one a minute)");
@@ -343,7 +411,9 @@ CommandAction DeclareSweep(CLI::App& command) {
       CsvHelp(PeopleCountColumns) +
       ". The rows come in a fixed order, sliders then seeds, whatever the "
       "number of jobs, each written as soon as it and all before it are "
-      "done. Each file written has a sidecar FILE.json that says how it was "
-      "made."));
+      "done. Where --csv and any --steps are files, each grows as "
+      "FILE.partial, its complete rows, until the sweep ends, and an "
+      "interrupted sweep leaves them for --resume. Each "
+      "file written has a sidecar FILE.json that says how it was made."));
   return [options] { return Sweep(MakeSweepPlan(*options)); };
 }

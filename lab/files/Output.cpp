@@ -153,6 +153,10 @@ void GuardOutputs() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+std::string PartialPath(const std::string& path) {
+  return FollowLinks(path) + ".partial";
+}
+
 bool NamesADevice(const std::string& path) {
   struct stat status {};
   return path != "-" && DescriptorOf(path) < 0 &&
@@ -186,7 +190,8 @@ std::string OutputIdentity(const std::string& path) {
          (slash == std::string::npos ? target : target.substr(slash + 1));
 }
 
-Output::Output(const std::string& path, const std::string& option)
+Output::Output(const std::string& path, const std::string& option,
+               Growth growth, std::optional<std::uint64_t> resumeAt)
     : option_(option), path_(path) {
   if (path.empty()) {
     throw OutputError(option_ + ": the path is empty");
@@ -222,14 +227,10 @@ Output::Output(const std::string& path, const std::string& option)
   if (exists && access(target_.c_str(), W_OK) != 0) {
     Fail(errno, "cannot write");
   }
-  const std::string name = target_.substr(target_.rfind('/') + 1);
-  std::string pattern = Folder(target_) + "/." + name + ".XXXXXX";
-  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    Fail(errno, "cannot write");
+  OpenTemporary(growth, resumeAt);
+  if (resumeAt) {
+    return;
   }
-  temporary_ = pattern;
-  Remember(temporary_);
   if (fchmod(fd_, exists ? (status.st_mode & 07777) : NewFileMode()) != 0) {
     Fail(errno, "cannot write");
   }
@@ -240,11 +241,56 @@ Output::Output(const std::string& path, const std::string& option)
   }
 }
 
+void Output::OpenTemporary(Growth growth,
+                           std::optional<std::uint64_t> resumeAt) {
+  if (growth == Growth::Whole) {
+    const std::string name = target_.substr(target_.rfind('/') + 1);
+    std::string pattern = Folder(target_) + "/." + name + ".XXXXXX";
+    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      Fail(errno, "cannot write");
+    }
+    temporary_ = pattern;
+    Remember(temporary_);
+    return;
+  }
+  // A partial file is not remembered: a signal leaves it to continue from.
+  partial_ = true;
+  const std::string partial = target_ + ".partial";
+  if (resumeAt) {
+    fd_ = open(partial.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(*resumeAt)) != 0 ||
+        lseek(fd_, 0, SEEK_END) < 0) {
+      Fail(errno, "cannot continue");
+    }
+    temporary_ = partial;
+    return;
+  }
+  fd_ = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd_ < 0 && errno == EEXIST) {
+    throw OutputError(option_ + ": " + OutputName(partial) +
+                      " is left from an interrupted sweep: continue it with "
+                      "--resume, or remove it");
+  }
+  if (fd_ < 0) {
+    Fail(errno, "cannot write");
+  }
+  temporary_ = partial;
+}
+
 Output::~Output() {
+  if (keep_ && !committed_ && fd_ >= 0) {
+    // The complete rows waiting are worth keeping too; a failure here
+    // leaves fewer.
+    try {
+      FlushLines();
+    } catch (const std::exception&) {
+    }
+  }
   if (!committed_ && fd_ >= 0 && fd_ != STDOUT_FILENO) {
     close(fd_);
   }
-  if (!temporary_.empty() && !committed_) {
+  if (!temporary_.empty() && !committed_ && !keep_) {
     unlink(temporary_.c_str());
     Forget(temporary_);
   }
@@ -254,16 +300,40 @@ void Output::Write(std::string_view bytes) {
   constexpr std::size_t BufferBytes = 64 * 1024;
   constexpr auto Waited = std::chrono::milliseconds(250);
   buffer_.append(bytes);
-  if (buffer_.size() >= BufferBytes ||
-      (direct_ && std::chrono::steady_clock::now() - flushed_ >= Waited)) {
+  const bool waited = (direct_ || partial_) &&
+                      std::chrono::steady_clock::now() - flushed_ >= Waited;
+  if (partial_ && (waited || buffer_.size() >= BufferBytes)) {
+    FlushLines();
+  } else if (buffer_.size() >= BufferBytes || waited) {
     Flush();
   }
 }
 
 void Output::FlushWaiting() {
-  if (direct_ && !buffer_.empty()) {
+  if (partial_) {
+    FlushLines();
+  } else if (direct_ && !buffer_.empty()) {
     Flush();
   }
+}
+
+void Output::FlushLines() {
+  const std::size_t end = buffer_.rfind('\n');
+  if (end != std::string::npos) {
+    WriteAll(buffer_.data(), end + 1);
+    buffer_.erase(0, end + 1);
+  }
+  flushed_ = std::chrono::steady_clock::now();
+}
+
+void Output::KeepWhenInterrupted(const std::string& sidecar) {
+  if (!partial_) {
+    return;
+  }
+  Output file(temporary_ + ".json", option_ + " sidecar");
+  file.Write(sidecar);
+  file.Commit();
+  keep_ = true;
 }
 
 void Output::Flush() {
@@ -323,6 +393,10 @@ void Output::Commit() {
   }
   committed_ = true;
   Forget(temporary_);
+  if (partial_ && unlink((temporary_ + ".json").c_str()) != 0 &&
+      errno != ENOENT) {
+    Fail(errno, "cannot remove the partial sidecar of");
+  }
 }
 
 void Output::Fail(int error, const std::string& doing) {

@@ -3,8 +3,10 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +24,14 @@
 // committed is removed, also when SIGINT, SIGTERM or SIGHUP ends the
 // program.
 //
+// A file that grows by rows over a long time is written instead as
+// Growth::Partial: into TARGET.partial beside the target, which holds the
+// complete lines written so far (at most a quarter of a second behind) and
+// has a sidecar of its own, TARGET.partial.json, that says it is partial.
+// Committing puts it in place as above; once KeepWhenInterrupted has been
+// called, a program ended before that (by a signal, a time limit or an
+// error) leaves both, for the command to continue from.
+//
 // Anything else is written directly and never replaced, and gets no
 // sidecar: standard output, a device such as /dev/null, a FIFO, and a path
 // that names an open descriptor (/dev/stdout, /dev/fd/N, a process
@@ -30,11 +40,18 @@
 //
 // A failed write throws OutputError, whose message names the path and the
 // reason; a reader that went away (a broken pipe) throws BrokenPipe.
+enum class Growth { Whole, Partial };
+
 class Output {
  public:
   // Opens `path` for `option` (for messages). Throws OutputError when it
-  // cannot be written (a missing folder, a folder, no permission).
-  Output(const std::string& path, const std::string& option);
+  // cannot be written (a missing folder, a folder, no permission), and, as
+  // Growth::Partial, when TARGET.partial is there already. With
+  // `resumeAt`, a partial output continues TARGET.partial after its first
+  // that many bytes instead.
+  Output(const std::string& path, const std::string& option,
+         Growth growth = Growth::Whole,
+         std::optional<std::uint64_t> resumeAt = std::nullopt);
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -55,12 +72,19 @@ class Output {
   // first, so that no file stands beside a sidecar that is not its own.
   // Nothing where the output is written directly.
   void SetSidecar(SidecarMaker maker) { sidecar_ = std::move(maker); }
+  // A partial output is left when the program ends uncommitted from now
+  // on, with `sidecar` as the text of TARGET.partial.json, written now.
+  // Nothing where the output is written directly.
+  void KeepWhenInterrupted(const std::string& sidecar);
   // Flushes, closes and, for a regular file, writes its sidecar and puts it
-  // in place.
+  // in place (and removes a partial one's own sidecar).
   void Commit();
 
  private:
+  void OpenTemporary(Growth growth, std::optional<std::uint64_t> resumeAt);
   void Flush();
+  // Writes what is buffered up to its last line's end.
+  void FlushLines();
   void WriteAll(const char* data, std::size_t size);
   [[noreturn]] void Fail(int error, const std::string& doing);
 
@@ -70,6 +94,8 @@ class Output {
   std::string temporary_;
   int fd_ = -1;
   bool direct_ = false;
+  bool partial_ = false;
+  bool keep_ = false;
   bool committed_ = false;
   std::string buffer_;
   std::chrono::steady_clock::time_point flushed_ =
@@ -97,6 +123,9 @@ struct BrokenPipe : std::runtime_error {
 // of killing the program with its temporaries left. A standard descriptor
 // that is closed is held by one that cannot be written. Call it first.
 void GuardOutputs();
+
+// The file a partial output at `path` is written in: TARGET.partial.
+std::string PartialPath(const std::string& path);
 
 // Whether `path` is written directly, not replaced whole (see Output).
 bool WrittenDirectly(const std::string& path);

@@ -2,7 +2,9 @@
 
 #include <QJsonObject>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,8 @@
 // the option it answers and its path, and paths the command reads while it
 // writes are reserved; Open then refuses two that name one file (a file's
 // sidecar, PATH.json, counting as an output of its own, and a device such
-// as /dev/null taking any number), opens each in the order declared, so
+// as /dev/null taking any number, and a file of rows claiming its partial
+// file and that one's sidecar too), opens each in the order declared, so
 // that every one is checked before anything is written, and gives each the
 // sidecar that `runs` describes. Each is committed where it is written.
 class OutputSet {
@@ -30,6 +33,12 @@ class OutputSet {
   Id Declare(const std::string& option, const std::string& path,
              const std::string& sidecarOption = {},
              const QJsonObject& facts = {});
+  // An output of rows that a long command writes over time, as
+  // Growth::Partial: what is done is left when it is interrupted.
+  Id DeclareRows(const std::string& option, const std::string& path);
+  // Declared rows continue the partial file left after its first `bytes`.
+  void Resume(Id id, std::uint64_t bytes);
+
   // A path no output may be, named `what` in messages.
   void Reserve(const std::string& what, const std::string& path);
 
@@ -51,6 +60,8 @@ class OutputSet {
   std::vector<Declared> declared_;
   std::vector<std::string> sidecarOptions_;  // by Id; empty for reserved
   std::vector<QJsonObject> facts_;           // by Id
-  std::vector<std::size_t> outputAt_;        // the Declared of each Id
+  std::vector<Growth> growth_;               // by Id
+  std::vector<std::optional<std::uint64_t>> resumeAt_;  // by Id
+  std::vector<std::size_t> outputAt_;  // the Declared of each Id
   std::vector<std::unique_ptr<Output>> outputs_;
 };

@@ -81,6 +81,13 @@ Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
   };
 }
 
+std::string PartialSidecar(const std::string& option, const QJsonObject& runs,
+                           const QJsonObject& facts) {
+  QJsonObject partial = facts;
+  partial["partial"] = true;
+  return SidecarText(option, runs, partial, {});
+}
+
 void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
                     const QJsonObject& runs) {
   Output file(sidecarPath, option + " sidecar");

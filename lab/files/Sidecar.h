@@ -22,6 +22,11 @@ void RecordCommandLine(int argc, char** argv);
 Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
                              const QJsonObject& facts = {});
 
+// The sidecar of a partial file, for Output::KeepWhenInterrupted: the same
+// but for `file`, with "partial": true.
+std::string PartialSidecar(const std::string& option, const QJsonObject& runs,
+                           const QJsonObject& facts = {});
+
 // What `file` holds, as a sidecar's `file` says it; throws InputError when it
 // cannot be read. `csv` counts its rows.
 QJsonObject FileFacts(const std::string& path, bool csv);

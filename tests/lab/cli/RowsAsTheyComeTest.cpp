@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         Target{"Pipe", "$SWEEP | head -2"},
         Target{"Fifo",
                "mkfifo rows && { $SWEEP --csv rows & } && head -2 rows"},
+        // A file shows its complete rows in FILE.partial as they come.
+        Target{"RegularFile",
+               "{ $SWEEP --csv rows.csv & } && lab=$! && for i in $(seq "
+               "600); do [ \"$(cat rows.csv.partial 2>/dev/null | wc -l)\" "
+               "-ge 2 ] && break; sleep 0.1; done; head -2 "
+               "rows.csv.partial; kill $lab"},
         // A terminal's reader cannot go away: the sweep is stopped after a
         // few seconds instead, long before its rows would fill a buffer.
         Target{"Terminal",
