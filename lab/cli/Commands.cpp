@@ -6,10 +6,11 @@
 CommandAction DeclareRun(CLI::App& command);
 CommandAction DeclareSweep(CLI::App& command);
 CommandAction DeclareMerge(CLI::App& command);
+CommandAction DeclarePlot(CLI::App& command);
 
 namespace {
 
-const std::array<Command, 3> Table = {{
+const std::array<Command, 4> Table = {{
     {"run",
      "One run, as the window makes it: a set-up, clicks, the slider, then "
      "Run.",
@@ -20,6 +21,8 @@ const std::array<Command, 3> Table = {{
     {"merge",
      "Join the shards of a sweep (sweep --shard) as one machine writes it.",
      DeclareMerge},
+    {"plot", "Chart any CSV file that run, sweep or merge wrote, for a paper.",
+     DeclarePlot},
 }};
 
 }  // namespace

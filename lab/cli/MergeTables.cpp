@@ -2,11 +2,9 @@
 
 #include <QJsonArray>
 #include <algorithm>
-#include <charconv>
-#include <fstream>
-#include <functional>
 #include <map>
 
+#include "CsvRows.h"
 #include "Endings.h"
 #include "InputError.h"
 #include "SweepTables.h"
@@ -14,61 +12,10 @@
 
 namespace {
 
-using Fields = std::vector<std::string>;
-
-// Calls `each` with the fields of every row below `header`.
-void ReadRows(const std::string& path, const std::string& header,
-              const std::function<void(const Fields&)>& each) {
-  std::ifstream file(path, std::ios::binary);
-  std::string line;
-  if (!file || !std::getline(file, line)) {
-    throw InputError("merge: cannot read '" + Echoed(path) + "'");
-  }
-  if (line != header) {
-    throw InputError("merge: '" + Echoed(path) +
-                     "' has other columns than such a table has");
-  }
-  while (std::getline(file, line)) {
-    Fields fields(1);
-    for (const char c : line) {
-      if (c == ',') {
-        fields.emplace_back();
-      } else {
-        fields.back() += c;
-      }
-    }
-    each(fields);
-  }
-  if (file.bad()) {
-    throw InputError("merge: cannot read '" + Echoed(path) + "'");
-  }
-}
-
-// A part's field read as a whole number; InputError for anything else.
+// A part's field, for reading its sidecar's seeds as a row's.
 template <typename Number>
-Number WholeField(const std::string& path, const Fields& fields,
-                  std::size_t at) {
-  Number value{};
-  const std::string& text = at < fields.size() ? fields[at] : std::string();
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() ||
-      end != text.data() + text.size()) {
-    throw InputError("merge: '" + Echoed(path) +
-                     "' has a row that is cut or not numbers where numbers "
-                     "belong");
-  }
-  return value;
-}
-
-int GroupField(const std::string& path, const Fields& fields, std::size_t at) {
-  for (std::size_t group = 0; group < GroupNames.size(); ++group) {
-    if (at < fields.size() && fields[at] == GroupNames[group]) {
-      return static_cast<int>(group);
-    }
-  }
-  throw InputError("merge: '" + Echoed(path) + "' names a group that is not " +
-                   "a or b");
+Number SidecarWhole(const CsvFields& fields, std::size_t at) {
+  return CsvRows("merge", "its sidecar").Whole<Number>(fields, at);
 }
 
 // The part's runs at each of its sweep's slider positions, from its
@@ -84,9 +31,9 @@ std::map<int, std::uint64_t> RunsAt(const QJsonObject& runs) {
   const std::size_t dots = seeds.find("..");
   plan.Start.Setup = seeds.empty() ? SetupKind::Empty : SetupKind::Random;
   if (dots != std::string::npos) {
-    const Fields span = {seeds.substr(0, dots), seeds.substr(dots + 2)};
-    plan.FirstSeed = WholeField<std::uint32_t>("its sidecar", span, 0);
-    plan.LastSeed = WholeField<std::uint32_t>("its sidecar", span, 1);
+    const CsvFields span = {seeds.substr(0, dots), seeds.substr(dots + 2)};
+    plan.FirstSeed = SidecarWhole<std::uint32_t>(span, 0);
+    plan.LastSeed = SidecarWhole<std::uint32_t>(span, 1);
   } else if (!seeds.empty()) {
     // Only their number matters here.
     plan.SeedList.resize(
@@ -108,18 +55,10 @@ std::map<int, std::uint64_t> RunsAt(const QJsonObject& runs) {
 void MergeSummary(const std::vector<TablePart>& parts, Output& out) {
   EndingTally endings;
   for (const TablePart& part : parts) {
-    ReadRows(part.Path, CsvHeader(SummaryColumns), [&](const Fields& fields) {
-      const std::string& name = fields.size() > 1 ? fields[1] : std::string();
-      const EndingName* ending = nullptr;
-      for (const EndingName& one : EndingNames) {
-        ending = name == one.Name ? &one : ending;
-      }
-      if (ending == nullptr) {
-        throw InputError("merge: '" + Echoed(part.Path) +
-                         "' names an ending that is not one");
-      }
-      endings.Add(WholeField<int>(part.Path, fields, 0), ending->Reason,
-                  WholeField<std::uint64_t>(part.Path, fields, 3));
+    const CsvRows rows("merge", part.Path);
+    rows.Read(CsvHeader(SummaryColumns), [&](const CsvFields& fields) {
+      endings.Add(rows.Whole<int>(fields, 0), rows.Ending(fields, 1),
+                  rows.Whole<std::uint64_t>(fields, 3));
     });
   }
   WriteSummary(out, endings);
@@ -133,11 +72,11 @@ void MergeSurvival(const std::vector<TablePart>& parts, Output& out) {
         survivals.AddRuns(slider, runs);
       }
     }
-    ReadRows(part.Path, CsvHeader(SurvivalColumns), [&](const Fields& fields) {
-      survivals.AddDeaths(WholeField<int>(part.Path, fields, 0),
-                          GroupField(part.Path, fields, 1),
-                          WholeField<std::int64_t>(part.Path, fields, 2),
-                          WholeField<std::uint64_t>(part.Path, fields, 4));
+    const CsvRows rows("merge", part.Path);
+    rows.Read(CsvHeader(SurvivalColumns), [&](const CsvFields& fields) {
+      survivals.AddDeaths(rows.Whole<int>(fields, 0), rows.Group(fields, 1),
+                          rows.Whole<std::int64_t>(fields, 2),
+                          rows.Whole<std::uint64_t>(fields, 4));
     });
   }
   WriteSurvival(out, survivals);
@@ -147,20 +86,20 @@ void MergeStats(const std::vector<TablePart>& parts, Output& out) {
   SeedStatsTally tally;
   WriteStatsHeader(out, false);
   for (const TablePart& part : parts) {
-    ReadRows(part.Path, CsvHeader(PeopleCountColumns),
-             [&](const Fields& fields) {
-               const PeopleCountRow count{
-                   .Slider = WholeField<int>(part.Path, fields, 0),
-                   .Generation = WholeField<std::int64_t>(part.Path, fields, 1),
-                   .Group = GroupField(part.Path, fields, 2),
-                   .People = WholeField<std::int32_t>(part.Path, fields, 3),
-                   .Runs = WholeField<std::uint64_t>(part.Path, fields, 4)};
-               // A slider position's runs are contiguous over the parts.
-               if (!tally.Empty() && tally.Slider() != count.Slider) {
-                 WriteStats(out, tally, false);
-               }
-               tally.Add(count);
-             });
+    const CsvRows rows("merge", part.Path);
+    rows.Read(CsvHeader(PeopleCountColumns), [&](const CsvFields& fields) {
+      const PeopleCountRow count{
+          .Slider = rows.Whole<int>(fields, 0),
+          .Generation = rows.Whole<std::int64_t>(fields, 1),
+          .Group = rows.Group(fields, 2),
+          .People = rows.Whole<std::int32_t>(fields, 3),
+          .Runs = rows.Whole<std::uint64_t>(fields, 4)};
+      // A slider position's runs are contiguous over the parts.
+      if (!tally.Empty() && tally.Slider() != count.Slider) {
+        WriteStats(out, tally, false);
+      }
+      tally.Add(count);
+    });
   }
   WriteStats(out, tally, false);
   out.Commit();

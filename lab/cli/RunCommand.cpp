@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "AtGenerations.h"
+#include "Captions.h"
 #include "ChartOutput.h"
+#include "Charts.h"
 #include "Command.h"
 #include "CsvColumns.h"
 #include "Frames.h"
@@ -162,7 +164,7 @@ int Run(const RunCommandPlan& plan) {
   Output& csv = outputs[csvId];
   std::optional<PopulationSeries> series;
   if (chart) {
-    series.emplace(start, last);
+    series.emplace(start, last, plan.LogX, ChartLook{}.Size.width());
   }
 
   const auto columns = RowColumns(plan.Measures);
@@ -187,11 +189,7 @@ int Run(const RunCommandPlan& plan) {
   csv.Commit();
   frames.WriteSidecar(runs);
   if (chart) {
-    const std::string caption = StartCaption(plan.Run, true) + ", slider " +
-                                std::to_string(plan.Run.Slider) +
-                                ", generations " + std::to_string(start) +
-                                ".." + std::to_string(last);
-    SavePopulationPlot(*series, caption, plan.LogX, chart.File(),
+    SavePopulationPlot(*series, CaptionOf(runs), {}, chart.File(),
                        chart.Format());
   }
   return 0;

@@ -114,20 +114,3 @@ QString SeedUse(const RunPlan& plan) {
              ? QStringLiteral("the random set-up")
              : QStringLiteral("the random source after the start");
 }
-
-std::string StartCaption(const RunPlan& plan, bool withSeed) {
-  std::string caption;
-  if (plan.Start) {
-    caption = "land " + Echoed(plan.StartFile);
-  } else {
-    caption = std::string("set-up ") + NameOf(plan.Setup);
-  }
-  if (withSeed && Seeded(plan)) {
-    caption += ", seed " + std::to_string(plan.Seed);
-  }
-  if (!plan.Clicks.empty()) {
-    caption += ", " + std::to_string(plan.Clicks.size()) +
-               (plan.Clicks.size() == 1 ? " click" : " clicks");
-  }
-  return caption;
-}

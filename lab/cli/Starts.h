@@ -37,7 +37,3 @@ QJsonObject StartFacts(const RunPlan& plan);
 // What a plan's seed seeds, for sidecars: "the random set-up" or "the
 // random source after the start".
 QString SeedUse(const RunPlan& plan);
-
-// The start in words, for charts' captions: "set-up random, seed 42",
-// "set-up group-a, 3 clicks", "land saved.rle".
-std::string StartCaption(const RunPlan& plan, bool withSeed);

@@ -10,14 +10,15 @@
 #include <optional>
 #include <thread>
 
+#include "Captions.h"
 #include "ChartOutput.h"
+#include "Charts.h"
 #include "Command.h"
 #include "CsvColumns.h"
 #include "HelpText.h"
 #include "MeasureOption.h"
 #include "Numbers.h"
 #include "OutputSet.h"
-#include "Pictures.h"
 #include "Progress.h"
 #include "Resume.h"
 #include "RunBounds.h"
@@ -176,20 +177,6 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
   return runs;
 }
 
-std::string SweepCaption(const SweepPlan& plan) {
-  std::string caption = StartCaption(plan.Start, false);
-  if (Seeded(plan)) {
-    caption += ", seeds " + SeedsText(plan);
-  }
-  caption += ", " + std::to_string(plan.Generations) + " generations, " +
-             std::to_string(RunsOf(plan).Count) + " runs";
-  if (plan.Part) {
-    caption += " (shard " + std::to_string(plan.Part->Index) + "/" +
-               std::to_string(plan.Part->Count) + ")";
-  }
-  return caption;
-}
-
 // Where the interrupted sweep's rows end, set as the plan's runs done and
 // where its files go on.
 // Returns which files (--csv, then any --steps) have their header to write.
@@ -312,10 +299,10 @@ int Sweep(const SweepCommandPlan& command) {
     steps->Commit();
   }
   const std::int64_t first = FirstGeneration(plan.Start);
-  tables.Finish(plan.Sliders, SweepCaption(plan), first,
+  tables.Finish(plan.Sliders, CaptionOf(facts), first,
                 first + plan.Generations);
   if (chart) {
-    SaveSweepPlot(finals, SweepCaption(plan), chart.File(), chart.Format());
+    SaveSweepPlot(finals, CaptionOf(facts), {}, chart.File(), chart.Format());
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "SweepTables.h"
 
-#include "Pictures.h"
+#include "Charts.h"
 #include "TableColumns.h"
 
 namespace {
@@ -98,7 +98,7 @@ void SweepTables::Finish(const std::vector<int>& sliders,
     outputs_[*stats_].Commit();
   }
   if (plot_) {
-    SaveSurvivalPlot(sliders, survivals_.Rows(), first, last, caption,
+    SaveSurvivalPlot(sliders, survivals_.Rows(), first, last, caption, {},
                      plot_.File(), plot_.Format());
   }
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Endings.h"
+#include "InputError.h"
+
+// A CSV file that the lab wrote, read back: its header, then its rows as
+// fields. Messages name the command that reads it ("merge: ...") and the
+// file.
+using CsvFields = std::vector<std::string>;
+
+class CsvRows {
+ public:
+  CsvRows(std::string command, std::string path)
+      : command_(std::move(command)), path_(std::move(path)) {}
+
+  const std::string& Path() const { return path_; }
+
+  // The first line; InputError when there is none.
+  std::string Header() const;
+  // Calls `each` with the fields of every row below the header, which must
+  // be `header` (InputError otherwise).
+  void Read(const std::string& header,
+            const std::function<void(const CsvFields&)>& each) const;
+
+  // A field read as a whole number, or as a decimal (empty is none); an
+  // InputError for anything else.
+  template <typename Number>
+  Number Whole(const CsvFields& fields, std::size_t at) const {
+    Number value{};
+    const std::string& text = at < fields.size() ? fields[at] : std::string();
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() ||
+        end != text.data() + text.size()) {
+      NotNumbers();
+    }
+    return value;
+  }
+  double Decimal(const CsvFields& fields, std::size_t at) const;
+  std::optional<double> MaybeDecimal(const CsvFields& fields,
+                                     std::size_t at) const;
+  // "a" or "b" as a group's number; an ending by its name.
+  int Group(const CsvFields& fields, std::size_t at) const;
+  EndedBecause Ending(const CsvFields& fields, std::size_t at) const;
+
+  // "merge: 'FILE' " followed by `what`.
+  [[noreturn]] void Fail(const std::string& what) const;
+
+ private:
+  [[noreturn]] void NotNumbers() const;
+
+  std::string command_;
+  std::string path_;
+};

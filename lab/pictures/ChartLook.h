@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSize>
+#include <string>
+
+// How a chart is drawn: its size, the resolution it is printed at, and its
+// title.
+struct ChartLook {
+  QSize Size{900, 560};  // the picture's pixels
+  // Dots per inch: texts and lines are drawn Dpi / 96 times their screen
+  // size, so that they keep their size when the picture is printed at Dpi.
+  int Dpi = 96;
+  std::string Title;  // in place of the chart's own, where not empty
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ChartLook.h"
+#include "Decimated.h"
+#include "Endings.h"
+#include "Output.h"
+#include "SeedStats.h"
+#include "Survival.h"
+#include "Sweep.h"
+
+// The lab's charts, as the commands that make runs draw them and as plot
+// draws them from those commands' files. Each is rendered without a display
+// in `format` ("png" or "svg") into `output`, which is then committed;
+// `caption` says which run(s) it shows. They need a QApplication.
+
+// The populations over a run's generations, as a chart keeps them: a
+// minimum and maximum per pixel column of the generation axis, linear or
+// logarithmic.
+class PopulationSeries {
+ public:
+  // Generations first..last, on a chart `columns` pixels wide.
+  PopulationSeries(std::int64_t first, std::int64_t last, bool logX,
+                   int columns);
+  void Add(std::int64_t generation, std::int32_t groupA, std::int32_t groupB);
+
+  // The points kept of each group, for drawing.
+  std::vector<Decimated::Point> PointsA() const { return groupA_.Points(); }
+  std::vector<Decimated::Point> PointsB() const { return groupB_.Points(); }
+
+ private:
+  friend void SavePopulationPlot(const PopulationSeries&, const std::string&,
+                                 const ChartLook&, Output&, const std::string&);
+  std::int64_t first_;
+  std::int64_t last_;
+  bool logX_;
+  Decimated groupA_;
+  Decimated groupB_;
+  std::int32_t most_ = 0;
+};
+
+// The final populations of a sweep by slider position, as counts of each
+// final number of people: what the spread over the seeds is drawn from.
+class SweepFinals {
+ public:
+  SweepFinals();
+  void Add(const SweepRow& row);
+
+ private:
+  friend void SaveSweepPlot(const SweepFinals&, const std::string&,
+                            const ChartLook&, Output&, const std::string&);
+  std::vector<std::uint64_t> countsA_;  // slider x (people + 1)
+  std::vector<std::uint64_t> countsB_;
+  std::vector<std::uint64_t> runs_;  // by slider
+  std::int32_t most_ = 0;
+};
+
+// Both groups' lines.
+void SavePopulationPlot(const PopulationSeries& series,
+                        const std::string& caption, const ChartLook& look,
+                        Output& output, const std::string& format);
+
+// The median of each group over the seeds at each slider position the
+// sweep has, in a band from the lower to the upper quartile inside one
+// from the least to the most.
+void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
+                   const ChartLook& look, Output& output,
+                   const std::string& format);
+
+// Each group's median people over the seeds at each step generation, in
+// the band of its quartiles: a colour for each slider position, group A's
+// solid and group B's dashed; on a logarithmic generation axis where
+// `logX`.
+void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
+                    const std::string& caption, const ChartLook& look,
+                    Output& output, const std::string& format);
+
+// The share of each ending by slider position, in the band of its 95 %
+// Wilson interval; endings no run had are left out.
+void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
+                     const std::string& caption, const ChartLook& look,
+                     Output& output, const std::string& format);
+
+// The Kaplan-Meier curve of each group at each of the slider positions,
+// stepping down at `rows`, over generations first..last, inside the band of
+// its 95 % interval: a colour for each position, group A's solid and group
+// B's dashed.
+void SaveSurvivalPlot(const std::vector<int>& sliders,
+                      const std::vector<SurvivalRow>& rows, std::int64_t first,
+                      std::int64_t last, const std::string& caption,
+                      const ChartLook& look, Output& output,
+                      const std::string& format);

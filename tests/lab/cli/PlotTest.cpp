@@ -1,0 +1,166 @@
+// plot draws the charts of the files that run, sweep and merge write: the
+// same picture as the command that made the rows, at any size and
+// resolution, with bands that print, and a one-line error for a file it
+// cannot draw.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <string>
+
+#include "LabProgram.h"
+
+namespace {
+
+struct SameChart {
+  const char* Name;
+  const char* Make;  // writes rows.csv and the command's own chart.png
+  const char* Plot;  // plot's further options
+};
+
+void PrintTo(const SameChart& c, std::ostream* out) { *out << c.Name; }
+
+class PlotDraws : public testing::TestWithParam<SameChart> {};
+
+TEST_P(PlotDraws, TheChartOfTheCommandThatMadeTheRows) {
+  QTemporaryDir folder;
+  const Result made = RunLab(GetParam().Make, folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  const Result drawn =
+      RunLab(std::string("plot rows.csv --out plotted.png ") + GetParam().Plot,
+             folder.path());
+  ASSERT_EQ(drawn.ExitCode, 0) << drawn.Out;
+  const std::string picture = Contents(folder.filePath("plotted.png"));
+  EXPECT_FALSE(picture.empty());
+  EXPECT_TRUE(picture == Contents(folder.filePath("chart.png")))
+      << "plot's picture differs from the command's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlotDraws,
+    testing::Values(
+        SameChart{"ARunOnALogarithmicAxis",
+                  "run --setup random --seed 7 --generations 3000 --csv "
+                  "rows.csv --plot chart.png --log-x",
+                  "--log-x"},
+        SameChart{"ASweepsFinals",
+                  "sweep --slider 0,4,9 --seeds 1..6 --generations 200 "
+                  "--csv rows.csv --plot chart.png",
+                  ""},
+        SameChart{"ASweepsSurvival",
+                  "sweep --slider 0,9 --seeds 1..8 --generations 300 --csv "
+                  "/dev/null --survival rows.csv --plot-survival chart.png",
+                  ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Every table of a merged sweep is drawn, at the size and resolution asked
+// for, its caption saying what it was merged from.
+TEST(Plot, DrawsEveryTableOfAMergedSweepAtAnySizeAndResolution) {
+  QTemporaryDir folder;
+  const Result made = Shell(
+      "for k in 0 1; do $LAB sweep --quiet --slider 3,6 --seeds 1..4 "
+      "--generations 120 --every 30 --shard $k/2 --csv f$k.csv --steps "
+      "s$k.csv --summary m$k.csv --survival v$k.csv --stats t$k.csv || "
+      "exit; done; for t in f s m v t; do $LAB merge --out $t.csv ${t}0.csv "
+      "${t}1.csv || exit; done",
+      folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  for (const char* table : {"f", "s", "m", "v", "t"}) {
+    const std::string name = table;
+    const Result png = RunLab("plot " + name +
+                                  ".csv --out chart.png --size 1200x700 "
+                                  "--dpi 200",
+                              folder.path());
+    ASSERT_EQ(png.ExitCode, 0) << name << ": " << png.Out;
+    const QImage picture(folder.filePath("chart.png"));
+    EXPECT_EQ(picture.size(), QSize(1200, 700)) << name;
+    EXPECT_EQ(picture.dotsPerMeterX(), 7874) << name << ": 200 dpi";
+    const Result svg =
+        RunLab("plot " + name + ".csv --out chart.svg --title 'Figure 2'",
+               folder.path());
+    ASSERT_EQ(svg.ExitCode, 0) << name << ": " << svg.Out;
+    EXPECT_TRUE(QSvgRenderer(folder.filePath("chart.svg")).isValid());
+    const std::string text = Contents(folder.filePath("chart.svg"));
+    EXPECT_NE(text.find("Figure 2"), std::string::npos) << name;
+    EXPECT_NE(text.find("(merged from 2 parts)"), std::string::npos) << name;
+  }
+}
+
+// A printer drops the palest tints: each band is at least a fifth darker
+// than the white page in some channel.
+TEST(Plot, BandsAreDarkEnoughToPrint) {
+  QTemporaryDir folder;
+  ASSERT_EQ(RunLab("sweep --slider 0 --seeds 1..40 --generations 150 --csv "
+                   "rows.csv --plot chart.png",
+                   folder.path())
+                .ExitCode,
+            0);
+  const QImage picture(folder.filePath("chart.png"));
+  ASSERT_FALSE(picture.isNull());
+  // Group A's red bands: red full, green and blue equal and below white.
+  int dark = 0;
+  int pale = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor colour = picture.pixelColor(x, y);
+      if (colour.red() == 255 && colour.green() == colour.blue() &&
+          colour.green() < 255) {
+        (colour.green() <= 204 ? dark : pale) += 1;
+      }
+    }
+  }
+  EXPECT_GT(dark, 500) << "the bands' pixels";
+  EXPECT_LT(pale, dark / 5) << "pale pixels, as at the bands' edges only";
+}
+
+struct Refusal {
+  const char* Name;
+  const char* Script;  // makes the input, then plots it
+  const char* Message;
+};
+
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.Name; }
+
+class PlotRefuses : public testing::TestWithParam<Refusal> {};
+
+TEST_P(PlotRefuses, WithOneLineAndNoPicture) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      std::string("$LAB sweep --quiet --seeds 1..2 --generations 40 --every "
+                  "20 --shard 0/2 --csv f.csv --stats t.csv >/dev/null && ") +
+          GetParam().Script + " 2>&1 >/dev/null; echo \"status $?\"",
+      folder.path());
+  EXPECT_EQ(result.Out, std::string("tolvane-lab: error: ") +
+                            GetParam().Message + "\nstatus 2\n");
+  EXPECT_FALSE(QImage(folder.filePath("out.png")).width() > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlotRefuses,
+    testing::Values(
+        Refusal{"AShardsCounts", "$LAB plot t.csv --out out.png",
+                "plot: 't.csv' holds the counts of a shard's --stats: merge "
+                "the parts first, then plot the merged file"},
+        Refusal{"AFileOfAnotherTool",
+                "printf 'a,b\\n1,2\\n' > x.csv && cp f.csv.json x.csv.json "
+                "&& $LAB plot x.csv --out out.png",
+                "plot: 'x.csv' is no CSV file of the lab's that plot draws"},
+        Refusal{"NoSidecar",
+                "cp f.csv lone.csv && $LAB plot lone.csv --out out.png",
+                "'lone.csv.json' is missing: the sidecar beside each output "
+                "says how it was made, and is needed to read it back"},
+        Refusal{"LogXOfFinals", "$LAB plot f.csv --out out.png --log-x",
+                "--log-x goes with rows over the generations: a run's --csv, "
+                "--steps or --stats"},
+        Refusal{"ACutRow",
+                "printf '3,1,17' >> f.csv && $LAB plot f.csv --out out.png",
+                "plot: 'f.csv' has a row that is cut or not numbers where "
+                "numbers belong"},
+        Refusal{"ASizeTooSmall", "$LAB plot f.csv --out out.png --size 50x400",
+                "--size: '50' is not a whole number in 100..20000"},
+        Refusal{"ADpiOutOfRange", "$LAB plot f.csv --out out.png --dpi 5000",
+                "--dpi: '5000' is not a whole number in 24..1200"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
