@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Endings.h"
@@ -20,7 +21,53 @@ struct CsvColumn {
   const char* Name;
   const char* Meaning;
   std::string (*Value)(const Row&);
+  // Written only where the runs have the mix set-up (see Chosen).
+  bool MixOnly = false;
 };
+
+// The columns of `columns` that the runs have: those of the mix only with
+// the mix set-up.
+template <typename Columns>
+auto Chosen(const Columns& columns, bool mix) {
+  std::vector<std::remove_cvref_t<decltype(columns[0])>> chosen;
+  for (const auto& column : columns) {
+    if (mix || !column.MixOnly) {
+      chosen.push_back(column);
+    }
+  }
+  return chosen;
+}
+
+// The design point's columns, first in every table of a sweep.
+namespace design_columns {
+
+template <typename Row>
+std::string Slider(const Row& row) {
+  return std::to_string(row.Point.Slider);
+}
+template <typename Row>
+std::string APercent(const Row& row) {
+  return row.Point.APercent ? std::to_string(*row.Point.APercent)
+                            : std::string();
+}
+template <typename Row>
+std::string BPercent(const Row& row) {
+  return row.Point.BPercent ? std::to_string(*row.Point.BPercent)
+                            : std::string();
+}
+
+}  // namespace design_columns
+
+template <typename Row>
+inline constexpr CsvColumn<Row> SliderColumn{"slider", "the slider position",
+                                             design_columns::Slider<Row>};
+template <typename Row>
+inline constexpr CsvColumn<Row> APercentColumn{
+    "a_percent", "with the mix set-up: each cell's chance of group A, in %",
+    design_columns::APercent<Row>, true};
+template <typename Row>
+inline constexpr CsvColumn<Row> BPercentColumn{
+    "b_percent", "and of group B", design_columns::BPercent<Row>, true};
 
 inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
     {"generation",
@@ -124,10 +171,11 @@ inline std::vector<CsvColumn<GenerationRow>> RowColumns(MeasureSet measures) {
 }
 
 // The run a sweep row is of: the first columns of both sweep outputs.
-inline constexpr std::array<CsvColumn<SweepRow>, 2> SweepRunColumns = {{
-    {"slider", "the slider position",
-     [](const SweepRow& row) { return std::to_string(row.Slider); }},
-    {"seed", "the seed, empty for a start other than the random set-up",
+inline constexpr std::array<CsvColumn<SweepRow>, 4> SweepRunColumns = {{
+    SliderColumn<SweepRow>,
+    APercentColumn<SweepRow>,
+    BPercentColumn<SweepRow>,
+    {"seed", "the seed, empty for a start without seeds",
      [](const SweepRow& row) {
        return row.Seed ? std::to_string(*row.Seed) : std::string();
      }},

@@ -26,12 +26,13 @@ Interval WilsonInterval(std::uint64_t count, std::uint64_t runs) {
           .High = count == runs ? 1 : std::min(1.0, centre + half)};
 }
 
-void EndingTally::Add(int slider, EndedBecause ending, std::uint64_t count) {
+void EndingTally::Add(const DesignPoint& point, EndedBecause ending,
+                      std::uint64_t count) {
   auto position =
       std::find_if(positions_.begin(), positions_.end(),
-                   [&](const Position& one) { return one.Slider == slider; });
+                   [&](const Position& one) { return one.Point == point; });
   if (position == positions_.end()) {
-    position = positions_.insert(positions_.end(), {.Slider = slider});
+    position = positions_.insert(positions_.end(), {.Point = point});
   }
   for (std::size_t i = 0; i < EndingNames.size(); ++i) {
     if (EndingNames[i].Reason == ending) {
@@ -48,7 +49,7 @@ std::vector<SummaryRow> EndingTally::Rows() const {
     for (std::size_t i = 0; i < EndingNames.size(); ++i) {
       const std::uint64_t count = position.Counts[i];
       rows.push_back(
-          {.Slider = position.Slider,
+          {.Point = position.Point,
            .Ending = EndingNames[i].Reason,
            .Runs = runs,
            .Count = count,

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "DesignPoint.h"
 #include "Sweep.h"
 
-// How a sweep's runs ended, by slider position: the share of each ending
-// with its Wilson interval.
+// How a sweep's runs ended, by design point: the share of each ending with
+// its Wilson interval.
 
 struct EndingName {
   EndedBecause Reason;
@@ -36,28 +37,27 @@ struct Interval {
 Interval WilsonInterval(std::uint64_t count, std::uint64_t runs);
 
 struct SummaryRow {
-  int Slider = 0;
+  DesignPoint Point;
   EndedBecause Ending = EndedBecause::Unended;
-  std::uint64_t Runs = 0;  // the slider position's
+  std::uint64_t Runs = 0;  // the design point's
   std::uint64_t Count = 0;
   double Proportion = 0;
   Interval Wilson;
 };
 
-// The endings counted by slider position, the positions in the order first
-// seen.
+// The endings counted by design point, the points in the order first seen.
 class EndingTally {
  public:
-  void Add(const SweepRow& row) { Add(row.Slider, row.Reason, 1); }
-  // `count` runs at `slider` that ended so (0 makes the position known).
-  void Add(int slider, EndedBecause ending, std::uint64_t count);
+  void Add(const SweepRow& row) { Add(row.Point, row.Reason, 1); }
+  // `count` runs at `point` that ended so (0 makes the point known).
+  void Add(const DesignPoint& point, EndedBecause ending, std::uint64_t count);
 
-  // Each position's every ending, in EndingNames' order.
+  // Each point's every ending, in EndingNames' order.
   std::vector<SummaryRow> Rows() const;
 
  private:
   struct Position {
-    int Slider = 0;
+    DesignPoint Point;
     std::array<std::uint64_t, EndingNames.size()> Counts{};
   };
   std::vector<Position> positions_;

@@ -1,5 +1,6 @@
 #include "RunPlan.h"
 
+#include "MixSetup.h"
 #include "Setups.h"
 
 namespace {
@@ -18,6 +19,10 @@ void Setup(const RunPlan& plan, RunState& run) {
     case SetupKind::Random:
       RandomPeople(run.TheLand, run.Random, plan.Seed);
       break;
+    case SetupKind::Mix:
+      MixedPeople(run.TheLand, run.Random, plan.Seed, plan.APercent,
+                  plan.BPercent);
+      break;
   }
 }
 
@@ -33,7 +38,8 @@ const char* NameOf(SetupKind kind) {
 }
 
 bool SeedsTheSetup(const RunPlan& plan) {
-  return plan.Setup == SetupKind::Random && !plan.Start;
+  return (plan.Setup == SetupKind::Random || plan.Setup == SetupKind::Mix) &&
+         !plan.Start;
 }
 
 bool Seeded(const RunPlan& plan) { return SeedsTheSetup(plan) || plan.Reseed; }

@@ -15,20 +15,23 @@
 // without a random set-up the source starts as the program does (seeded
 // with 1) or as the saved land has it, and a random set-up seeds it as
 // "Random People" does. A replicate of any other start seeds the source
-// anew right after the start, before the first generation.
+// anew right after the start, before the first generation. The lab's own
+// mix set-up is seeded as the random one is, and draws each cell's group by
+// the percentages asked for.
 
-enum class SetupKind { Empty, GroupA, GroupB, Random };
+enum class SetupKind { Empty, GroupA, GroupB, Random, Mix };
 
 // The set-ups by the names the command line and the records give them.
 struct SetupName {
   const char* Name;
   SetupKind Kind;
 };
-inline constexpr std::array<SetupName, 4> SetupNames = {{
+inline constexpr std::array<SetupName, 5> SetupNames = {{
     {"empty", SetupKind::Empty},
     {"group-a", SetupKind::GroupA},
     {"group-b", SetupKind::GroupB},
     {"random", SetupKind::Random},
+    {"mix", SetupKind::Mix},
 }};
 
 // The name of `kind` in SetupNames.
@@ -50,9 +53,14 @@ struct RunState {
 
 struct RunPlan {
   SetupKind Setup = SetupKind::Empty;
-  // The calendar second, for SetupKind::Random; with Reseed, the seed of
-  // the random source right after any other start.
+  // The calendar second, for SetupKind::Random; the seed of the mix, for
+  // SetupKind::Mix; with Reseed, the seed of the random source right after
+  // any other start.
   std::uint32_t Seed = 0;
+  // For SetupKind::Mix: each cell's chance in percent of group A and of
+  // group B (APercent + BPercent <= 100).
+  int APercent = 0;
+  int BPercent = 0;
   int Slider = 0;  // the randomness slider's position, 0..10
   std::vector<CellClick> Clicks;
   std::int64_t Generations = 0;  // >= 0, after the start
@@ -67,8 +75,8 @@ struct RunPlan {
 // replicate of another start.
 bool Seeded(const RunPlan& plan);
 
-// Whether the seed is the random set-up's (the press's second), not one
-// given to the random source after the start.
+// Whether the seed is the set-up's (the random set-up's press's second, or
+// the mix's), not one given to the random source after the start.
 bool SeedsTheSetup(const RunPlan& plan);
 
 // The generation the plan's run starts at: 0 after a set-up, the saved one

@@ -63,15 +63,15 @@ PeopleStats StatsOf(const PeopleCounts& counts) {
   return stats;
 }
 
-void SeedStatsTally::Add(int slider, const GenerationRow& step) {
-  slider_ = slider;
+void SeedStatsTally::Add(const DesignPoint& point, const GenerationRow& step) {
+  point_ = point;
   auto& groups = generations_[step.Generation];
   groups[0][step.GroupA] += 1;
   groups[1][step.GroupB] += 1;
 }
 
 void SeedStatsTally::Add(const PeopleCountRow& count) {
-  slider_ = count.Slider;
+  point_ = count.Point;
   generations_[count.Generation].at(
       static_cast<std::size_t>(count.Group))[count.People] += count.Runs;
 }
@@ -83,7 +83,7 @@ std::vector<StatsRow> SeedStatsTally::TakeRows() {
     for (const auto& [people, many] : groups[0]) {
       runs += many;
     }
-    rows.push_back({.Slider = slider_,
+    rows.push_back({.Point = point_,
                     .Generation = generation,
                     .Runs = runs,
                     .A = StatsOf(groups[0]),
@@ -99,7 +99,7 @@ std::vector<PeopleCountRow> SeedStatsTally::TakeCounts() {
     for (int group = 0; group < 2; ++group) {
       for (const auto& [people, runs] :
            groups[static_cast<std::size_t>(group)]) {
-        rows.push_back({.Slider = slider_,
+        rows.push_back({.Point = point_,
                         .Generation = generation,
                         .Group = group,
                         .People = people,

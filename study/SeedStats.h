@@ -6,10 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "DesignPoint.h"
 #include "Groups.h"
 #include "Step.h"
 
-// Each group's people over the seeds of a slider position, at each step
+// Each group's people over the seeds of a design point, at each step
 // generation: the statistics the spread of a sweep is read from. People
 // are whole numbers 0..CellCount, so a generation keeps the counts of the
 // numbers seen, not a value per seed.
@@ -32,7 +33,7 @@ struct PeopleStats {
 PeopleStats StatsOf(const PeopleCounts& counts);
 
 struct StatsRow {
-  int Slider = 0;
+  DesignPoint Point;
   std::int64_t Generation = 0;
   std::uint64_t Runs = 0;
   PeopleStats A;
@@ -42,30 +43,29 @@ struct StatsRow {
 // The counts themselves, for a part of a sweep to hand to the whole: how
 // many of its runs had `People` of group `Group` (0 A, 1 B).
 struct PeopleCountRow {
-  int Slider = 0;
+  DesignPoint Point;
   std::int64_t Generation = 0;
   int Group = 0;
   std::int32_t People = 0;
   std::uint64_t Runs = 0;
 };
 
-// The step rows of one slider position at a time, as a sweep hands them
-// out: the rows of a position are taken once its runs are all in.
+// The step rows of one design point at a time, as a sweep hands them out:
+// the rows of a point are taken once its runs are all in.
 class SeedStatsTally {
  public:
-  void Add(int slider, const GenerationRow& step);
+  void Add(const DesignPoint& point, const GenerationRow& step);
   void Add(const PeopleCountRow& count);
 
-  // Whether it holds a position's counts, and which.
+  // Whether it holds a point's counts, and which.
   bool Empty() const { return generations_.empty(); }
-  int Slider() const { return slider_; }
+  const DesignPoint& Point() const { return point_; }
 
-  // The position's rows in generation order, or its counts; it is then
-  // empty.
+  // The point's rows in generation order, or its counts; it is then empty.
   std::vector<StatsRow> TakeRows();
   std::vector<PeopleCountRow> TakeCounts();
 
  private:
-  int slider_ = 0;
+  DesignPoint point_;
   std::map<std::int64_t, std::array<PeopleCounts, 2>> generations_;
 };

@@ -13,33 +13,34 @@ std::pair<double, double> LogLogInterval(double survival, double greenwood) {
           std::pow(survival, std::exp(-spread))};
 }
 
-SurvivalTally::Position& SurvivalTally::At(int slider) {
+SurvivalTally::Position& SurvivalTally::At(const DesignPoint& point) {
   auto position =
       std::find_if(positions_.begin(), positions_.end(),
-                   [&](const Position& one) { return one.Slider == slider; });
+                   [&](const Position& one) { return one.Point == point; });
   if (position == positions_.end()) {
-    position = positions_.insert(positions_.end(), {.Slider = slider});
+    position = positions_.insert(positions_.end(), {.Point = point});
   }
   return *position;
 }
 
 void SurvivalTally::Add(const SweepRow& row) {
-  AddRuns(row.Slider, 1);
+  AddRuns(row.Point, 1);
   for (const auto& [group, died] :
        {std::pair{0, row.DiedOutA}, std::pair{1, row.DiedOutB}}) {
     if (died) {
-      AddDeaths(row.Slider, group, *died, 1);
+      AddDeaths(row.Point, group, *died, 1);
     }
   }
 }
 
-void SurvivalTally::AddRuns(int slider, std::uint64_t runs) {
-  At(slider).Runs += runs;
+void SurvivalTally::AddRuns(const DesignPoint& point, std::uint64_t runs) {
+  At(point).Runs += runs;
 }
 
-void SurvivalTally::AddDeaths(int slider, int group, std::int64_t generation,
+void SurvivalTally::AddDeaths(const DesignPoint& point, int group,
+                              std::int64_t generation,
                               std::uint64_t died) {
-  At(slider).Deaths.at(static_cast<std::size_t>(group))[generation] += died;
+  At(point).Deaths.at(static_cast<std::size_t>(group))[generation] += died;
 }
 
 std::vector<SurvivalRow> SurvivalTally::Rows() const {
@@ -51,7 +52,7 @@ std::vector<SurvivalRow> SurvivalTally::Rows() const {
       double greenwood = 0;
       for (const auto& [generation, died] :
            position.Deaths[static_cast<std::size_t>(group)]) {
-        SurvivalRow row{.Slider = position.Slider,
+        SurvivalRow row{.Point = position.Point,
                         .Group = group,
                         .Generation = generation,
                         .AtRisk = atRisk,

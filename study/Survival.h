@@ -6,17 +6,18 @@
 #include <optional>
 #include <vector>
 
+#include "DesignPoint.h"
 #include "Groups.h"
 #include "Sweep.h"
 
-// How long each group lives in a sweep's runs, by slider position: the
+// How long each group lives in a sweep's runs, by design point: the
 // Kaplan-Meier estimate that a group is still alive, the event being its
 // dying out. A run that reaches its last generation with the group alive
 // (also one that stood still or cycled: that run is alive for ever) is
 // censored there, so every run stays at risk until it ends.
 
 struct SurvivalRow {
-  int Slider = 0;
+  DesignPoint Point;
   int Group = 0;  // in GroupNames
   std::int64_t Generation = 0;
   std::uint64_t AtRisk = 0;
@@ -32,28 +33,27 @@ struct SurvivalRow {
 // `greenwood`, on the log(-log) scale.
 std::pair<double, double> LogLogInterval(double survival, double greenwood);
 
-// The deaths counted by slider position, the positions in the order first
-// seen.
+// The deaths counted by design point, the points in the order first seen.
 class SurvivalTally {
  public:
   // One run: each group's generation of dying out, if it did.
   void Add(const SweepRow& row);
-  // `runs` runs more at `slider`, their deaths added apart.
-  void AddRuns(int slider, std::uint64_t runs);
-  void AddDeaths(int slider, int group, std::int64_t generation,
+  // `runs` runs more at `point`, their deaths added apart.
+  void AddRuns(const DesignPoint& point, std::uint64_t runs);
+  void AddDeaths(const DesignPoint& point, int group, std::int64_t generation,
                  std::uint64_t died);
 
   // A row at each generation where the group dies out in some run, for each
-  // position, then group, in generation order.
+  // point, then group, in generation order.
   std::vector<SurvivalRow> Rows() const;
 
  private:
   struct Position {
-    int Slider = 0;
+    DesignPoint Point;
     std::uint64_t Runs = 0;
     std::array<std::map<std::int64_t, std::uint64_t>, 2> Deaths;
   };
-  Position& At(int slider);
+  Position& At(const DesignPoint& point);
 
   std::vector<Position> positions_;
 };

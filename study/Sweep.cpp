@@ -31,8 +31,28 @@ std::string SeedsText(const SweepPlan& plan) {
   return text;
 }
 
+bool Mixed(const SweepPlan& plan) {
+  return !plan.APercents.empty() && !plan.BPercents.empty();
+}
+
+std::vector<DesignPoint> DesignPoints(const SweepPlan& plan) {
+  std::vector<DesignPoint> points;
+  for (const int slider : plan.Sliders) {
+    if (!Mixed(plan)) {
+      points.push_back({.Slider = slider});
+      continue;
+    }
+    for (const int a : plan.APercents) {
+      for (const int b : plan.BPercents) {
+        points.push_back({.Slider = slider, .APercent = a, .BPercent = b});
+      }
+    }
+  }
+  return points;
+}
+
 std::uint64_t SweepRuns(const SweepPlan& plan) {
-  return plan.Sliders.size() * SeedsPerSlider(plan);
+  return DesignPoints(plan).size() * SeedsPerPoint(plan);
 }
 
 RunSpan RunsOf(const SweepPlan& plan) {
@@ -48,14 +68,15 @@ RunSpan RunsOf(const SweepPlan& plan) {
   return {.First = first, .Count = boundary(plan.Part->Index + 1) - first};
 }
 
-std::vector<std::uint64_t> RunsBySlider(const SweepPlan& plan) {
+std::vector<std::uint64_t> RunsByPoint(const SweepPlan& plan) {
   const RunSpan runs = RunsOf(plan);
-  const std::uint64_t seeds = SeedsPerSlider(plan);
+  const std::uint64_t seeds = SeedsPerPoint(plan);
   std::vector<std::uint64_t> counts;
-  for (std::uint64_t slider = 0; slider < plan.Sliders.size(); ++slider) {
-    const std::uint64_t first = std::max(runs.First, slider * seeds);
+  const std::uint64_t points = DesignPoints(plan).size();
+  for (std::uint64_t point = 0; point < points; ++point) {
+    const std::uint64_t first = std::max(runs.First, point * seeds);
     const std::uint64_t end =
-        std::min(runs.First + runs.Count, (slider + 1) * seeds);
+        std::min(runs.First + runs.Count, (point + 1) * seeds);
     counts.push_back(end > first ? end - first : 0);
   }
   return counts;

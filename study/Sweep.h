@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "DesignPoint.h"
 #include "Measures.h"
 #include "RunPlan.h"
 #include "Step.h"
 
-// Many runs: every slider position with every seed, each for a number of
-// generations from the same start (a set-up with clicks, or a saved land).
-// The seeds are calendar seconds for "Random People" and apply to the
-// random set-up only; other starts make one run per slider position.
+// Many runs: every design point (a slider position and, with the mix
+// set-up, a mix) with every seed, each for a number of generations from the
+// same start (a set-up with clicks, or a saved land). The seeds are
+// calendar seconds for "Random People", the mix's seeds for the mix, and
+// replicates of any other start; without seeds a point makes one run.
 
 // Part Index (0..Count-1) of Count of a sweep: a contiguous run of its runs,
 // so that the parts' rows, joined in order, are the whole sweep's.
@@ -24,6 +26,10 @@ struct Shard {
 
 struct SweepPlan {
   std::vector<int> Sliders;  // each 0..10
+  // With the mix set-up: group A's and group B's percentages, each pair
+  // summing to at most 100; empty otherwise.
+  std::vector<int> APercents;
+  std::vector<int> BPercents;
   std::uint32_t FirstSeed = 0;
   std::uint32_t LastSeed = 0;  // >= FirstSeed
   // The seeds in this order in place of FirstSeed..LastSeed, if any.
@@ -49,7 +55,15 @@ bool Seeded(const SweepPlan& plan);
 // none.
 std::string SeedsText(const SweepPlan& plan);
 
-// How many runs the whole sweep has (sliders outer, seeds inner).
+// Whether the plan's runs have the mix set-up, and so the mix among their
+// design points.
+bool Mixed(const SweepPlan& plan);
+
+// The plan's design points in order: sliders outer, then group A's
+// percentages, then group B's.
+std::vector<DesignPoint> DesignPoints(const SweepPlan& plan);
+
+// How many runs the whole sweep has (design points outer, seeds inner).
 std::uint64_t SweepRuns(const SweepPlan& plan);
 
 // The runs of the plan's part (done or not): the first one's number in the
@@ -61,15 +75,15 @@ struct RunSpan {
 RunSpan RunsOf(const SweepPlan& plan);
 
 // How many of the plan's runs (its part's, with a Shard) each of its
-// slider positions has, in the order of SweepPlan::Sliders.
-std::vector<std::uint64_t> RunsBySlider(const SweepPlan& plan);
+// design points has, in the order of DesignPoints.
+std::vector<std::uint64_t> RunsByPoint(const SweepPlan& plan);
 
 // Why a run ended early, if it did.
 enum class EndedBecause { Unended, DiedOutA, DiedOutB, StoodStill, Cycled };
 
 struct SweepRow {
-  int Slider = 0;
-  std::optional<std::uint32_t> Seed;  // for the random set-up
+  DesignPoint Point;
+  std::optional<std::uint32_t> Seed;  // for a seeded start
   std::int32_t FinalA = 0;
   std::int32_t FinalB = 0;
   std::int64_t Generations = 0;  // the generation of the final counts
@@ -97,7 +111,7 @@ struct SweepRow {
 // What a sweep hands out, run by run: a run's step rows (with
 // SweepPlan::Every) as they are made, then its row.
 struct SweepHandler {
-  // `run` has the run's Slider and Seed only.
+  // `run` has the run's Point and Seed only.
   std::function<void(const SweepRow& run, const GenerationRow&)> Step;
   std::function<void(const SweepRow&)> Row;  // its Steps empty
   // Told, before any run is handed out, when the system gave fewer worker

@@ -146,7 +146,9 @@ class RunMaker {
 
   RunPlan Start() const {
     RunPlan start = plan_.Start;
-    start.Slider = row_.Slider;
+    start.Slider = row_.Point.Slider;
+    start.APercent = row_.Point.APercent.value_or(0);
+    start.BPercent = row_.Point.BPercent.value_or(0);
     start.Seed = row_.Seed.value_or(0);
     return start;
   }
@@ -238,7 +240,7 @@ class RunMaker {
 
 }  // namespace
 
-std::uint64_t SeedsPerSlider(const SweepPlan& plan) {
+std::uint64_t SeedsPerPoint(const SweepPlan& plan) {
   if (!Seeded(plan)) {
     return 1;
   }
@@ -248,9 +250,18 @@ std::uint64_t SeedsPerSlider(const SweepPlan& plan) {
 }
 
 SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
-  const std::uint64_t seeds = SeedsPerSlider(plan);
+  const std::uint64_t seeds = SeedsPerPoint(plan);
   SweepRow row;
-  row.Slider = plan.Sliders[index / seeds];
+  // A run's point: sliders outer, then A's percentages, then B's.
+  const std::uint64_t point = index / seeds;
+  const std::uint64_t mixes = plan.APercents.size() * plan.BPercents.size();
+  if (mixes == 0) {
+    row.Point.Slider = plan.Sliders[point];
+  } else {
+    row.Point = {.Slider = plan.Sliders[point / mixes],
+                 .APercent = plan.APercents[point % mixes / plan.BPercents.size()],
+                 .BPercent = plan.BPercents[point % plan.BPercents.size()]};
+  }
   if (Seeded(plan)) {
     row.Seed = plan.SeedList.empty()
                    ? plan.FirstSeed + static_cast<std::uint32_t>(index % seeds)

@@ -15,11 +15,10 @@ using StepChunk = std::vector<GenerationRow>;
 // Hands on a chunk of step rows; false once the sweep has stopped.
 using StepSink = std::function<bool(StepChunk&&)>;
 
-// The seeds each slider position has: one for a start other than the
-// random set-up.
-std::uint64_t SeedsPerSlider(const SweepPlan& plan);
+// The seeds each design point has: one for a start without seeds.
+std::uint64_t SeedsPerPoint(const SweepPlan& plan);
 
-// The run `index` of the whole sweep: its slider and seed.
+// The run `index` of the whole sweep: its design point and seed.
 SweepRow RunOf(const SweepPlan& plan, std::uint64_t index);
 
 // Makes the run `index`: its step rows go to `sink` in chunks as they are

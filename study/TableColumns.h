@@ -12,13 +12,14 @@
 // The columns of the tables a sweep makes over its runs, as CsvColumns.h
 // has those of its rows.
 
-inline constexpr std::array<CsvColumn<SummaryRow>, 7> SummaryColumns = {{
-    {"slider", "the slider position",
-     [](const SummaryRow& row) { return std::to_string(row.Slider); }},
+inline constexpr std::array<CsvColumn<SummaryRow>, 9> SummaryColumns = {{
+    SliderColumn<SummaryRow>,
+    APercentColumn<SummaryRow>,
+    BPercentColumn<SummaryRow>,
     {"ending",
      "died_out_a, died_out_b, stood_still, cycled or none, each listed",
      [](const SummaryRow& row) { return std::string(NameOf(row.Ending)); }},
-    {"runs", "the slider position's runs",
+    {"runs", "the design point's runs",
      [](const SummaryRow& row) { return std::to_string(row.Runs); }},
     {"count", "its runs that ended so",
      [](const SummaryRow& row) { return std::to_string(row.Count); }},
@@ -30,9 +31,10 @@ inline constexpr std::array<CsvColumn<SummaryRow>, 7> SummaryColumns = {{
      [](const SummaryRow& row) { return Decimal(row.Wilson.High); }},
 }};
 
-inline constexpr std::array<CsvColumn<SurvivalRow>, 8> SurvivalColumns = {{
-    {"slider", "the slider position",
-     [](const SurvivalRow& row) { return std::to_string(row.Slider); }},
+inline constexpr std::array<CsvColumn<SurvivalRow>, 10> SurvivalColumns = {{
+    SliderColumn<SurvivalRow>,
+    APercentColumn<SurvivalRow>,
+    BPercentColumn<SurvivalRow>,
     {"group", "a or b",
      [](const SurvivalRow& row) {
        return std::string(GroupNames.at(row.Group));
@@ -92,9 +94,10 @@ std::string Max(const StatsRow& row) {
 
 }  // namespace table_columns
 
-inline constexpr std::array<CsvColumn<StatsRow>, 17> StatsColumns = {{
-    {"slider", "the slider position",
-     [](const StatsRow& row) { return std::to_string(row.Slider); }},
+inline constexpr std::array<CsvColumn<StatsRow>, 19> StatsColumns = {{
+    SliderColumn<StatsRow>,
+    APercentColumn<StatsRow>,
+    BPercentColumn<StatsRow>,
     {"generation", "the step generation",
      [](const StatsRow& row) { return std::to_string(row.Generation); }},
     {"runs", "the seeds' runs",
@@ -121,10 +124,11 @@ inline constexpr std::array<CsvColumn<StatsRow>, 17> StatsColumns = {{
 
 // What a part of a sweep writes for --stats: the counts that merge makes
 // the statistics of.
-inline constexpr std::array<CsvColumn<PeopleCountRow>, 5> PeopleCountColumns = {
+inline constexpr std::array<CsvColumn<PeopleCountRow>, 7> PeopleCountColumns = {
     {
-        {"slider", "the slider position",
-         [](const PeopleCountRow& row) { return std::to_string(row.Slider); }},
+        SliderColumn<PeopleCountRow>,
+        APercentColumn<PeopleCountRow>,
+        BPercentColumn<PeopleCountRow>,
         {"generation", "the step generation",
          [](const PeopleCountRow& row) {
            return std::to_string(row.Generation);

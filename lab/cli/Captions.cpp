@@ -10,6 +10,16 @@ std::string Number(const QJsonValue& value) {
   return std::to_string(static_cast<std::int64_t>(value.toDouble()));
 }
 
+// "30,40,50".
+std::string Listed(const QJsonValue& values) {
+  std::string text;
+  for (const QJsonValue value : values.toArray()) {
+    text += text.empty() ? "" : ",";
+    text += Number(value);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::int64_t FirstGenerationOf(const QJsonObject& runs) {
@@ -25,6 +35,14 @@ std::string CaptionOf(const QJsonObject& runs) {
   std::string caption =
       land.empty() ? "set-up " + start["setup"].toString().toStdString()
                    : "land " + Echoed(land);
+  if (runs.contains("a_percent")) {
+    caption += " (" + Number(runs["a_percent"]) + " % A, " +
+               Number(runs["b_percent"]) + " % B)";
+  }
+  if (runs.contains("a_percents")) {
+    caption += " (A " + Listed(runs["a_percents"]) + " %, B " +
+               Listed(runs["b_percents"]) + " %)";
+  }
   if (runs.contains("seed")) {
     caption += ", seed " + Number(runs["seed"]);
   }

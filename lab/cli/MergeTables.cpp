@@ -1,10 +1,10 @@
 #include "MergeTables.h"
 
-#include <QJsonArray>
-#include <algorithm>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "CsvRows.h"
+#include "Design.h"
 #include "Endings.h"
 #include "InputError.h"
 #include "SweepTables.h"
@@ -12,96 +12,80 @@
 
 namespace {
 
-// A part's field, for reading its sidecar's seeds as a row's.
-template <typename Number>
-Number SidecarWhole(const CsvFields& fields, std::size_t at) {
-  return CsvRows("merge", "its sidecar").Whole<Number>(fields, at);
-}
-
-// The part's runs at each of its sweep's slider positions, from its
-// sidecar's facts.
-std::map<int, std::uint64_t> RunsAt(const QJsonObject& runs) {
-  SweepPlan plan;
-  for (const QJsonValue slider : runs["sliders"].toArray()) {
-    plan.Sliders.push_back(slider.toInt());
-  }
-  // "A..B" or "A,B,C", as the sweep wrote it; empty for a start without
-  // seeds.
-  const std::string seeds = runs["seeds"].toString().toStdString();
-  const std::size_t dots = seeds.find("..");
-  plan.Start.Setup = seeds.empty() ? SetupKind::Empty : SetupKind::Random;
-  if (dots != std::string::npos) {
-    const CsvFields span = {seeds.substr(0, dots), seeds.substr(dots + 2)};
-    plan.FirstSeed = SidecarWhole<std::uint32_t>(span, 0);
-    plan.LastSeed = SidecarWhole<std::uint32_t>(span, 1);
-  } else if (!seeds.empty()) {
-    // Only their number matters here.
-    plan.SeedList.resize(
-        static_cast<std::size_t>(std::count(seeds.begin(), seeds.end(), ',')) +
-        1);
-  }
-  const QJsonObject shard = runs["shard"].toObject();
-  plan.Part =
-      Shard{.Index = static_cast<std::int64_t>(shard["part"].toDouble()),
-            .Count = static_cast<std::int64_t>(shard["parts"].toDouble())};
-  std::map<int, std::uint64_t> at;
-  const std::vector<std::uint64_t> counts = RunsBySlider(plan);
+// The part's runs at each of its sweep's design points, from its sidecar's
+// facts.
+std::vector<std::pair<DesignPoint, std::uint64_t>> RunsAt(
+    const QJsonObject& runs) {
+  const SweepPlan plan = DesignOf(runs);
+  const std::vector<DesignPoint> points = DesignPoints(plan);
+  const std::vector<std::uint64_t> counts = RunsByPoint(plan);
+  std::vector<std::pair<DesignPoint, std::uint64_t>> at;
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    at[plan.Sliders[i]] += counts[i];
+    at.emplace_back(points[i], counts[i]);
   }
   return at;
 }
 
-void MergeSummary(const std::vector<TablePart>& parts, Output& out) {
+void MergeSummary(const std::vector<TablePart>& parts, bool mix,
+                  Output& out) {
   EndingTally endings;
+  const std::size_t at = DesignFields(mix);
   for (const TablePart& part : parts) {
     const CsvRows rows("merge", part.Path);
-    rows.Read(CsvHeader(SummaryColumns), [&](const CsvFields& fields) {
-      endings.Add(rows.Whole<int>(fields, 0), rows.Ending(fields, 1),
-                  rows.Whole<std::uint64_t>(fields, 3));
-    });
+    rows.Read(CsvHeader(Chosen(SummaryColumns, mix)),
+              [&](const CsvFields& fields) {
+                endings.Add(PointField(rows, fields, mix),
+                            rows.Ending(fields, at),
+                            rows.Whole<std::uint64_t>(fields, at + 2));
+              });
   }
-  WriteSummary(out, endings);
+  WriteSummary(out, endings, mix);
 }
 
-void MergeSurvival(const std::vector<TablePart>& parts, Output& out) {
+void MergeSurvival(const std::vector<TablePart>& parts, bool mix,
+                   Output& out) {
   SurvivalTally survivals;
+  const std::size_t at = DesignFields(mix);
   for (const TablePart& part : parts) {
-    for (const auto& [slider, runs] : RunsAt(part.Runs)) {
+    for (const auto& [point, runs] : RunsAt(part.Runs)) {
       if (runs > 0) {
-        survivals.AddRuns(slider, runs);
+        survivals.AddRuns(point, runs);
       }
     }
     const CsvRows rows("merge", part.Path);
-    rows.Read(CsvHeader(SurvivalColumns), [&](const CsvFields& fields) {
-      survivals.AddDeaths(rows.Whole<int>(fields, 0), rows.Group(fields, 1),
-                          rows.Whole<std::int64_t>(fields, 2),
-                          rows.Whole<std::uint64_t>(fields, 4));
-    });
+    rows.Read(CsvHeader(Chosen(SurvivalColumns, mix)),
+              [&](const CsvFields& fields) {
+                survivals.AddDeaths(PointField(rows, fields, mix),
+                                    rows.Group(fields, at),
+                                    rows.Whole<std::int64_t>(fields, at + 1),
+                                    rows.Whole<std::uint64_t>(fields, at + 3));
+              });
   }
-  WriteSurvival(out, survivals);
+  WriteSurvival(out, survivals, mix);
 }
 
-void MergeStats(const std::vector<TablePart>& parts, Output& out) {
+void MergeStats(const std::vector<TablePart>& parts, bool mix, Output& out) {
   SeedStatsTally tally;
-  WriteStatsHeader(out, false);
+  WriteStatsHeader(out, false, mix);
+  const std::size_t at = DesignFields(mix);
   for (const TablePart& part : parts) {
     const CsvRows rows("merge", part.Path);
-    rows.Read(CsvHeader(PeopleCountColumns), [&](const CsvFields& fields) {
-      const PeopleCountRow count{
-          .Slider = rows.Whole<int>(fields, 0),
-          .Generation = rows.Whole<std::int64_t>(fields, 1),
-          .Group = rows.Group(fields, 2),
-          .People = rows.Whole<std::int32_t>(fields, 3),
-          .Runs = rows.Whole<std::uint64_t>(fields, 4)};
-      // A slider position's runs are contiguous over the parts.
-      if (!tally.Empty() && tally.Slider() != count.Slider) {
-        WriteStats(out, tally, false);
-      }
-      tally.Add(count);
-    });
+    rows.Read(CsvHeader(Chosen(PeopleCountColumns, mix)),
+              [&](const CsvFields& fields) {
+                const PeopleCountRow count{
+                    .Point = PointField(rows, fields, mix),
+                    .Generation = rows.Whole<std::int64_t>(fields, at),
+                    .Group = rows.Group(fields, at + 1),
+                    .People = rows.Whole<std::int32_t>(fields, at + 2),
+                    .Runs = rows.Whole<std::uint64_t>(fields, at + 3)};
+                // A design point's runs are contiguous over the parts.
+                if (!tally.Empty() && tally.Point() != count.Point) {
+                  WriteStats(out, tally, false, mix);
+                }
+                tally.Add(count);
+              });
   }
-  WriteStats(out, tally, false);
+  WriteStats(out, tally, false, mix);
   out.Commit();
 }
 
@@ -114,11 +98,12 @@ bool IsTable(const std::string& option) {
 
 void MergeTable(const std::string& option, const std::vector<TablePart>& parts,
                 Output& out) {
+  const bool mix = !parts.empty() && HasMix(parts.front().Runs);
   if (option == SummaryOption) {
-    MergeSummary(parts, out);
+    MergeSummary(parts, mix, out);
   } else if (option == SurvivalOption) {
-    MergeSurvival(parts, out);
+    MergeSurvival(parts, mix, out);
   } else {
-    MergeStats(parts, out);
+    MergeStats(parts, mix, out);
   }
 }

@@ -8,6 +8,7 @@
 #include "Command.h"
 #include "CsvColumns.h"
 #include "CsvRows.h"
+#include "Design.h"
 #include "HelpText.h"
 #include "Numbers.h"
 #include "OutputSet.h"
@@ -32,7 +33,14 @@ struct Drawing {
   std::string Caption;
   ChartLook Look;
   bool LogX = false;
+  bool Mix = false;  // the runs have the mix set-up, the rows its columns
   ChartOutput& Chart;
+
+  DesignPoint Point(const CsvFields& fields) const {
+    return PointField(Rows, fields, Mix);
+  }
+  // Where the fields after the design point start.
+  std::size_t After() const { return DesignFields(Mix); }
 };
 
 constexpr std::int64_t FewestPixels = 100;
@@ -48,15 +56,6 @@ QSize ParseSize(const std::string& text) {
                                       FewestPixels, MostPixels)),
           static_cast<int>(ParseWhole(text.substr(by + 1), "--size",
                                       FewestPixels, MostPixels))};
-}
-
-int ParseSlider(const Drawing& drawing, const CsvFields& fields) {
-  const int slider = drawing.Rows.Whole<int>(fields, 0);
-  if (slider < 0 || slider > BirthChances) {
-    drawing.Rows.Fail("has a slider position outside 0.." +
-                      std::to_string(BirthChances));
-  }
-  return slider;
 }
 
 // A run's rows (run --csv): both groups over the generations.
@@ -84,14 +83,16 @@ void DrawRun(const Drawing& drawing, const std::string& header) {
                      drawing.Chart.File(), drawing.Chart.Format());
 }
 
-// A sweep's final rows (sweep --csv): the spread by slider.
+// A sweep's final rows (sweep --csv): the spread by design point.
 void DrawFinals(const Drawing& drawing, const std::string& header) {
   SweepFinals finals;
+  // The seed, then the finals.
+  const std::size_t at = drawing.After() + 1;
   drawing.Rows.Read(header, [&](const CsvFields& fields) {
     SweepRow row;
-    row.Slider = ParseSlider(drawing, fields);
-    row.FinalA = drawing.Rows.Whole<std::int32_t>(fields, 2);
-    row.FinalB = drawing.Rows.Whole<std::int32_t>(fields, 3);
+    row.Point = drawing.Point(fields);
+    row.FinalA = drawing.Rows.Whole<std::int32_t>(fields, at);
+    row.FinalB = drawing.Rows.Whole<std::int32_t>(fields, at + 1);
     finals.Add(row);
   });
   SaveSweepPlot(finals, drawing.Caption, drawing.Look, drawing.Chart.File(),
@@ -99,7 +100,7 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
 }
 
 // A sweep's step rows (sweep --steps): the spread over the seeds of each
-// position, generation by generation.
+// design point, generation by generation.
 void DrawSteps(const Drawing& drawing, const std::string& header) {
   SeedStatsTally tally;
   std::vector<StatsRow> stats;
@@ -107,16 +108,17 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
     const std::vector<StatsRow> rows = tally.TakeRows();
     stats.insert(stats.end(), rows.begin(), rows.end());
   };
+  const std::size_t at = drawing.After() + 1;
   drawing.Rows.Read(header, [&](const CsvFields& fields) {
-    const int slider = ParseSlider(drawing, fields);
-    // A position's rows come together.
-    if (!tally.Empty() && tally.Slider() != slider) {
+    const DesignPoint point = drawing.Point(fields);
+    // A point's rows come together.
+    if (!tally.Empty() && tally.Point() != point) {
       take();
     }
-    tally.Add(slider,
-              {.Generation = drawing.Rows.Whole<std::int64_t>(fields, 2),
-               .GroupA = drawing.Rows.Whole<std::int32_t>(fields, 3),
-               .GroupB = drawing.Rows.Whole<std::int32_t>(fields, 4)});
+    tally.Add(point,
+              {.Generation = drawing.Rows.Whole<std::int64_t>(fields, at),
+               .GroupA = drawing.Rows.Whole<std::int32_t>(fields, at + 1),
+               .GroupB = drawing.Rows.Whole<std::int32_t>(fields, at + 2)});
   });
   take();
   SaveSpreadPlot(stats, drawing.LogX, drawing.Caption, drawing.Look,
@@ -127,17 +129,18 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
 void DrawStats(const Drawing& drawing, const std::string& header) {
   const CsvRows& rows = drawing.Rows;
   std::vector<StatsRow> stats;
+  const std::size_t at = drawing.After();
   rows.Read(header, [&](const CsvFields& fields) {
-    StatsRow row{.Slider = ParseSlider(drawing, fields),
-                 .Generation = rows.Whole<std::int64_t>(fields, 1),
-                 .Runs = rows.Whole<std::uint64_t>(fields, 2)};
-    // The quartiles and median of each group: a_q1, a_median, a_q3, then
-    // the same of b seven columns on.
-    for (auto [group, at] : {std::pair{&row.A, std::size_t{6}},
-                             std::pair{&row.B, std::size_t{13}}}) {
-      group->Q1 = rows.Decimal(fields, at);
-      group->Median = rows.Decimal(fields, at + 1);
-      group->Q3 = rows.Decimal(fields, at + 2);
+    StatsRow row{.Point = drawing.Point(fields),
+                 .Generation = rows.Whole<std::int64_t>(fields, at),
+                 .Runs = rows.Whole<std::uint64_t>(fields, at + 1)};
+    // The quartiles and median of each group: a_q1, a_median, a_q3 after
+    // a_mean, a_sd and a_min, then the same of b seven columns on.
+    for (auto [group, first] :
+         {std::pair{&row.A, at + 5}, std::pair{&row.B, at + 12}}) {
+      group->Q1 = rows.Decimal(fields, first);
+      group->Median = rows.Decimal(fields, first + 1);
+      group->Q3 = rows.Decimal(fields, first + 2);
     }
     stats.push_back(row);
   });
@@ -149,41 +152,39 @@ void DrawStats(const Drawing& drawing, const std::string& header) {
 void DrawSummary(const Drawing& drawing, const std::string& header) {
   const CsvRows& rows = drawing.Rows;
   std::vector<SummaryRow> summary;
+  const std::size_t at = drawing.After();
   rows.Read(header, [&](const CsvFields& fields) {
-    summary.push_back(
-        {.Slider = ParseSlider(drawing, fields),
-         .Ending = rows.Ending(fields, 1),
-         .Runs = rows.Whole<std::uint64_t>(fields, 2),
-         .Count = rows.Whole<std::uint64_t>(fields, 3),
-         .Proportion = rows.Decimal(fields, 4),
-         .Wilson = {rows.Decimal(fields, 5), rows.Decimal(fields, 6)}});
+    summary.push_back({.Point = drawing.Point(fields),
+                       .Ending = rows.Ending(fields, at),
+                       .Runs = rows.Whole<std::uint64_t>(fields, at + 1),
+                       .Count = rows.Whole<std::uint64_t>(fields, at + 2),
+                       .Proportion = rows.Decimal(fields, at + 3),
+                       .Wilson = {rows.Decimal(fields, at + 4),
+                                  rows.Decimal(fields, at + 5)}});
   });
   SaveEndingsPlot(summary, drawing.Caption, drawing.Look, drawing.Chart.File(),
                   drawing.Chart.Format());
 }
 
 // The survival curves (sweep --survival, or merged), over the sweep's
-// generations, with a curve for every position it has.
+// generations, with a curve for every design point it has.
 void DrawSurvival(const Drawing& drawing, const std::string& header) {
   const CsvRows& rows = drawing.Rows;
   std::vector<SurvivalRow> survival;
+  const std::size_t at = drawing.After();
   rows.Read(header, [&](const CsvFields& fields) {
-    survival.push_back({.Slider = ParseSlider(drawing, fields),
-                        .Group = rows.Group(fields, 1),
-                        .Generation = rows.Whole<std::int64_t>(fields, 2),
-                        .AtRisk = rows.Whole<std::uint64_t>(fields, 3),
-                        .Died = rows.Whole<std::uint64_t>(fields, 4),
-                        .Survival = rows.Decimal(fields, 5),
-                        .Low = rows.MaybeDecimal(fields, 6),
-                        .High = rows.MaybeDecimal(fields, 7)});
+    survival.push_back({.Point = drawing.Point(fields),
+                        .Group = rows.Group(fields, at),
+                        .Generation = rows.Whole<std::int64_t>(fields, at + 1),
+                        .AtRisk = rows.Whole<std::uint64_t>(fields, at + 2),
+                        .Died = rows.Whole<std::uint64_t>(fields, at + 3),
+                        .Survival = rows.Decimal(fields, at + 4),
+                        .Low = rows.MaybeDecimal(fields, at + 5),
+                        .High = rows.MaybeDecimal(fields, at + 6)});
   });
-  std::vector<int> sliders;
-  for (const QJsonValue slider : drawing.Runs["sliders"].toArray()) {
-    sliders.push_back(slider.toInt());
-  }
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
   SaveSurvivalPlot(
-      sliders, survival, first,
+      DesignPoints(DesignOf(drawing.Runs)), survival, first,
       first + static_cast<std::int64_t>(drawing.Runs["generations"].toDouble()),
       drawing.Caption, drawing.Look, drawing.Chart.File(),
       drawing.Chart.Format());
@@ -199,28 +200,30 @@ struct PlotKind {
   void (*Draw)(const Drawing&, const std::string& header);
 };
 
-std::vector<PlotKind> PlotKinds() {
-  const std::string sweepRun = CsvHeader(SweepRunColumns) + ",";
+// With the mix's columns where `mix`.
+std::vector<PlotKind> PlotKinds(bool mix) {
+  const std::string sweepRun = CsvHeader(Chosen(SweepRunColumns, mix)) + ",";
   return {
       {"a run's --csv", CsvHeader(RunColumns), true, true, DrawRun},
       {"a sweep's --csv", sweepRun + CsvHeader(SweepFinalColumns), false, false,
        DrawFinals},
       {"--steps", sweepRun + CsvHeader(RunColumns), true, true, DrawSteps},
-      {"--stats", CsvHeader(StatsColumns), false, true, DrawStats},
-      {"--summary", CsvHeader(SummaryColumns), false, false, DrawSummary},
-      {"--survival", CsvHeader(SurvivalColumns), false, false, DrawSurvival},
+      {"--stats", CsvHeader(Chosen(StatsColumns, mix)), false, true, DrawStats},
+      {"--summary", CsvHeader(Chosen(SummaryColumns, mix)), false, false,
+       DrawSummary},
+      {"--survival", CsvHeader(Chosen(SurvivalColumns, mix)), false, false,
+       DrawSurvival},
   };
 }
 
-const PlotKind& KindOf(const CsvRows& rows, const std::string& header) {
-  static const std::vector<PlotKind> kinds = PlotKinds();
-  for (const PlotKind& kind : kinds) {
+PlotKind KindOf(const CsvRows& rows, const std::string& header, bool mix) {
+  for (const PlotKind& kind : PlotKinds(mix)) {
     if (header == kind.Header ||
         (kind.Prefix && header.rfind(kind.Header + ",", 0) == 0)) {
       return kind;
     }
   }
-  if (header == CsvHeader(PeopleCountColumns)) {
+  if (header == CsvHeader(Chosen(PeopleCountColumns, mix))) {
     rows.Fail(
         "holds the counts of a shard's --stats: merge the parts "
         "first, then plot the merged file");
@@ -232,7 +235,8 @@ int Plot(const PlotOptions& options) {
   const CsvRows rows("plot", options.Input);
   const QJsonObject sidecar = ReadSidecar(options.Input + ".json");
   const std::string header = rows.Header();
-  const PlotKind& kind = KindOf(rows, header);
+  const QJsonObject runs = sidecar["runs"].toObject();
+  const PlotKind kind = KindOf(rows, header, HasMix(runs));
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
         "--log-x goes with rows over the generations: a run's "
@@ -252,7 +256,6 @@ int Plot(const PlotOptions& options) {
   OutputSet outputs;
   ChartOutput chart(options.Out, outputs, "--out");
   outputs.Reserve("the input", options.Input);
-  const QJsonObject runs = sidecar["runs"].toObject();
   QJsonObject drawn = runs;
   drawn["drawn_from"] = QString::fromLocal8Bit(options.Input.c_str());
   outputs.Open(drawn);
@@ -262,6 +265,7 @@ int Plot(const PlotOptions& options) {
              .Caption = CaptionOf(runs),
              .Look = look,
              .LogX = options.LogX,
+             .Mix = HasMix(runs),
              .Chart = chart},
             header);
   return 0;
@@ -300,7 +304,7 @@ CommandAction DeclarePlot(CLI::App& command) {
                    "keeping each group's least and most people in each of "
                    "its pixel columns");
   std::string kinds;
-  for (const PlotKind& kind : PlotKinds()) {
+  for (const PlotKind& kind : PlotKinds(false)) {
     kinds += kinds.empty() ? "" : ", ";
     kinds += kind.What;
   }

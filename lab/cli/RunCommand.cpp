@@ -25,7 +25,7 @@
 namespace {
 
 struct RunOptions {
-  StartOptions Start{"empty"};
+  StartOptions Start{"empty", false};
   std::string Seed;
   std::string Pressed;
   std::string Slider;  // "0", or the saved land's
@@ -62,6 +62,14 @@ RunPlan ParseRun(const RunOptions& options) {
   const bool seeded = !options.Seed.empty();
   const bool pressed = !options.Pressed.empty();
   RunPlan plan = ParseStart(options.Start);
+  const Mixes mixes = ParseMixes(options.Start, plan);
+  if (!mixes.A.empty()) {
+    if (pressed || !seeded) {
+      throw InputError("--setup mix takes --seed: the seed of its draws");
+    }
+    plan.APercent = mixes.A.front();
+    plan.BPercent = mixes.B.front();
+  }
   if (SeedsTheSetup(plan)) {
     if (seeded == pressed) {
       throw InputError(
@@ -139,6 +147,10 @@ QJsonObject RunFacts(const RunPlan& plan, MeasureSet measures) {
   if (Seeded(plan)) {
     runs["seed"] = static_cast<double>(plan.Seed);
     runs["seed_for"] = SeedUse(plan);
+  }
+  if (SeedsTheSetup(plan) && plan.Setup == SetupKind::Mix) {
+    runs["a_percent"] = plan.APercent;
+    runs["b_percent"] = plan.BPercent;
   }
   runs["slider"] = plan.Slider;
   runs["generations"] = static_cast<double>(plan.Generations);

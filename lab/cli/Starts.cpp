@@ -53,6 +53,15 @@ void AddStartOptions(CLI::App& command, StartOptions& start,
                   "Start from a saved land (" + LandEndings() + "), with " +
                       landGives + ", in place of a set-up")
       ->type_name("FILE");
+  const std::string each =
+      start.MixLists ? " (A..B or A,B,C, each 0..100: an axis of the sweep)"
+                     : " (0..100)";
+  command.add_option("--a", start.APercents,
+                     "With --setup mix: each cell's chance of group A, in %" +
+                         each);
+  command.add_option("--b", start.BPercents,
+                     "With --setup mix: each cell's chance of group B, in %" +
+                         each + "; --a and --b add up to at most 100");
   command
       .add_option("--click", start.Clicks,
                   "A click on cell X,Y (0..99 each) after the start; repeat "
@@ -82,6 +91,41 @@ RunPlan ParseStart(const StartOptions& start) {
     plan.Clicks.push_back(ParseClick(click));
   }
   return plan;
+}
+
+Mixes ParseMixes(const StartOptions& start, const RunPlan& plan) {
+  const bool given = !start.APercents.empty() || !start.BPercents.empty();
+  if (plan.Setup != SetupKind::Mix || plan.Start) {
+    if (given) {
+      throw InputError("--a and --b give the mix of --setup mix");
+    }
+    return {};
+  }
+  if (start.APercents.empty() || start.BPercents.empty()) {
+    throw InputError(
+        "--setup mix needs --a and --b: each cell's chance in percent of "
+        "group A and of group B");
+  }
+  constexpr int Whole = 100;
+  Mixes mixes;
+  if (start.MixLists) {
+    mixes = {ParseAxis(start.APercents, "--a", 0, Whole),
+             ParseAxis(start.BPercents, "--b", 0, Whole)};
+  } else {
+    mixes = {{static_cast<int>(ParseWhole(start.APercents, "--a", 0, Whole))},
+             {static_cast<int>(ParseWhole(start.BPercents, "--b", 0, Whole))}};
+  }
+  for (const int a : mixes.A) {
+    for (const int b : mixes.B) {
+      if (a + b > Whole) {
+        throw InputError("--a " + std::to_string(a) + " and --b " +
+                         std::to_string(b) + " make " +
+                         std::to_string(a + b) +
+                         " %: a cell's chances add up to at most 100");
+      }
+    }
+  }
+  return mixes;
 }
 
 QJsonObject StartFacts(const RunPlan& plan) {

@@ -15,6 +15,7 @@
 #include "Charts.h"
 #include "Command.h"
 #include "CsvColumns.h"
+#include "Design.h"
 #include "HelpText.h"
 #include "MeasureOption.h"
 #include "Numbers.h"
@@ -33,7 +34,7 @@ constexpr std::int64_t MostJobs = 4096;
 constexpr std::int64_t MostShards = 1000000;
 
 struct SweepOptions {
-  StartOptions Start{"random"};
+  StartOptions Start{"random", true};
   std::string Sliders = "0..10";
   std::string Seeds;
   std::string Generations = "100";
@@ -87,12 +88,13 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepCommandPlan command;
   SweepPlan& plan = command.Sweep;
   plan.Start = ParseStart(options.Start);
-  for (const std::int64_t slider :
-       ParseValues(options.Sliders, "--slider", 0, BirthChances)) {
-    plan.Sliders.push_back(static_cast<int>(slider));
-  }
+  plan.Sliders = ParseAxis(options.Sliders, "--slider", 0, BirthChances);
+  const Mixes mixes = ParseMixes(options.Start, plan.Start);
+  plan.APercents = mixes.A;
+  plan.BPercents = mixes.B;
   if (SeedsTheSetup(plan.Start) && options.Seeds.empty()) {
-    throw InputError("--seeds is required with --setup random");
+    throw InputError(std::string("--seeds is required with --setup ") +
+                     NameOf(plan.Start.Setup));
   }
   // With any other start the seeds make replicates of it.
   plan.Start.Reseed = !SeedsTheSetup(plan.Start) && !options.Seeds.empty();
@@ -118,15 +120,6 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   if (options.Every.empty() == stepped) {
     throw InputError(stepped ? "--steps and --stats need --every"
                              : "--every goes with --steps or --stats");
-  }
-  // A position given twice would make its runs twice over.
-  std::vector<int> seen;
-  for (const int slider : plan.Sliders) {
-    if (std::find(seen.begin(), seen.end(), slider) != seen.end()) {
-      throw InputError("--slider: " + std::to_string(slider) +
-                       " is given twice");
-    }
-    seen.push_back(slider);
   }
   plan.Measures = ParseMeasures(options.Measures);
   if (!options.Every.empty()) {
@@ -154,13 +147,9 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
 // What the runs of a sweep are, for its sidecars: everything that decides
 // its rows, so that two parts of one sweep say the same but for the shard.
 QJsonObject SweepFacts(const SweepPlan& plan) {
-  QJsonArray sliders;
-  for (const int slider : plan.Sliders) {
-    sliders.append(slider);
-  }
   QJsonObject runs;
   runs["start"] = StartFacts(plan.Start);
-  runs["sliders"] = sliders;
+  AddDesignFacts(runs, plan);
   runs["seeds"] = QString::fromStdString(SeedsText(plan));
   if (Seeded(plan)) {
     runs["seed_for"] = SeedUse(plan.Start);
@@ -184,16 +173,17 @@ std::vector<bool> ContinueFrom(SweepPlan& plan, const SweepCommandPlan& command,
                                OutputSet& outputs, OutputSet::Id csvId,
                                std::optional<OutputSet::Id> stepsId,
                                const QJsonObject& facts) {
-  std::vector<RowsFile> files{{.Option = "--csv",
-                               .Path = command.Csv,
-                               .Header = CsvHeader(SweepRunColumns) + "," +
-                                         CsvHeader(SweepFinalColumns),
-                               .LinesPerRun = 1}};
+  std::vector<RowsFile> files{
+      {.Option = "--csv",
+       .Path = command.Csv,
+       .Header = CsvHeader(Chosen(SweepRunColumns, Mixed(plan))) + "," +
+                 CsvHeader(SweepFinalColumns),
+       .LinesPerRun = 1}};
   if (stepsId) {
     files.push_back(
         {.Option = "--steps",
          .Path = command.Steps,
-         .Header = CsvHeader(SweepRunColumns) + "," +
+         .Header = CsvHeader(Chosen(SweepRunColumns, Mixed(plan))) + "," +
                    CsvHeader(RowColumns(plan.Measures)),
          .LinesPerRun = static_cast<std::uint64_t>(plan.Generations) /
                             static_cast<std::uint64_t>(plan.Every) +
@@ -230,7 +220,8 @@ int Sweep(const SweepCommandPlan& command) {
     stepsId = declareRows("--steps", command.Steps);
   }
   ChartOutput chart(command.Plot, outputs);
-  SweepTables tables(command.Tables, plan.Part.has_value(), outputs);
+  SweepTables tables(command.Tables, plan.Part.has_value(), Mixed(plan),
+                     outputs);
   const QJsonObject facts = SweepFacts(plan);
   std::vector<bool> headers{true, true};
   if (command.Resume) {
@@ -252,54 +243,53 @@ int Sweep(const SweepCommandPlan& command) {
       command.Quiet, rowsOnTheTerminal);
 
   const auto stepColumns = RowColumns(plan.Measures);
+  const auto runColumns = Chosen(SweepRunColumns, Mixed(plan));
   if (headers[0]) {
-    WriteLine(csv,
-              CsvHeader(SweepRunColumns) + "," + CsvHeader(SweepFinalColumns));
+    WriteLine(csv, CsvHeader(runColumns) + "," + CsvHeader(SweepFinalColumns));
   }
   if (steps && headers[1]) {
-    WriteLine(*steps,
-              CsvHeader(SweepRunColumns) + "," + CsvHeader(stepColumns));
+    WriteLine(*steps, CsvHeader(runColumns) + "," + CsvHeader(stepColumns));
   }
-  RunSweep(plan,
-           {.Step =
-                [&](const SweepRow& run, const GenerationRow& step) {
-                  if (steps) {
-                    WriteLine(*steps, CsvLine(SweepRunColumns, run) + "," +
-                                          CsvLine(stepColumns, step));
-                  }
-                  tables.Step(run, step);
-                },
-            .Row =
-                [&](const SweepRow& row) {
-                  WriteLine(csv, CsvLine(SweepRunColumns, row) + "," +
-                                     CsvLine(SweepFinalColumns, row));
-                  if (chart) {
-                    finals.Add(row);
-                  }
-                  tables.Row(row);
-                  progress.Done();
-                },
-            .FewerJobs =
-                [&](int started) {
-                  std::fprintf(stderr,
-                               "tolvane-lab: the system gave %d of the %d "
-                               "threads that --jobs asked for; the sweep "
-                               "goes on with those\n",
-                               started, plan.Jobs);
-                },
-            // A slow sweep's rows are read as they come.
-            .Idle =
-                [&] {
-                  outputs.FlushWaiting();
-                  progress.Tick();
-                }});
+  RunSweep(plan, {.Step =
+                      [&](const SweepRow& run, const GenerationRow& step) {
+                        if (steps) {
+                          WriteLine(*steps, CsvLine(runColumns, run) + "," +
+                                                CsvLine(stepColumns, step));
+                        }
+                        tables.Step(run, step);
+                      },
+                  .Row =
+                      [&](const SweepRow& row) {
+                        WriteLine(csv, CsvLine(runColumns, row) + "," +
+                                           CsvLine(SweepFinalColumns, row));
+                        if (chart) {
+                          finals.Add(row);
+                        }
+                        tables.Row(row);
+                        progress.Done();
+                      },
+                  .FewerJobs =
+                      [&](int started) {
+                        std::fprintf(
+                            stderr,
+                            "tolvane-lab: the system gave %d of the %d "
+                            "threads that --jobs asked for; the sweep "
+                            "goes on with those\n",
+                            started, plan.Jobs);
+                      },
+                  // A slow sweep's rows are read as they come.
+                  .Idle =
+                      [&] {
+                        outputs.FlushWaiting();
+                        progress.Tick();
+                      }});
   progress.End();
   csv.Commit();
   if (steps) {
     steps->Commit();
   }
   const std::int64_t first = FirstGeneration(plan.Start);
-  tables.Finish(plan.Sliders, CaptionOf(facts), first,
+  tables.Finish(DesignPoints(plan), CaptionOf(facts), first,
                 first + plan.Generations);
   if (chart) {
     SaveSweepPlot(finals, CaptionOf(facts), {}, chart.File(), chart.Format());

@@ -16,43 +16,49 @@ std::optional<OutputSet::Id> DeclareIf(OutputSet& outputs,
 
 }  // namespace
 
-void WriteSummary(Output& output, const EndingTally& endings) {
-  WriteLine(output, CsvHeader(SummaryColumns));
+void WriteSummary(Output& output, const EndingTally& endings, bool mix) {
+  const auto columns = Chosen(SummaryColumns, mix);
+  WriteLine(output, CsvHeader(columns));
   for (const SummaryRow& row : endings.Rows()) {
-    WriteLine(output, CsvLine(SummaryColumns, row));
+    WriteLine(output, CsvLine(columns, row));
   }
   output.Commit();
 }
 
-void WriteSurvival(Output& output, const SurvivalTally& survivals) {
-  WriteLine(output, CsvHeader(SurvivalColumns));
+void WriteSurvival(Output& output, const SurvivalTally& survivals, bool mix) {
+  const auto columns = Chosen(SurvivalColumns, mix);
+  WriteLine(output, CsvHeader(columns));
   for (const SurvivalRow& row : survivals.Rows()) {
-    WriteLine(output, CsvLine(SurvivalColumns, row));
+    WriteLine(output, CsvLine(columns, row));
   }
   output.Commit();
 }
 
-void WriteStatsHeader(Output& output, bool counts) {
-  WriteLine(output,
-            counts ? CsvHeader(PeopleCountColumns) : CsvHeader(StatsColumns));
+void WriteStatsHeader(Output& output, bool counts, bool mix) {
+  WriteLine(output, counts ? CsvHeader(Chosen(PeopleCountColumns, mix))
+                           : CsvHeader(Chosen(StatsColumns, mix)));
 }
 
-void WriteStats(Output& output, SeedStatsTally& tally, bool counts) {
+void WriteStats(Output& output, SeedStatsTally& tally, bool counts,
+                bool mix) {
   if (counts) {
+    const auto columns = Chosen(PeopleCountColumns, mix);
     for (const PeopleCountRow& row : tally.TakeCounts()) {
-      WriteLine(output, CsvLine(PeopleCountColumns, row));
+      WriteLine(output, CsvLine(columns, row));
     }
   } else {
+    const auto columns = Chosen(StatsColumns, mix);
     for (const StatsRow& row : tally.TakeRows()) {
-      WriteLine(output, CsvLine(StatsColumns, row));
+      WriteLine(output, CsvLine(columns, row));
     }
   }
 }
 
-SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
+SweepTables::SweepTables(const SweepTablePaths& paths, bool part, bool mix,
                          OutputSet& outputs)
     : outputs_(outputs),
       part_(part),
+      mix_(mix),
       summary_(DeclareIf(outputs, SummaryOption, paths.Summary)),
       survival_(DeclareIf(outputs, SurvivalOption, paths.Survival)),
       stats_(DeclareIf(outputs, StatsOption, paths.Stats)),
@@ -61,7 +67,7 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
 void SweepTables::Open() {
   plot_.Open();
   if (stats_) {
-    WriteStatsHeader(outputs_[*stats_], part_);
+    WriteStatsHeader(outputs_[*stats_], part_, mix_);
   }
 }
 
@@ -69,10 +75,10 @@ void SweepTables::Step(const SweepRow& run, const GenerationRow& step) {
   if (!stats_) {
     return;
   }
-  if (!seedStats_.Empty() && seedStats_.Slider() != run.Slider) {
+  if (!seedStats_.Empty() && seedStats_.Point() != run.Point) {
     WriteStats();
   }
-  seedStats_.Add(run.Slider, step);
+  seedStats_.Add(run.Point, step);
 }
 
 void SweepTables::Row(const SweepRow& row) {
@@ -81,24 +87,24 @@ void SweepTables::Row(const SweepRow& row) {
 }
 
 void SweepTables::WriteStats() {
-  ::WriteStats(outputs_[*stats_], seedStats_, part_);
+  ::WriteStats(outputs_[*stats_], seedStats_, part_, mix_);
 }
 
-void SweepTables::Finish(const std::vector<int>& sliders,
+void SweepTables::Finish(const std::vector<DesignPoint>& points,
                          const std::string& caption, std::int64_t first,
                          std::int64_t last) {
   if (summary_) {
-    WriteSummary(outputs_[*summary_], endings_);
+    WriteSummary(outputs_[*summary_], endings_, mix_);
   }
   if (survival_) {
-    WriteSurvival(outputs_[*survival_], survivals_);
+    WriteSurvival(outputs_[*survival_], survivals_, mix_);
   }
   if (stats_) {
     WriteStats();
     outputs_[*stats_].Commit();
   }
   if (plot_) {
-    SaveSurvivalPlot(sliders, survivals_.Rows(), first, last, caption, {},
+    SaveSurvivalPlot(points, survivals_.Rows(), first, last, caption, {},
                      plot_.File(), plot_.Format());
   }
 }

@@ -31,28 +31,32 @@ struct SweepTablePaths {
 // The tables of one sweep (or one part of it), made as its runs are handed
 // out: declared with the other outputs, opened with them, told of every
 // step row and run, and written once the runs are done. The summary and
-// the survival are held whole, being a few rows a slider position; the
-// statistics are written a slider position at a time, as the runs come
-// sliders then seeds. A part of a sweep writes the counts behind its
+// the survival are held whole, being a few rows a design point; the
+// statistics are written a design point at a time, as the runs come
+// points then seeds. A part of a sweep writes the counts behind its
 // statistics instead (PeopleCountColumns), for merge to make the whole's.
 class SweepTables {
  public:
-  SweepTables(const SweepTablePaths& paths, bool part, OutputSet& outputs);
+  // `mix`: the runs have the mix set-up, and their tables its columns.
+  SweepTables(const SweepTablePaths& paths, bool part, bool mix,
+              OutputSet& outputs);
 
   // Once the outputs are open, before any row.
   void Open();
   void Step(const SweepRow& run, const GenerationRow& step);
   void Row(const SweepRow& row);
-  // Writes and commits every table; the runs were at `sliders`, from
+  // Writes and commits every table; the runs were at `points`, from
   // generation `first` to `last`, and `caption` names them.
-  void Finish(const std::vector<int>& sliders, const std::string& caption,
-              std::int64_t first, std::int64_t last);
+  void Finish(const std::vector<DesignPoint>& points,
+              const std::string& caption, std::int64_t first,
+              std::int64_t last);
 
  private:
   void WriteStats();
 
   OutputSet& outputs_;
   bool part_;
+  bool mix_;
   std::optional<OutputSet::Id> summary_;
   std::optional<OutputSet::Id> survival_;
   std::optional<OutputSet::Id> stats_;
@@ -63,8 +67,9 @@ class SweepTables {
 };
 
 // The rows of each table as CSV: what a sweep writes and what merge writes
-// from its parts, so that the two are the same bytes.
-void WriteSummary(Output& output, const EndingTally& endings);
-void WriteSurvival(Output& output, const SurvivalTally& survivals);
-void WriteStatsHeader(Output& output, bool counts);
-void WriteStats(Output& output, SeedStatsTally& tally, bool counts);
+// from its parts, so that the two are the same bytes; with the mix's
+// columns where `mix`.
+void WriteSummary(Output& output, const EndingTally& endings, bool mix);
+void WriteSurvival(Output& output, const SurvivalTally& survivals, bool mix);
+void WriteStatsHeader(Output& output, bool counts, bool mix);
+void WriteStats(Output& output, SeedStatsTally& tally, bool counts, bool mix);

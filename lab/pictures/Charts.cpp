@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int MostPeople = CellCount;
-constexpr int SliderPositions = BirthChances + 1;
 constexpr double ScreenDpi = 96;
 const QColor GroupAColour(255, 0, 0);
 const QColor GroupBColour(200, 160,
@@ -145,36 +144,70 @@ QAreaSeries* Band(QLineSeries* high, QLineSeries* low, const QString& name,
   return band;
 }
 
-// A colour for each slider position, round the colour wheel.
-QColor SliderColour(int slider) {
-  return QColor::fromHsv(slider * 320 / BirthChances, 220, 200);
-}
-
 QPen GroupPen(const QColor& colour, int group) {
   QPen pen(colour, 2);
   pen.setStyle(group == 0 ? Qt::SolidLine : Qt::DashLine);
   return pen;
 }
 
-// The slider positions as categories, and the place of each position on
-// that axis.
-struct SliderPlaces {
-  QCategoryAxis* Axis;
-  std::map<int, double> Place;
-};
-
-SliderPlaces SliderCategories(std::vector<int> sliders) {
-  std::sort(sliders.begin(), sliders.end());
-  sliders.erase(std::unique(sliders.begin(), sliders.end()), sliders.end());
-  std::vector<QString> names;
-  SliderPlaces places{nullptr, {}};
-  for (const int slider : sliders) {
-    places.Place[slider] = static_cast<double>(names.size());
-    names.push_back(QString::number(slider));
+// The design points a chart shows, in order: each one's place on a
+// categorical axis, its colour and its name.
+class PointsShown {
+ public:
+  explicit PointsShown(std::vector<DesignPoint> points)
+      : points_(std::move(points)) {
+    std::sort(points_.begin(), points_.end());
+    points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+    mix_ = std::any_of(points_.begin(), points_.end(),
+                       [](const DesignPoint& p) { return p.APercent; });
   }
-  places.Axis = CategoryAxis(QStringLiteral("Randomness slider"), names);
-  return places;
-}
+
+  const std::vector<DesignPoint>& All() const { return points_; }
+
+  double Place(const DesignPoint& point) const {
+    return static_cast<double>(
+        std::lower_bound(points_.begin(), points_.end(), point) -
+        points_.begin());
+  }
+
+  // Round the colour wheel: by slider position alone where there is no
+  // mix, so that a position keeps its colour from chart to chart.
+  QColor Colour(const DesignPoint& point) const {
+    constexpr int Hues = 320;
+    if (!mix_) {
+      return QColor::fromHsv(point.Slider * Hues / BirthChances, 220, 200);
+    }
+    const auto last = std::max<std::size_t>(1, points_.size() - 1);
+    return QColor::fromHsv(
+        static_cast<int>(Place(point) * Hues / static_cast<double>(last)), 220,
+        200);
+  }
+
+  QString Name(const DesignPoint& point) const {
+    QString name = QString::fromStdString(Described(point));
+    name[0] = name[0].toUpper();
+    return name;
+  }
+
+  // "4", or "4: 30/30" with the mix.
+  QCategoryAxis* Axis() const {
+    std::vector<QString> names;
+    for (const DesignPoint& point : points_) {
+      QString name = QString::number(point.Slider);
+      if (point.APercent && point.BPercent) {
+        name += QStringLiteral(": %1/%2").arg(*point.APercent).arg(*point.BPercent);
+      }
+      names.push_back(name);
+    }
+    return CategoryAxis(mix_ ? QStringLiteral("Randomness slider: % A/% B")
+                             : QStringLiteral("Randomness slider"),
+                        names);
+  }
+
+ private:
+  std::vector<DesignPoint> points_;
+  bool mix_ = false;
+};
 
 // Hides the legend's markers of `series`: a colour named once is enough.
 void HideFromLegend(QChart* chart, QAbstractSeries* series) {
@@ -223,19 +256,15 @@ void SavePopulationPlot(const PopulationSeries& series,
             look, output, format);
 }
 
-SweepFinals::SweepFinals()
-    : countsA_(SliderPositions * (MostPeople + 1)),
-      countsB_(SliderPositions * (MostPeople + 1)),
-      runs_(SliderPositions) {}
-
 void SweepFinals::Add(const SweepRow& row) {
-  const auto at = [&](std::int32_t people) {
-    return static_cast<std::size_t>(row.Slider) * (MostPeople + 1) +
-           static_cast<std::size_t>(std::clamp(people, 0, MostPeople));
-  };
-  ++countsA_[at(row.FinalA)];
-  ++countsB_[at(row.FinalB)];
-  ++runs_[static_cast<std::size_t>(row.Slider)];
+  Counts& counts = points_[row.Point];
+  if (counts.A.empty()) {
+    counts.A.resize(MostPeople + 1);
+    counts.B.resize(MostPeople + 1);
+  }
+  ++counts.A[static_cast<std::size_t>(std::clamp(row.FinalA, 0, MostPeople))];
+  ++counts.B[static_cast<std::size_t>(std::clamp(row.FinalB, 0, MostPeople))];
+  ++counts.Runs;
   most_ = std::max({most_, row.FinalA, row.FinalB});
 }
 
@@ -264,9 +293,9 @@ void AppendAcross(QLineSeries* edge, double place, double value) {
 }
 
 // One group's median line and its two bands, added to `series`.
-void SpreadOf(const std::vector<std::uint64_t>& counts,
-              const std::vector<std::uint64_t>& runs,
-              const std::map<int, double>& places, const QString& name,
+void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
+              std::vector<std::uint64_t> SweepFinals::Counts::*group,
+              const PointsShown& shown, const QString& name,
               const QColor& colour, std::vector<QAbstractSeries*>& series) {
   auto* median =
       NamedSeries<QLineSeries>(name + QStringLiteral(" median"), colour);
@@ -276,20 +305,20 @@ void SpreadOf(const std::vector<std::uint64_t>& counts,
   for (QLineSeries*& edge : edges) {
     edge = new QLineSeries;
   }
-  for (const auto& [slider, place] : places) {
-    const std::uint64_t count = runs[static_cast<std::size_t>(slider)];
-    const std::uint64_t* at =
-        counts.data() + static_cast<std::size_t>(slider) * (MostPeople + 1);
+  for (const auto& [point, counts] : points) {
+    const double place = shown.Place(point);
+    const std::uint64_t* at = (counts.*group).data();
     const std::array<double, 4> shares = {0, 0.25, 0.75, 1};
     for (std::size_t i = 0; i < edges.size(); ++i) {
-      AppendAcross(edges[i], place, Quantile(at, count, shares[i]));
+      AppendAcross(edges[i], place, Quantile(at, counts.Runs, shares[i]));
     }
-    median->append(place, Quantile(at, count, 0.5));
+    median->append(place, Quantile(at, counts.Runs, 0.5));
   }
   series.push_back(Band(edges[3], edges[0], name + QStringLiteral(" range"),
                         colour, RangeOpacity));
-  series.push_back(Band(edges[2], edges[1], name + QStringLiteral(" quartiles"),
-                        colour, QuartileOpacity));
+  series.push_back(Band(edges[2], edges[1],
+                        name + QStringLiteral(" quartiles"), colour,
+                        QuartileOpacity));
   series.push_back(median);
 }
 
@@ -298,20 +327,18 @@ void SpreadOf(const std::vector<std::uint64_t>& counts,
 void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
                    const ChartLook& look, Output& output,
                    const std::string& format) {
-  std::vector<int> sliders;
-  for (int slider = 0; slider < SliderPositions; ++slider) {
-    if (finals.runs_[static_cast<std::size_t>(slider)] > 0) {
-      sliders.push_back(slider);
-    }
+  std::vector<DesignPoint> points;
+  for (const auto& [point, counts] : finals.points_) {
+    points.push_back(point);
   }
-  const SliderPlaces places = SliderCategories(sliders);
+  const PointsShown shown(points);
   std::vector<QAbstractSeries*> series;
-  SpreadOf(finals.countsA_, finals.runs_, places.Place,
+  SpreadOf(finals.points_, &SweepFinals::Counts::A, shown,
            QStringLiteral("Group A"), GroupAColour, series);
-  SpreadOf(finals.countsB_, finals.runs_, places.Place,
+  SpreadOf(finals.points_, &SweepFinals::Counts::B, shown,
            QStringLiteral("Group B"), GroupBColour, series);
   SaveChart(Chart(QStringLiteral("Final populations by randomness slider"),
-                  caption, look, series, places.Axis,
+                  caption, look, series, shown.Axis(),
                   PeopleAxis(QStringLiteral("Final people"), finals.most_)),
             look, output, format);
 }
@@ -322,12 +349,17 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
   // A median line and a quartile band for each position and group, in the
   // order the positions come.
   struct Curve {
-    int Slider;
+    DesignPoint Point;
     int Group;
     QLineSeries* Median;
     QLineSeries* Low;
     QLineSeries* High;
   };
+  std::vector<DesignPoint> points;
+  for (const StatsRow& row : rows) {
+    points.push_back(row.Point);
+  }
+  const PointsShown shown(points);
   std::vector<Curve> curves;
   std::int64_t first = 0;
   std::int64_t last = 0;
@@ -346,15 +378,14 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
       const PeopleStats& stats = group == 0 ? row.A : row.B;
       most = std::max(most, static_cast<std::int32_t>(std::ceil(stats.Q3)));
       auto at = std::find_if(curves.begin(), curves.end(), [&](const Curve& c) {
-        return c.Slider == row.Slider && c.Group == group;
+        return c.Point == row.Point && c.Group == group;
       });
       if (at == curves.end()) {
-        auto* median = NamedSeries<QLineSeries>(
-            QStringLiteral("Slider %1").arg(row.Slider),
-            SliderColour(row.Slider));
-        median->setPen(GroupPen(SliderColour(row.Slider), group));
+        auto* median = NamedSeries<QLineSeries>(shown.Name(row.Point),
+                                                shown.Colour(row.Point));
+        median->setPen(GroupPen(shown.Colour(row.Point), group));
         curves.push_back(
-            {row.Slider, group, median, new QLineSeries, new QLineSeries});
+            {row.Point, group, median, new QLineSeries, new QLineSeries});
         at = curves.end() - 1;
       }
       const auto x = static_cast<double>(row.Generation);
@@ -366,7 +397,7 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
   std::vector<QAbstractSeries*> series;
   std::vector<QAbstractSeries*> bands;
   for (const Curve& curve : curves) {
-    bands.push_back(Band(curve.High, curve.Low, {}, SliderColour(curve.Slider),
+    bands.push_back(Band(curve.High, curve.Low, {}, shown.Colour(curve.Point),
                          curve.Group == 0 ? 0.3F : 0.2F));
     series.push_back(bands.back());
   }
@@ -390,11 +421,11 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
 void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
                      const std::string& caption, const ChartLook& look,
                      Output& output, const std::string& format) {
-  std::vector<int> sliders;
+  std::vector<DesignPoint> points;
   for (const SummaryRow& row : rows) {
-    sliders.push_back(row.Slider);
+    points.push_back(row.Point);
   }
-  const SliderPlaces places = SliderCategories(sliders);
+  const PointsShown shown(points);
   std::vector<QAbstractSeries*> series;
   for (std::size_t ending = 0; ending < EndingNames.size(); ++ending) {
     const EndedBecause reason = EndingNames[ending].Reason;
@@ -415,7 +446,7 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
     auto* high = new QLineSeries;
     for (const SummaryRow& row : rows) {
       if (row.Ending == reason) {
-        const double x = places.Place.at(row.Slider);
+        const double x = shown.Place(row.Point);
         share->append(x, row.Proportion);
         AppendAcross(low, x, row.Wilson.Low);
         AppendAcross(high, x, row.Wilson.High);
@@ -427,7 +458,7 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
   QChart* chart =
       Chart(QStringLiteral("How the runs ended, by randomness slider (95 % "
                            "Wilson bands)"),
-            caption, look, series, places.Axis,
+            caption, look, series, shown.Axis(),
             RoundAxis(QStringLiteral("Share of runs"), 0, 1, false, false));
   for (QAbstractSeries* one : series) {
     if (one->type() == QAbstractSeries::SeriesTypeArea) {
@@ -446,10 +477,10 @@ struct SurvivalCurve {
   QLineSeries* High;
 };
 
-SurvivalCurve CurveOf(int slider, int group, std::int64_t first) {
-  const QColor colour = SliderColour(slider);
-  auto* estimate =
-      NamedSeries<QLineSeries>(QStringLiteral("Slider %1").arg(slider), colour);
+SurvivalCurve CurveOf(const PointsShown& shown, const DesignPoint& point,
+                      int group, std::int64_t first) {
+  const QColor colour = shown.Colour(point);
+  auto* estimate = NamedSeries<QLineSeries>(shown.Name(point), colour);
   estimate->setPen(GroupPen(colour, group));
   SurvivalCurve curve{estimate, new QLineSeries, new QLineSeries};
   for (QLineSeries* line : {curve.Estimate, curve.Low, curve.High}) {
@@ -473,24 +504,25 @@ void StepTo(const SurvivalCurve& curve, const SurvivalRow& row) {
 
 }  // namespace
 
-void SaveSurvivalPlot(const std::vector<int>& sliders,
+void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
                       const std::vector<SurvivalRow>& rows, std::int64_t first,
                       std::int64_t last, const std::string& caption,
                       const ChartLook& look, Output& output,
                       const std::string& format) {
-  // A curve for every position and group, those that nobody died out of
-  // too: they stay at 1.
+  // A curve for every point and group, those that nobody died out of too:
+  // they stay at 1.
+  const PointsShown shown(points);
   std::vector<SurvivalCurve> curves;
-  std::vector<std::pair<int, int>> keys;  // slider and group of each
-  for (const int slider : sliders) {
+  std::vector<std::pair<DesignPoint, int>> keys;  // point and group of each
+  for (const DesignPoint& point : points) {
     for (int group = 0; group < static_cast<int>(GroupNames.size()); ++group) {
-      keys.emplace_back(slider, group);
-      curves.push_back(CurveOf(slider, group, first));
+      keys.emplace_back(point, group);
+      curves.push_back(CurveOf(shown, point, group, first));
     }
   }
   for (const SurvivalRow& row : rows) {
     const auto at =
-        std::find(keys.begin(), keys.end(), std::pair{row.Slider, row.Group});
+        std::find(keys.begin(), keys.end(), std::pair{row.Point, row.Group});
     if (at != keys.end()) {
       StepTo(curves[static_cast<std::size_t>(at - keys.begin())], row);
     }
@@ -502,7 +534,7 @@ void SaveSurvivalPlot(const std::vector<int>& sliders,
     for (QLineSeries* line : {curve.Estimate, curve.Low, curve.High}) {
       line->append(static_cast<double>(last), line->at(line->count() - 1).y());
     }
-    bands.push_back(Band(curve.High, curve.Low, {}, SliderColour(keys[i].first),
+    bands.push_back(Band(curve.High, curve.Low, {}, shown.Colour(keys[i].first),
                          keys[i].second == 0 ? 0.3F : 0.2F));
     series.push_back(bands.back());
   }

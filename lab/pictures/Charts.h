@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,19 +43,23 @@ class PopulationSeries {
   std::int32_t most_ = 0;
 };
 
-// The final populations of a sweep by slider position, as counts of each
-// final number of people: what the spread over the seeds is drawn from.
+// The final populations of a sweep by design point, as counts of each final
+// number of people: what the spread over the seeds is drawn from.
 class SweepFinals {
  public:
-  SweepFinals();
   void Add(const SweepRow& row);
+
+  // A design point's runs by each group's final people, 0..CellCount.
+  struct Counts {
+    std::vector<std::uint64_t> A;
+    std::vector<std::uint64_t> B;
+    std::uint64_t Runs = 0;
+  };
 
  private:
   friend void SaveSweepPlot(const SweepFinals&, const std::string&,
                             const ChartLook&, Output&, const std::string&);
-  std::vector<std::uint64_t> countsA_;  // slider x (people + 1)
-  std::vector<std::uint64_t> countsB_;
-  std::vector<std::uint64_t> runs_;  // by slider
+  std::map<DesignPoint, Counts> points_;
   std::int32_t most_ = 0;
 };
 
@@ -63,32 +68,32 @@ void SavePopulationPlot(const PopulationSeries& series,
                         const std::string& caption, const ChartLook& look,
                         Output& output, const std::string& format);
 
-// The median of each group over the seeds at each slider position the
-// sweep has, in a band from the lower to the upper quartile inside one
-// from the least to the most.
+// The median of each group over the seeds at each design point the sweep
+// has (a category each), in a band from the lower to the upper quartile
+// inside one from the least to the most.
 void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
                    const ChartLook& look, Output& output,
                    const std::string& format);
 
 // Each group's median people over the seeds at each step generation, in
-// the band of its quartiles: a colour for each slider position, group A's
+// the band of its quartiles: a colour for each design point, group A's
 // solid and group B's dashed; on a logarithmic generation axis where
 // `logX`.
 void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
                     const std::string& caption, const ChartLook& look,
                     Output& output, const std::string& format);
 
-// The share of each ending by slider position, in the band of its 95 %
+// The share of each ending by design point, in the band of its 95 %
 // Wilson interval; endings no run had are left out.
 void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
                      const std::string& caption, const ChartLook& look,
                      Output& output, const std::string& format);
 
-// The Kaplan-Meier curve of each group at each of the slider positions,
+// The Kaplan-Meier curve of each group at each of the design points,
 // stepping down at `rows`, over generations first..last, inside the band of
-// its 95 % interval: a colour for each position, group A's solid and group
-// B's dashed.
-void SaveSurvivalPlot(const std::vector<int>& sliders,
+// its 95 % interval: a colour for each point, group A's solid and group B's
+// dashed.
+void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
                       const std::vector<SurvivalRow>& rows, std::int64_t first,
                       std::int64_t last, const std::string& caption,
                       const ChartLook& look, Output& output,

@@ -69,6 +69,8 @@ TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
     case SetupKind::Random:
       RandomPeople(land, random, form, plan.Seed);
       break;
+    case SetupKind::Mix:
+      FAIL() << "the window has no mix set-up";
   }
   for (const CellClick& click : plan.Clicks) {
     form.PaintBox1MouseDown(Qt::LeftButton, {}, click.X * 10 + 5,

@@ -28,9 +28,9 @@ TEST(Sweep, SameRowsInTheSameOrderWithOneOrSeveralWorkers) {
   const std::vector<SweepRow> together = RunSweep(plan);
   ASSERT_EQ(alone.size(), 18U);
   EXPECT_TRUE(alone == together);
-  EXPECT_EQ(alone[0].Slider, 0);
+  EXPECT_EQ(alone[0].Point.Slider, 0);
   EXPECT_EQ(alone[0].Seed, 100U);
-  EXPECT_EQ(alone[17].Slider, 10);
+  EXPECT_EQ(alone[17].Point.Slider, 10);
   EXPECT_EQ(alone[17].Seed, 105U);
 }
 
@@ -39,7 +39,7 @@ TEST(Sweep, ListedSeedsAreRunInTheirOrder) {
   plan.SeedList = {9, 2, 9};
   std::vector<std::pair<int, std::uint32_t>> runs;
   for (const SweepRow& row : RunSweep(plan)) {
-    runs.emplace_back(row.Slider, *row.Seed);
+    runs.emplace_back(row.Point.Slider, *row.Seed);
   }
   EXPECT_EQ(runs, (std::vector<std::pair<int, std::uint32_t>>{
                       {3, 9}, {3, 2}, {3, 9}, {6, 9}, {6, 2}, {6, 9}}));
@@ -81,14 +81,14 @@ TEST(Sweep, StepsAreTheReplayedRunsRowsEveryNGenerations) {
     std::vector<GenerationRow> expected;
     ReplayRun({.Setup = SetupKind::Random,
                .Seed = *row.Seed,
-               .Slider = row.Slider,
+               .Slider = row.Point.Slider,
                .Generations = 40},
               [&](const RunState&, const GenerationRow& step) {
                 if (step.Generation % 7 == 0) {
                   expected.push_back(step);
                 }
               });
-    EXPECT_EQ(row.Steps, expected) << "slider " << row.Slider;
+    EXPECT_EQ(row.Steps, expected) << "slider " << row.Point.Slider;
   }
   EXPECT_EQ(rows[3].Reason, EndedBecause::StoodStill)
       << "at slider 10 the land stands still within 40 generations";
@@ -227,7 +227,7 @@ TEST(Sweep, CyclesAreFoundWhereTheLandFirstRepeatsAndRepeatTheRunsRows) {
 TEST(Sweep, RunsWithDrawsNeverCycle) {
   const std::vector<SweepRow> rows = RunSweep(Plan({1, 5, 9}, 1, 4, 600, 2));
   for (const SweepRow& row : rows) {
-    EXPECT_NE(row.Reason, EndedBecause::Cycled) << "slider " << row.Slider;
+    EXPECT_NE(row.Reason, EndedBecause::Cycled) << "slider " << row.Point.Slider;
   }
 }
 

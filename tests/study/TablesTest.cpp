@@ -46,13 +46,13 @@ TEST(Summary, ListsEveryEndingOfEachPositionInTheOrderSeen) {
                                        {4, EndedBecause::Unended},
                                        {4, EndedBecause::Cycled},
                                        {2, EndedBecause::DiedOutB}}) {
-    tally.Add(SweepRow{.Slider = slider, .Reason = reason});
+    tally.Add(SweepRow{.Point = {.Slider = slider}, .Reason = reason});
   }
   const std::vector<SummaryRow> rows = tally.Rows();
   ASSERT_EQ(rows.size(), 2 * EndingNames.size());
   std::vector<std::string> seen;
   for (const SummaryRow& row : rows) {
-    seen.push_back(std::to_string(row.Slider) + " " + NameOf(row.Ending) + " " +
+    seen.push_back(std::to_string(row.Point.Slider) + " " + NameOf(row.Ending) + " " +
                    std::to_string(row.Count) + "/" + std::to_string(row.Runs));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{
@@ -78,15 +78,15 @@ class KaplanMeier : public testing::TestWithParam<SurvivalCase> {};
 TEST_P(KaplanMeier, IsTheLibrarysEstimateAndInterval) {
   const SurvivalCase& c = GetParam();
   SurvivalTally tally;
-  tally.AddRuns(3, c.Runs);
+  tally.AddRuns({.Slider = 3}, c.Runs);
   for (const auto& [generation, died] : c.Deaths) {
-    tally.AddDeaths(3, 1, generation, died);
+    tally.AddDeaths({.Slider = 3}, 1, generation, died);
   }
   const std::vector<SurvivalRow> rows = tally.Rows();
   ASSERT_EQ(rows.size(), c.Rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& want = c.Rows[i];
-    EXPECT_EQ(rows[i].Slider, 3);
+    EXPECT_EQ(rows[i].Point.Slider, 3);
     EXPECT_EQ(rows[i].Group, 1);
     EXPECT_EQ(rows[i].Generation, want[0]);
     EXPECT_EQ(rows[i].AtRisk, want[1]);
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Survival, EachGroupDiesOutOnItsOwnAndTheRestAreCensored) {
   SurvivalTally tally;
-  tally.Add(SweepRow{.Slider = 0, .DiedOutA = 3, .DiedOutB = 3});
-  tally.Add(SweepRow{.Slider = 0, .DiedOutB = 9});
-  tally.Add(SweepRow{.Slider = 0});
+  tally.Add(SweepRow{.Point = {.Slider = 0}, .DiedOutA = 3, .DiedOutB = 3});
+  tally.Add(SweepRow{.Point = {.Slider = 0}, .DiedOutB = 9});
+  tally.Add(SweepRow{.Point = {.Slider = 0}});
   const std::vector<SurvivalRow> rows = tally.Rows();
   ASSERT_EQ(rows.size(), 3U);
   EXPECT_EQ(rows[0].Group, 0);
@@ -173,7 +173,7 @@ TEST(SeedStats, AreThoseOfTheSweepsStepsOverTheSeeds) {
   std::map<std::int64_t, std::array<std::vector<double>, 2>> values;
   for (const SweepRow& row : RunSweep(plan)) {
     for (const GenerationRow& step : row.Steps) {
-      tally.Add(row.Slider, step);
+      tally.Add(row.Point, step);
       values[step.Generation][0].push_back(step.GroupA);
       values[step.Generation][1].push_back(step.GroupB);
     }
@@ -190,14 +190,14 @@ TEST(SeedStats, AreThoseOfTheSweepsStepsOverTheSeeds) {
 
 TEST(SeedStats, OneRunHasNoSpreadAndTheCountsMakeTheSameRows) {
   SeedStatsTally tally;
-  tally.Add(2, GenerationRow{.Generation = 5, .GroupA = 7, .GroupB = 9});
+  tally.Add({.Slider = 2}, GenerationRow{.Generation = 5, .GroupA = 7, .GroupB = 9});
   SeedStatsTally fromCounts;
   for (const PeopleCountRow& count : tally.TakeCounts()) {
     fromCounts.Add(count);
   }
   const std::vector<StatsRow> rows = fromCounts.TakeRows();
   ASSERT_EQ(rows.size(), 1U);
-  EXPECT_EQ(rows[0].Slider, 2);
+  EXPECT_EQ(rows[0].Point.Slider, 2);
   EXPECT_FALSE(rows[0].A.Sd.has_value());
   EXPECT_EQ(rows[0].A.Median, 7);
   EXPECT_EQ(rows[0].B.Q3, 9);

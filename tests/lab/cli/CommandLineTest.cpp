@@ -138,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "run --generations 5 --save-land land.rle --save-at 6",
                  "--save-at"},
         BadInput{"EmptyCsvPath", "run --csv ''", "--csv: the path is empty"},
+        BadInput{"AMixWithoutItsPercentages", "run --setup mix --a 30 --seed 1",
+                 "--setup mix needs --a and --b: each cell's chance in "
+                 "percent of group A and of group B"},
+        BadInput{"PercentagesWithoutTheMix", "sweep --seeds 1 --a 30 --b 30",
+                 "--a and --b give the mix of --setup mix"},
+        BadInput{"AMixOverAHundred",
+                 "sweep --setup mix --seeds 1 --a 20,60 --b 50",
+                 "--a 60 and --b 50 make 110 %: a cell's chances add up to "
+                 "at most 100"},
+        BadInput{"AMixGivenTwice", "sweep --setup mix --seeds 1 --a 5,5 --b 1",
+                 "--a: 5 is given twice"},
+        BadInput{"AMixWithoutASeed", "run --setup mix --a 1 --b 1",
+                 "--setup mix takes --seed: the seed of its draws"},
+        BadInput{"AMixSweepWithoutSeeds", "sweep --setup mix --a 1 --b 1",
+                 "--seeds is required with --setup mix"},
         BadInput{"TimeInADaylightSavingFold",
                  "run --csv out.csv --setup random --pressed '2024-10-27 "
                  "02:30:00'",

@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "sweep --slider 0,4,9 --seeds 1..6 --generations 200 "
                   "--csv rows.csv --plot chart.png",
                   ""},
+        SameChart{"AMixSweepsFinals",
+                  "sweep --setup mix --a 10,40 --b 30 --slider 0,9 --seeds "
+                  "1..5 --generations 150 --csv rows.csv --plot chart.png",
+                  ""},
         SameChart{"ASweepsSurvival",
                   "sweep --slider 0,9 --seeds 1..8 --generations 300 --csv "
                   "/dev/null --survival rows.csv --plot-survival chart.png",

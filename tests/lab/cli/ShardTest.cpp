@@ -212,6 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         TableSweep{"SeedsListed", "--slider 2,7 --seeds 9,3,5 --generations 80",
                    "2", false},
+        // Sparse mixes: groups die out, and each slider has several
+        // design points.
+        TableSweep{"MixesCutWithinSliders",
+                   "--setup mix --a 2,40 --b 3,30 --slider 1,8 --seeds 1..3 "
+                   "--generations 120",
+                   "5", true},
         // Without B every A dies at once: each position's groups die out.
         TableSweep{"OneRunASlider",
                    "--setup group-a --slider 0..10 "
