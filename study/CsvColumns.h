@@ -18,9 +18,9 @@
 // row and one entry here.
 template <typename Row>
 struct CsvColumn {
-  const char* Name;
-  const char* Meaning;
-  std::string (*Value)(const Row&);
+  const char* Name = "";
+  const char* Meaning = "";
+  std::string (*Value)(const Row&) = nullptr;
   // Written only where the runs have the mix set-up (see Chosen).
   bool MixOnly = false;
 };

@@ -38,8 +38,7 @@ void SurvivalTally::AddRuns(const DesignPoint& point, std::uint64_t runs) {
 }
 
 void SurvivalTally::AddDeaths(const DesignPoint& point, int group,
-                              std::int64_t generation,
-                              std::uint64_t died) {
+                              std::int64_t generation, std::uint64_t died) {
   At(point).Deaths.at(static_cast<std::size_t>(group))[generation] += died;
 }
 

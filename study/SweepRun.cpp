@@ -258,9 +258,10 @@ SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
   if (mixes == 0) {
     row.Point.Slider = plan.Sliders[point];
   } else {
-    row.Point = {.Slider = plan.Sliders[point / mixes],
-                 .APercent = plan.APercents[point % mixes / plan.BPercents.size()],
-                 .BPercent = plan.BPercents[point % plan.BPercents.size()]};
+    row.Point = {
+        .Slider = plan.Sliders[point / mixes],
+        .APercent = plan.APercents[point % mixes / plan.BPercents.size()],
+        .BPercent = plan.BPercents[point % plan.BPercents.size()]};
   }
   if (Seeded(plan)) {
     row.Seed = plan.SeedList.empty()

@@ -68,8 +68,7 @@ SweepPlan DesignOf(const QJsonObject& runs) {
   return plan;
 }
 
-DesignPoint PointField(const CsvRows& rows, const CsvFields& fields,
-                       bool mix) {
+DesignPoint PointField(const CsvRows& rows, const CsvFields& fields, bool mix) {
   DesignPoint point{.Slider = rows.Whole<int>(fields, 0)};
   if (point.Slider < 0 || point.Slider > BirthChances) {
     rows.Fail("has a slider position outside 0.." +

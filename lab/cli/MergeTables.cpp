@@ -26,24 +26,21 @@ std::vector<std::pair<DesignPoint, std::uint64_t>> RunsAt(
   return at;
 }
 
-void MergeSummary(const std::vector<TablePart>& parts, bool mix,
-                  Output& out) {
+void MergeSummary(const std::vector<TablePart>& parts, bool mix, Output& out) {
   EndingTally endings;
   const std::size_t at = DesignFields(mix);
   for (const TablePart& part : parts) {
     const CsvRows rows("merge", part.Path);
-    rows.Read(CsvHeader(Chosen(SummaryColumns, mix)),
-              [&](const CsvFields& fields) {
-                endings.Add(PointField(rows, fields, mix),
-                            rows.Ending(fields, at),
-                            rows.Whole<std::uint64_t>(fields, at + 2));
-              });
+    rows.Read(
+        CsvHeader(Chosen(SummaryColumns, mix)), [&](const CsvFields& fields) {
+          endings.Add(PointField(rows, fields, mix), rows.Ending(fields, at),
+                      rows.Whole<std::uint64_t>(fields, at + 2));
+        });
   }
   WriteSummary(out, endings, mix);
 }
 
-void MergeSurvival(const std::vector<TablePart>& parts, bool mix,
-                   Output& out) {
+void MergeSurvival(const std::vector<TablePart>& parts, bool mix, Output& out) {
   SurvivalTally survivals;
   const std::size_t at = DesignFields(mix);
   for (const TablePart& part : parts) {

@@ -235,8 +235,9 @@ CommandAction DeclareRun(CLI::App& command) {
   command
       .add_option("--seed", run.Seed,
                   "For random: the seed, the calendar second of the press; "
-                  "for any other start: a replicate, the random source "
-                  "seeded with it right after the start (0..4294967295)")
+                  "for mix: the seed of its draws; for any other start: a "
+                  "replicate, the random source seeded with it right after "
+                  "the start (0..4294967295)")
       ->type_name("N");
   command
       .add_option("--pressed", run.Pressed,

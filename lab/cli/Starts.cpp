@@ -45,7 +45,8 @@ void AddStartOptions(CLI::App& command, StartOptions& start,
                      const std::string& landGives) {
   command
       .add_option("--setup", start.Setup,
-                  std::string("The set-up button (default: ") +
+                  std::string("The set-up: a button of the window, or mix, "
+                              "the lab's own (default: ") +
                       start.DefaultSetup + ")")
       ->check(CLI::IsMember(SetupNamesForTheCommandLine()));
   command
@@ -56,12 +57,17 @@ void AddStartOptions(CLI::App& command, StartOptions& start,
   const std::string each =
       start.MixLists ? " (A..B or A,B,C, each 0..100: an axis of the sweep)"
                      : " (0..100)";
-  command.add_option("--a", start.APercents,
-                     "With --setup mix: each cell's chance of group A, in %" +
-                         each);
-  command.add_option("--b", start.BPercents,
-                     "With --setup mix: each cell's chance of group B, in %" +
-                         each + "; --a and --b add up to at most 100");
+  const char* percents = start.MixLists ? "PERCENTS" : "PERCENT";
+  command
+      .add_option(
+          "--a", start.APercents,
+          "With --setup mix: each cell's chance of group A, in %" + each)
+      ->type_name(percents);
+  command
+      .add_option("--b", start.BPercents,
+                  "With --setup mix: each cell's chance of group B, in %" +
+                      each + "; --a and --b add up to at most 100")
+      ->type_name(percents);
   command
       .add_option("--click", start.Clicks,
                   "A click on cell X,Y (0..99 each) after the start; repeat "
@@ -119,8 +125,7 @@ Mixes ParseMixes(const StartOptions& start, const RunPlan& plan) {
     for (const int b : mixes.B) {
       if (a + b > Whole) {
         throw InputError("--a " + std::to_string(a) + " and --b " +
-                         std::to_string(b) + " make " +
-                         std::to_string(a + b) +
+                         std::to_string(b) + " make " + std::to_string(a + b) +
                          " %: a cell's chances add up to at most 100");
       }
     }

@@ -311,8 +311,9 @@ CommandAction DeclareSweep(CLI::App& command) {
       .add_option(
           "--seeds", sweep.Seeds,
           "Seeds A..B, A,B,C or one (0..4294967295): for random, calendar "
-          "seconds; for any other start, replicates of it, the "
-          "random source seeded with each right after the start")
+          "seconds; for mix, the seeds of its draws; for any other start, "
+          "replicates of it, the random source seeded with each right after "
+          "the start")
       ->type_name("SEEDS");
   command.add_option("--generations", sweep.Generations, "Generations per run")
       ->type_name("N")

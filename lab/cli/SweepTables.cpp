@@ -39,8 +39,7 @@ void WriteStatsHeader(Output& output, bool counts, bool mix) {
                            : CsvHeader(Chosen(StatsColumns, mix)));
 }
 
-void WriteStats(Output& output, SeedStatsTally& tally, bool counts,
-                bool mix) {
+void WriteStats(Output& output, SeedStatsTally& tally, bool counts, bool mix) {
   if (counts) {
     const auto columns = Chosen(PeopleCountColumns, mix);
     for (const PeopleCountRow& row : tally.TakeCounts()) {

@@ -195,7 +195,8 @@ class PointsShown {
     for (const DesignPoint& point : points_) {
       QString name = QString::number(point.Slider);
       if (point.APercent && point.BPercent) {
-        name += QStringLiteral(": %1/%2").arg(*point.APercent).arg(*point.BPercent);
+        name +=
+            QStringLiteral(": %1/%2").arg(*point.APercent).arg(*point.BPercent);
       }
       names.push_back(name);
     }
@@ -316,9 +317,8 @@ void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
   }
   series.push_back(Band(edges[3], edges[0], name + QStringLiteral(" range"),
                         colour, RangeOpacity));
-  series.push_back(Band(edges[2], edges[1],
-                        name + QStringLiteral(" quartiles"), colour,
-                        QuartileOpacity));
+  series.push_back(Band(edges[2], edges[1], name + QStringLiteral(" quartiles"),
+                        colour, QuartileOpacity));
   series.push_back(median);
 }
 

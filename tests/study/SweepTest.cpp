@@ -227,7 +227,8 @@ TEST(Sweep, CyclesAreFoundWhereTheLandFirstRepeatsAndRepeatTheRunsRows) {
 TEST(Sweep, RunsWithDrawsNeverCycle) {
   const std::vector<SweepRow> rows = RunSweep(Plan({1, 5, 9}, 1, 4, 600, 2));
   for (const SweepRow& row : rows) {
-    EXPECT_NE(row.Reason, EndedBecause::Cycled) << "slider " << row.Point.Slider;
+    EXPECT_NE(row.Reason, EndedBecause::Cycled)
+        << "slider " << row.Point.Slider;
   }
 }
 

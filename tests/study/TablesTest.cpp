@@ -52,8 +52,9 @@ TEST(Summary, ListsEveryEndingOfEachPositionInTheOrderSeen) {
   ASSERT_EQ(rows.size(), 2 * EndingNames.size());
   std::vector<std::string> seen;
   for (const SummaryRow& row : rows) {
-    seen.push_back(std::to_string(row.Point.Slider) + " " + NameOf(row.Ending) + " " +
-                   std::to_string(row.Count) + "/" + std::to_string(row.Runs));
+    seen.push_back(std::to_string(row.Point.Slider) + " " + NameOf(row.Ending) +
+                   " " + std::to_string(row.Count) + "/" +
+                   std::to_string(row.Runs));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "4 died_out_a 0/3", "4 died_out_b 0/3",
@@ -190,7 +191,8 @@ TEST(SeedStats, AreThoseOfTheSweepsStepsOverTheSeeds) {
 
 TEST(SeedStats, OneRunHasNoSpreadAndTheCountsMakeTheSameRows) {
   SeedStatsTally tally;
-  tally.Add({.Slider = 2}, GenerationRow{.Generation = 5, .GroupA = 7, .GroupB = 9});
+  tally.Add({.Slider = 2},
+            GenerationRow{.Generation = 5, .GroupA = 7, .GroupB = 9});
   SeedStatsTally fromCounts;
   for (const PeopleCountRow& count : tally.TakeCounts()) {
     fromCounts.Add(count);
