@@ -172,6 +172,7 @@ TEST_P(IdleScreen, ShowsTheLandAndItsCountAfterNestedLoops) {
   // The slider, by keyboard: it is seventh after "Empty Land" in the focus
   // order, and a click on a button gives the window the keyboard.
   Click(EmptyLandButton);
+  ASSERT_TRUE(x.WaitForKeyboard());
   for (int i = 0; i < 7; ++i) {
     x.Keys({"Tab"});
   }

@@ -351,6 +351,36 @@ std::vector<unsigned long> XSession::PixelsIn(const ScreenRect& rect) {
   return pixels;
 }
 
+bool XSession::WaitForKeyboard() {
+  const auto focused = [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus == PointerRoot) {
+      return true;
+    }
+    // The window itself or a window inside it.
+    for (Window at = focus; at != 0 && at != None;) {
+      if (at == window_) {
+        return true;
+      }
+      Window root = 0;
+      Window parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(display_, at, &root, &parent, &children, &count) == 0) {
+        return false;
+      }
+      if (children != nullptr) {
+        XFree(children);
+      }
+      at = parent == root ? 0 : parent;
+    }
+    return false;
+  };
+  return WaitUntil(focused, std::chrono::seconds(5));
+}
+
 bool XSession::WaitForPixel(int x, int y, unsigned long rgb) {
   return WaitUntil([&] { return PixelAt(x, y) == rgb; });
 }

@@ -91,6 +91,13 @@ class XSession {
   // releases them in reverse.
   void Keys(std::initializer_list<const char*> keys);
 
+  // Waits until the keyboard goes to the window found last: its own focus,
+  // or the pointer's window where the server has no focus set. A window
+  // manager gives it a moment after a click; keys sent before that can be
+  // taken from the widget they were meant for when the window is
+  // activated. False after five seconds.
+  bool WaitForKeyboard();
+
   // 0xRRGGBB of one screen pixel.
   unsigned long PixelAt(int x, int y);
   // 0xRRGGBB of every pixel of a screen rectangle, row by row, read in one
