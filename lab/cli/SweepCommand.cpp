@@ -284,6 +284,12 @@ int Sweep(const SweepCommandPlan& command) {
                         progress.Tick();
                       }});
   progress.End();
+  // Both files of rows are written out before either is put in place: one
+  // that fails leaves the other partial too, to continue both.
+  csv.Settle();
+  if (steps) {
+    steps->Settle();
+  }
   csv.Commit();
   if (steps) {
     steps->Commit();

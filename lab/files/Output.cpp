@@ -362,17 +362,21 @@ void Output::WriteAll(const char* data, std::size_t size) {
   }
 }
 
-void Output::Commit() {
+void Output::Settle() {
   Flush();
+  if (!direct_ && fsync(fd_) != 0) {
+    Fail(errno, "cannot write");
+  }
+}
+
+void Output::Commit() {
+  Settle();
   if (direct_) {
     committed_ = true;
     if (fd_ != STDOUT_FILENO && close(fd_) != 0) {
       Fail(errno, "cannot write");
     }
     return;
-  }
-  if (fsync(fd_) != 0) {
-    Fail(errno, "cannot write");
   }
   const int fd = fd_;
   fd_ = -1;

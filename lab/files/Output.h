@@ -76,7 +76,11 @@ class Output {
   // on, with `sidecar` as the text of TARGET.partial.json, written now.
   // Nothing where the output is written directly.
   void KeepWhenInterrupted(const std::string& sidecar);
-  // Flushes, closes and, for a regular file, writes its sidecar and puts it
+  // Writes out everything buffered and, for a regular file, makes it safe
+  // on disk: what may fail for want of space fails here, so that outputs
+  // settled together are committed together or not at all.
+  void Settle();
+  // Settles, closes and, for a regular file, writes its sidecar and puts it
   // in place (and removes a partial one's own sidecar).
   void Commit();
 

@@ -83,6 +83,42 @@ INSTANTIATE_TEST_SUITE_P(
                     Interruption{"Sigkill", "kill -KILL $lab", 137}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A disk that fills (here a file-size limit) fails the sweep with a
+// message, and leaves both files partial, however far each got, for the
+// sweep to go on once there is room.
+TEST(Interrupted, AFullDiskLeavesBothFilesToResume) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's runtime writes to a file as the program starts, before
+  // the program can turn the limit's signal into a failed write.
+  GTEST_SKIP() << "a file-size limit ends any program built with it";
+#endif
+  QTemporaryDir folder;
+  ASSERT_EQ(
+      Shell(Sweep("--csv whole.csv --steps whole-steps.csv"), folder.path())
+          .ExitCode,
+      0);
+  for (const char* blocks : {"2", "10", "30"}) {
+    const Result full =
+        Shell(std::string("rm -f f.csv* s.csv*; ulimit -f ") + blocks + "; " +
+                  Sweep("--csv f.csv --steps s.csv"),
+              folder.path());
+    EXPECT_EQ(full.ExitCode, 2) << blocks;
+    EXPECT_NE(full.Out.find("cannot write 's.csv': File too large"),
+              std::string::npos)
+        << full.Out;
+    EXPECT_FALSE(QFile::exists(folder.filePath("f.csv"))) << blocks;
+    const Result resumed =
+        Shell(Sweep("--csv f.csv --steps s.csv --resume"), folder.path());
+    ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out;
+    EXPECT_EQ(Contents(folder.filePath("f.csv")),
+              Contents(folder.filePath("whole.csv")))
+        << blocks;
+    EXPECT_EQ(Contents(folder.filePath("s.csv")),
+              Contents(folder.filePath("whole-steps.csv")))
+        << blocks;
+  }
+}
+
 struct Refusal {
   const char* Name;
   const char* Before;  // "&& COMMAND" to run first, in the folder
