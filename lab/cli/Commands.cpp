@@ -16,7 +16,8 @@ const std::array<Command, 4> Table = {{
      "Run.",
      DeclareRun},
     {"sweep",
-     "Many runs: every slider position with every seed, from one start.",
+     "Many runs: every slider position (and mix) with every seed, from one "
+     "start.",
      DeclareSweep},
     {"merge",
      "Join the shards of a sweep (sweep --shard) as one machine writes it.",

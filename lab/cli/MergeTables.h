@@ -10,7 +10,7 @@
 // --stats) into the table of the whole sweep, as one machine writes it:
 // counts are added, then the shares, estimates and statistics are made from
 // the sums. The parts come in shard order, each with the runs facts of its
-// sidecar (which say how many of its runs each slider position has).
+// sidecar (which say how many of its runs each design point has).
 
 struct TablePart {
   std::string Path;

@@ -351,9 +351,9 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->type_name("K/N");
   command
       .add_option("--plot", sweep.Plot,
-                  "Chart the final populations by slider, their median, "
-                  "quartiles and range over the seeds, as PNG or SVG by "
-                  "the ending")
+                  "Chart the final populations by slider position (and mix), "
+                  "their median, quartiles and range over the seeds, as PNG "
+                  "or SVG by the ending")
       ->type_name("FILE.png|FILE.svg");
   command.add_flag(
       "--resume", sweep.Resume,
@@ -366,12 +366,12 @@ CommandAction DeclareSweep(CLI::App& command) {
   command
       .add_option(SummaryOption, sweep.Tables.Summary,
                   "Write how the runs ended here: a row per slider position "
-                  "and ending, its share and 95 % Wilson interval")
+                  "(and mix) and ending, its share and 95 % Wilson interval")
       ->type_name("FILE");
   command
       .add_option(SurvivalOption, sweep.Tables.Survival,
                   "Write each group's Kaplan-Meier survival here, per slider "
-                  "position, with 95 % intervals")
+                  "position (and mix), with 95 % intervals")
       ->type_name("FILE");
   command
       .add_option(PlotSurvivalOption, sweep.Tables.PlotSurvival,
@@ -381,7 +381,8 @@ CommandAction DeclareSweep(CLI::App& command) {
   command
       .add_option(StatsOption, sweep.Tables.Stats,
                   "With --every: write the people's statistics over the "
-                  "seeds here, per slider position and step generation")
+                  "seeds here, per slider position (and mix) and step "
+                  "generation")
       ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(SweepRunColumns) + ", " +
@@ -393,7 +394,8 @@ CommandAction DeclareSweep(CLI::App& command) {
       StatsOption + " columns: " + CsvHelp(StatsColumns) +
       "; with --shard, the counts they are made of, for merge: " +
       CsvHelp(PeopleCountColumns) +
-      ". The rows come in a fixed order, sliders then seeds, whatever the "
+      ". The rows come in a fixed order, sliders, then --a and --b, then "
+      "seeds, whatever the "
       "number of jobs, each written as soon as it and all before it are "
       "done. Where --csv and any --steps are files, each grows as "
       "FILE.partial, its complete rows, until the sweep ends, and an "
