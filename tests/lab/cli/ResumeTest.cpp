@@ -97,14 +97,19 @@ TEST(Interrupted, AFullDiskLeavesBothFilesToResume) {
       Shell(Sweep("--csv whole.csv --steps whole-steps.csv"), folder.path())
           .ExitCode,
       0);
-  for (const char* blocks : {"2", "10", "30"}) {
-    const Result full =
-        Shell(std::string("rm -f f.csv* s.csv*; ulimit -f ") + blocks + "; " +
-                  Sweep("--csv f.csv --steps s.csv"),
-              folder.path());
+  // The limit cuts the steps a tenth, half and nine tenths of the way.
+  const auto steps = static_cast<std::int64_t>(
+      Contents(folder.filePath("whole-steps.csv")).size());
+  for (const int tenths : {1, 5, 9}) {
+    constexpr std::int64_t Block = 1024;
+    const std::string blocks =
+        std::to_string(std::max<std::int64_t>(1, steps * tenths / 10 / Block));
+    const Result full = Shell("rm -f f.csv* s.csv*; ulimit -f " + blocks +
+                                  "; " + Sweep("--csv f.csv --steps s.csv"),
+                              folder.path());
     EXPECT_EQ(full.ExitCode, 2) << blocks;
-    EXPECT_NE(full.Out.find("cannot write 's.csv': File too large"),
-              std::string::npos)
+    // Whichever file reaches the limit first.
+    EXPECT_NE(full.Out.find(".csv': File too large"), std::string::npos)
         << full.Out;
     EXPECT_FALSE(QFile::exists(folder.filePath("f.csv"))) << blocks;
     const Result resumed =
