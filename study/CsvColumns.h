@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Cell.h"
 #include "Endings.h"
 #include "Measures.h"
 #include "Step.h"
@@ -20,7 +21,7 @@ template <typename Row>
 struct CsvColumn {
   const char* Name = "";
   const char* Meaning = "";
-  std::string (*Value)(const Row&) = nullptr;
+  Cell (*Value)(const Row&) = nullptr;
   // Written only where the runs have the mix set-up (see Chosen).
   bool MixOnly = false;
 };
@@ -42,18 +43,16 @@ auto Chosen(const Columns& columns, bool mix) {
 namespace design_columns {
 
 template <typename Row>
-std::string Slider(const Row& row) {
-  return std::to_string(row.Point.Slider);
+Cell Slider(const Row& row) {
+  return WholeCell(row.Point.Slider);
 }
 template <typename Row>
-std::string APercent(const Row& row) {
-  return row.Point.APercent ? std::to_string(*row.Point.APercent)
-                            : std::string();
+Cell APercent(const Row& row) {
+  return WholeCell(row.Point.APercent);
 }
 template <typename Row>
-std::string BPercent(const Row& row) {
-  return row.Point.BPercent ? std::to_string(*row.Point.BPercent)
-                            : std::string();
+Cell BPercent(const Row& row) {
+  return WholeCell(row.Point.BPercent);
 }
 
 }  // namespace design_columns
@@ -73,15 +72,15 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
     {"generation",
      "the generation, from 0 for the land as set up or from the saved "
      "land's",
-     [](const GenerationRow& row) { return std::to_string(row.Generation); }},
+     [](const GenerationRow& row) { return WholeCell(row.Generation); }},
     {"group_a", "group A's people",
-     [](const GenerationRow& row) { return std::to_string(row.GroupA); }},
+     [](const GenerationRow& row) { return WholeCell(row.GroupA); }},
     {"group_b", "group B's people",
-     [](const GenerationRow& row) { return std::to_string(row.GroupB); }},
+     [](const GenerationRow& row) { return WholeCell(row.GroupB); }},
     {"cells_changed", "cells that changed",
-     [](const GenerationRow& row) { return std::to_string(row.CellsChanged); }},
+     [](const GenerationRow& row) { return WholeCell(row.CellsChanged); }},
     {"draws", "random draws made",
-     [](const GenerationRow& row) { return std::to_string(row.Draws); }},
+     [](const GenerationRow& row) { return WholeCell(row.Draws); }},
 }};
 
 // The columns of each measure, after the run's columns in the order of
@@ -89,37 +88,35 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
 inline constexpr std::array<CsvColumn<GenerationRow>, 6> PairColumns = {{
     {"pairs_aa", "neighbour pairs of two A people",
      [](const GenerationRow& row) {
-       return row.Pairs ? std::to_string(row.Pairs->AA) : std::string();
+       return row.Pairs ? WholeCell(row.Pairs->AA) : WholeCell();
      }},
     {"pairs_bb", "neighbour pairs of two B people",
      [](const GenerationRow& row) {
-       return row.Pairs ? std::to_string(row.Pairs->BB) : std::string();
+       return row.Pairs ? WholeCell(row.Pairs->BB) : WholeCell();
      }},
     {"pairs_ab",
      "neighbour pairs of an A and a B person (the interface density is this "
      "over 40000)",
      [](const GenerationRow& row) {
-       return row.Pairs ? std::to_string(row.Pairs->AB) : std::string();
+       return row.Pairs ? WholeCell(row.Pairs->AB) : WholeCell();
      }},
     {"pairs_ae", "neighbour pairs of an A person and an empty cell",
      [](const GenerationRow& row) {
-       return row.Pairs ? std::to_string(row.Pairs->AE) : std::string();
+       return row.Pairs ? WholeCell(row.Pairs->AE) : WholeCell();
      }},
     {"pairs_be", "neighbour pairs of a B person and an empty cell",
      [](const GenerationRow& row) {
-       return row.Pairs ? std::to_string(row.Pairs->BE) : std::string();
+       return row.Pairs ? WholeCell(row.Pairs->BE) : WholeCell();
      }},
     {"pairs_ee", "neighbour pairs of two empty cells",
      [](const GenerationRow& row) {
-       return row.Pairs ? std::to_string(row.Pairs->EE) : std::string();
+       return row.Pairs ? WholeCell(row.Pairs->EE) : WholeCell();
      }},
 }};
 
 inline constexpr std::array<CsvColumn<GenerationRow>, 1> PersistenceColumns = {{
     {"unchanged", "cells whose state has not changed since the start",
-     [](const GenerationRow& row) {
-       return row.Unchanged ? std::to_string(*row.Unchanged) : std::string();
-     }},
+     [](const GenerationRow& row) { return WholeCell(row.Unchanged); }},
 }};
 
 inline constexpr std::array<CsvColumn<GenerationRow>, 4> ClusterColumns = {{
@@ -127,23 +124,19 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 4> ClusterColumns = {{
      "group A's clusters, people joined through their eight neighbours "
      "across the edges",
      [](const GenerationRow& row) {
-       return row.Clusters ? std::to_string(row.Clusters->ClustersA)
-                           : std::string();
+       return row.Clusters ? WholeCell(row.Clusters->ClustersA) : WholeCell();
      }},
     {"largest_a", "the people in group A's largest cluster",
      [](const GenerationRow& row) {
-       return row.Clusters ? std::to_string(row.Clusters->LargestA)
-                           : std::string();
+       return row.Clusters ? WholeCell(row.Clusters->LargestA) : WholeCell();
      }},
     {"clusters_b", "group B's clusters",
      [](const GenerationRow& row) {
-       return row.Clusters ? std::to_string(row.Clusters->ClustersB)
-                           : std::string();
+       return row.Clusters ? WholeCell(row.Clusters->ClustersB) : WholeCell();
      }},
     {"largest_b", "the people in group B's largest cluster",
      [](const GenerationRow& row) {
-       return row.Clusters ? std::to_string(row.Clusters->LargestB)
-                           : std::string();
+       return row.Clusters ? WholeCell(row.Clusters->LargestB) : WholeCell();
      }},
 }};
 
@@ -176,39 +169,32 @@ inline constexpr std::array<CsvColumn<SweepRow>, 4> SweepRunColumns = {{
     APercentColumn<SweepRow>,
     BPercentColumn<SweepRow>,
     {"seed", "the seed, empty for a start without seeds",
-     [](const SweepRow& row) {
-       return row.Seed ? std::to_string(*row.Seed) : std::string();
-     }},
+     [](const SweepRow& row) { return WholeCell(row.Seed); }},
 }};
 
 inline constexpr std::array<CsvColumn<SweepRow>, 6> SweepFinalColumns = {{
     {"final_a", "group A's people at the end",
-     [](const SweepRow& row) { return std::to_string(row.FinalA); }},
+     [](const SweepRow& row) { return WholeCell(row.FinalA); }},
     {"final_b", "group B's people at the end",
-     [](const SweepRow& row) { return std::to_string(row.FinalB); }},
+     [](const SweepRow& row) { return WholeCell(row.FinalB); }},
     {"generations", "the generation at the end",
-     [](const SweepRow& row) { return std::to_string(row.Generations); }},
+     [](const SweepRow& row) { return WholeCell(row.Generations); }},
     {"ended_at",
      "the first generation at which a group had died out, the land stood "
      "still or it had cycled (it equals the land period generations before, "
      "every generation since decided without chance), empty if none",
-     [](const SweepRow& row) {
-       return row.EndedAt ? std::to_string(*row.EndedAt) : std::string();
-     }},
+     [](const SweepRow& row) { return WholeCell(row.EndedAt); }},
     {"ended_because",
      "died_out_a (also when both groups are gone), died_out_b, stood_still "
      "or cycled, empty if none",
      [](const SweepRow& row) {
-       return row.Reason == EndedBecause::Unended
-                  ? std::string()
-                  : std::string(NameOf(row.Reason));
+       return WordCell(
+           row.Reason == EndedBecause::Unended ? nullptr : NameOf(row.Reason));
      }},
     {"period",
      "the generations after which the land repeats: 1 for stood_still, the "
      "smallest for cycled, empty otherwise",
-     [](const SweepRow& row) {
-       return row.Period ? std::to_string(*row.Period) : std::string();
-     }},
+     [](const SweepRow& row) { return WholeCell(row.Period); }},
 }};
 
 // A table is any sequence of columns: an array, a span or a vector.
@@ -232,7 +218,7 @@ std::string CsvLine(const Columns& columns, const Row& row) {
     if (i > 0) {
       line += ',';
     }
-    line += columns[i].Value(row);
+    line += Text(columns[i].Value(row));
   }
   return line;
 }

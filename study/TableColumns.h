@@ -18,17 +18,17 @@ inline constexpr std::array<CsvColumn<SummaryRow>, 9> SummaryColumns = {{
     BPercentColumn<SummaryRow>,
     {"ending",
      "died_out_a, died_out_b, stood_still, cycled or none, each listed",
-     [](const SummaryRow& row) { return std::string(NameOf(row.Ending)); }},
+     [](const SummaryRow& row) { return WordCell(NameOf(row.Ending)); }},
     {"runs", "the design point's runs",
-     [](const SummaryRow& row) { return std::to_string(row.Runs); }},
+     [](const SummaryRow& row) { return WholeCell(row.Runs); }},
     {"count", "its runs that ended so",
-     [](const SummaryRow& row) { return std::to_string(row.Count); }},
+     [](const SummaryRow& row) { return WholeCell(row.Count); }},
     {"proportion", "count over runs",
-     [](const SummaryRow& row) { return Decimal(row.Proportion); }},
+     [](const SummaryRow& row) { return DecimalCell(row.Proportion); }},
     {"low", "the 95 % Wilson interval's lower end",
-     [](const SummaryRow& row) { return Decimal(row.Wilson.Low); }},
+     [](const SummaryRow& row) { return DecimalCell(row.Wilson.Low); }},
     {"high", "its upper end",
-     [](const SummaryRow& row) { return Decimal(row.Wilson.High); }},
+     [](const SummaryRow& row) { return DecimalCell(row.Wilson.High); }},
 }};
 
 inline constexpr std::array<CsvColumn<SurvivalRow>, 10> SurvivalColumns = {{
@@ -36,60 +36,54 @@ inline constexpr std::array<CsvColumn<SurvivalRow>, 10> SurvivalColumns = {{
     APercentColumn<SurvivalRow>,
     BPercentColumn<SurvivalRow>,
     {"group", "a or b",
-     [](const SurvivalRow& row) {
-       return std::string(GroupNames.at(row.Group));
-     }},
+     [](const SurvivalRow& row) { return WordCell(GroupNames.at(row.Group)); }},
     {"generation", "a generation at which the group died out in some run",
-     [](const SurvivalRow& row) { return std::to_string(row.Generation); }},
+     [](const SurvivalRow& row) { return WholeCell(row.Generation); }},
     {"at_risk", "the runs in which it was alive until then",
-     [](const SurvivalRow& row) { return std::to_string(row.AtRisk); }},
+     [](const SurvivalRow& row) { return WholeCell(row.AtRisk); }},
     {"died", "the runs in which it died out then",
-     [](const SurvivalRow& row) { return std::to_string(row.Died); }},
+     [](const SurvivalRow& row) { return WholeCell(row.Died); }},
     {"survival",
      "the Kaplan-Meier estimate that it is alive after then, a run reaching "
      "the last generation with it alive censored there",
-     [](const SurvivalRow& row) { return Decimal(row.Survival); }},
+     [](const SurvivalRow& row) { return DecimalCell(row.Survival); }},
     {"low",
      "the 95 % interval's lower end, from Greenwood's variance on the "
      "log(-log) scale, empty where undefined",
-     [](const SurvivalRow& row) {
-       return row.Low ? Decimal(*row.Low) : std::string();
-     }},
+     [](const SurvivalRow& row) { return DecimalCell(row.Low); }},
     {"high", "its upper end",
-     [](const SurvivalRow& row) {
-       return row.High ? Decimal(*row.High) : std::string();
-     }},
+     [](const SurvivalRow& row) { return DecimalCell(row.High); }},
 }};
 
 namespace table_columns {
 
 template <PeopleStats StatsRow::*Group>
-std::string Mean(const StatsRow& row) {
-  return Decimal((row.*Group).Mean);
+Cell Mean(const StatsRow& row) {
+  return DecimalCell((row.*Group).Mean);
 }
 template <PeopleStats StatsRow::*Group>
-std::string Sd(const StatsRow& row) {
-  return (row.*Group).Sd ? Decimal(*(row.*Group).Sd) : std::string();
+Cell Sd(const StatsRow& row) {
+  return DecimalCell((row.*Group).Sd);
 }
 template <PeopleStats StatsRow::*Group>
-std::string Min(const StatsRow& row) {
-  return std::to_string((row.*Group).Min);
+Cell Min(const StatsRow& row) {
+  return WholeCell((row.*Group).Min);
 }
 template <PeopleStats StatsRow::*Group>
-std::string Q1(const StatsRow& row) {
-  return Decimal((row.*Group).Q1);
+Cell Q1(const StatsRow& row) {
+  return DecimalCell((row.*Group).Q1);
 }
 template <PeopleStats StatsRow::*Group>
-std::string Median(const StatsRow& row) {
-  return Decimal((row.*Group).Median);
+Cell Median(const StatsRow& row) {
+  return DecimalCell((row.*Group).Median);
 }
 template <PeopleStats StatsRow::*Group>
-std::string Q3(const StatsRow& row) {
-  return Decimal((row.*Group).Q3);
+Cell Q3(const StatsRow& row) {
+  return DecimalCell((row.*Group).Q3);
 }
 template <PeopleStats StatsRow::*Group>
-std::string Max(const StatsRow& row) {
-  return std::to_string((row.*Group).Max);
+Cell Max(const StatsRow& row) {
+  return WholeCell((row.*Group).Max);
 }
 
 }  // namespace table_columns
@@ -99,9 +93,9 @@ inline constexpr std::array<CsvColumn<StatsRow>, 19> StatsColumns = {{
     APercentColumn<StatsRow>,
     BPercentColumn<StatsRow>,
     {"generation", "the step generation",
-     [](const StatsRow& row) { return std::to_string(row.Generation); }},
+     [](const StatsRow& row) { return WholeCell(row.Generation); }},
     {"runs", "the seeds' runs",
-     [](const StatsRow& row) { return std::to_string(row.Runs); }},
+     [](const StatsRow& row) { return WholeCell(row.Runs); }},
     {"a_mean", "group A's mean people", table_columns::Mean<&StatsRow::A>},
     {"a_sd", "their sample standard deviation, empty for one run",
      table_columns::Sd<&StatsRow::A>},
@@ -130,15 +124,13 @@ inline constexpr std::array<CsvColumn<PeopleCountRow>, 7> PeopleCountColumns = {
         APercentColumn<PeopleCountRow>,
         BPercentColumn<PeopleCountRow>,
         {"generation", "the step generation",
-         [](const PeopleCountRow& row) {
-           return std::to_string(row.Generation);
-         }},
+         [](const PeopleCountRow& row) { return WholeCell(row.Generation); }},
         {"group", "a or b",
          [](const PeopleCountRow& row) {
-           return std::string(GroupNames.at(row.Group));
+           return WordCell(GroupNames.at(row.Group));
          }},
         {"people", "a number of the group's people",
-         [](const PeopleCountRow& row) { return std::to_string(row.People); }},
+         [](const PeopleCountRow& row) { return WholeCell(row.People); }},
         {"runs", "the runs that had that many",
-         [](const PeopleCountRow& row) { return std::to_string(row.Runs); }},
+         [](const PeopleCountRow& row) { return WholeCell(row.Runs); }},
     }};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Decimal.h"
+
+// One value of a table, typed: a whole number, a decimal or a word, or
+// none (an empty field). An empty cell keeps its kind, so that a column's
+// kind is known from any row, even one without its value: the CSV writes
+// the cell's text, and the module hands a column on as an array of its
+// kind.
+struct Cell {
+  enum class Kind { Whole, Decimal, Word };
+  Kind Of = Kind::Whole;
+  bool Present = false;
+  std::int64_t Whole = 0;
+  double Number = 0;
+  const char* Word = "";  // a name with static storage
+};
+
+inline Cell WholeCell() { return {}; }
+inline Cell WholeCell(std::int64_t value) {
+  return {.Of = Cell::Kind::Whole, .Present = true, .Whole = value};
+}
+template <typename Number>
+Cell WholeCell(const std::optional<Number>& value) {
+  return value ? WholeCell(static_cast<std::int64_t>(*value)) : WholeCell();
+}
+
+inline Cell DecimalCell() { return {.Of = Cell::Kind::Decimal}; }
+inline Cell DecimalCell(double value) {
+  return {.Of = Cell::Kind::Decimal, .Present = true, .Number = value};
+}
+inline Cell DecimalCell(const std::optional<double>& value) {
+  return value ? DecimalCell(*value) : DecimalCell();
+}
+
+// nullptr for none.
+inline Cell WordCell(const char* word) {
+  return word == nullptr
+             ? Cell{.Of = Cell::Kind::Word}
+             : Cell{.Of = Cell::Kind::Word, .Present = true, .Word = word};
+}
+
+// The cell as a CSV field: the number in decimal (a decimal as the
+// shortest text that reads back as it), the word, or nothing.
+inline std::string Text(const Cell& cell) {
+  if (!cell.Present) {
+    return {};
+  }
+  switch (cell.Of) {
+    case Cell::Kind::Whole:
+      return std::to_string(cell.Whole);
+    case Cell::Kind::Decimal:
+      return Decimal(cell.Number);
+    case Cell::Kind::Word:
+      break;
+  }
+  return cell.Word;
+}
