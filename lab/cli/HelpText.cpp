@@ -18,15 +18,3 @@ std::string Wrapped(const std::string& text, std::size_t width) {
   }
   return wrapped;
 }
-
-std::string Listed(const std::vector<std::string>& items,
-                   const char* conjunction) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    text += i == 0                  ? ""
-            : i + 1 == items.size() ? std::string(" ") + conjunction + " "
-                                    : std::string(", ");
-    text += items[i];
-  }
-  return text;
-}

@@ -16,10 +16,6 @@ void AddMeasuresOption(CLI::App& command, std::string& text,
 // Every measure's columns, for --help.
 std::string MeasureColumnsHelp();
 
-// The measures named; none for no text. InputError for a name that is not
-// one.
-MeasureSet ParseMeasures(const std::string& text);
-
 // Their names, for sidecars: what decides the rows' columns. Adds nothing
 // to `runs` for none, so that a run without measures is described as
 // before.

@@ -14,10 +14,8 @@
 #include "HelpText.h"
 #include "LandFile.h"
 #include "MeasureOption.h"
-#include "Numbers.h"
 #include "OutputSet.h"
 #include "Pictures.h"
-#include "Pressed.h"
 #include "Replay.h"
 #include "RunBounds.h"
 #include "Starts.h"
@@ -25,11 +23,7 @@
 namespace {
 
 struct RunOptions {
-  StartOptions Start{"empty", false};
-  std::string Seed;
-  std::string Pressed;
-  std::string Slider;  // "0", or the saved land's
-  std::string Generations = "100";
+  RunText Run;
   std::string Csv = "-";
   std::string Png;
   std::string PngAt;
@@ -58,49 +52,9 @@ struct RunCommandPlan {
   MeasureSet Measures;
 };
 
-RunPlan ParseRun(const RunOptions& options) {
-  const bool seeded = !options.Seed.empty();
-  const bool pressed = !options.Pressed.empty();
-  RunPlan plan = ParseStart(options.Start);
-  const Mixes mixes = ParseMixes(options.Start, plan);
-  if (!mixes.A.empty()) {
-    if (pressed || !seeded) {
-      throw InputError("--setup mix takes --seed: the seed of its draws");
-    }
-    plan.APercent = mixes.A.front();
-    plan.BPercent = mixes.B.front();
-  }
-  if (SeedsTheSetup(plan)) {
-    if (seeded == pressed) {
-      throw InputError(
-          "--setup random takes exactly one of --seed and --pressed");
-    }
-    plan.Seed = pressed ? PressedSeed(options.Pressed)
-                        : static_cast<std::uint32_t>(
-                              ParseWhole(options.Seed, "--seed", 0, MostSeed));
-  } else if (pressed) {
-    throw InputError(
-        "--pressed is the time \"Random People\" was pressed: it goes with "
-        "--setup random only (--seed N seeds any other start)");
-  } else if (seeded) {
-    // A replicate: the random source seeded anew right after the start.
-    plan.Seed = static_cast<std::uint32_t>(
-        ParseWhole(options.Seed, "--seed", 0, MostSeed));
-    plan.Reseed = true;
-  }
-  // A saved land keeps its own birth threshold unless the slider is given.
-  plan.Slider = !options.Slider.empty()
-                    ? static_cast<int>(ParseWhole(options.Slider, "--slider", 0,
-                                                  BirthChances))
-                : plan.Start ? BirthChances - plan.Start->TheLand.BirthThreshold
-                             : 0;
-  plan.Generations = ParseGenerations(options.Generations, plan);
-  return plan;
-}
-
 RunCommandPlan MakeRunPlan(const RunOptions& options) {
   RunCommandPlan plan;
-  plan.Run = ParseRun(options);
+  plan.Run = ParseRun(options.Run);
   const std::int64_t start = FirstGeneration(plan.Run);
   const std::int64_t last = start + plan.Run.Generations;
   if (options.Png.empty() != options.PngAt.empty()) {
@@ -230,27 +184,28 @@ std::string LandFileTypes() {
 CommandAction DeclareRun(CLI::App& command) {
   auto options = std::make_shared<RunOptions>();
   RunOptions& run = *options;
-  AddStartOptions(command, run.Start,
+  AddStartOptions(command, run.Run.Start,
                   "its generation, random source and slider");
   command
-      .add_option("--seed", run.Seed,
+      .add_option("--seed", run.Run.Seed,
                   "For random: the seed, the calendar second of the press; "
                   "for mix: the seed of its draws; for any other start: a "
                   "replicate, the random source seeded with it right after "
                   "the start (0..4294967295)")
       ->type_name("N");
   command
-      .add_option("--pressed", run.Pressed,
+      .add_option("--pressed", run.Run.Pressed,
                   "For random: the local time \"YYYY-MM-DD HH:MM:SS\" at "
                   "which \"Random People\" was pressed, or that with its UTC "
                   "offset \"+HH:MM\"")
       ->type_name("TIME");
   command
-      .add_option("--slider", run.Slider,
+      .add_option("--slider", run.Run.Slider,
                   "The randomness slider's position (0..10; default: 0, or "
                   "the saved land's)")
       ->type_name("P");
-  command.add_option("--generations", run.Generations, "Generations to run")
+  command
+      .add_option("--generations", run.Run.Generations, "Generations to run")
       ->type_name("N")
       ->capture_default_str();
   command

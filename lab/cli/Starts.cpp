@@ -6,21 +6,9 @@
 
 #include "HelpText.h"
 #include "LandFile.h"
-#include "Numbers.h"
 #include "Sidecar.h"
 
 namespace {
-
-CellClick ParseClick(const std::string& text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) {
-    throw InputError("--click: expected X,Y, got '" + Echoed(text) + "'");
-  }
-  constexpr std::int64_t Last = LandSize - 1;
-  return {
-      static_cast<int>(ParseWhole(text.substr(0, comma), "--click", 0, Last)),
-      static_cast<int>(ParseWhole(text.substr(comma + 1), "--click", 0, Last))};
-}
 
 std::vector<std::string> SetupNamesForTheCommandLine() {
   std::vector<std::string> names;
@@ -41,7 +29,7 @@ std::string LandEndings() {
 
 }  // namespace
 
-void AddStartOptions(CLI::App& command, StartOptions& start,
+void AddStartOptions(CLI::App& command, StartText& start,
                      const std::string& landGives) {
   command
       .add_option("--setup", start.Setup,
@@ -73,64 +61,6 @@ void AddStartOptions(CLI::App& command, StartOptions& start,
                   "A click on cell X,Y (0..99 each) after the start; repeat "
                   "for more, in order")
       ->type_name("X,Y");
-}
-
-RunPlan ParseStart(const StartOptions& start) {
-  RunPlan plan;
-  if (!start.Land.empty()) {
-    if (!start.Setup.empty()) {
-      throw InputError("--land starts from a saved land: it takes no --setup");
-    }
-    plan.Start = LoadLandFile(start.Land, "--land");
-    plan.StartFile = start.Land;
-  }
-  const std::string name =
-      start.Setup.empty() ? start.DefaultSetup : start.Setup;
-  const auto found =
-      std::find_if(SetupNames.begin(), SetupNames.end(),
-                   [&](const SetupName& known) { return name == known.Name; });
-  if (found == SetupNames.end()) {
-    throw InputError("--setup: '" + Echoed(name) + "' is no set-up");
-  }
-  plan.Setup = plan.Start ? SetupKind::Empty : found->Kind;
-  for (const std::string& click : start.Clicks) {
-    plan.Clicks.push_back(ParseClick(click));
-  }
-  return plan;
-}
-
-Mixes ParseMixes(const StartOptions& start, const RunPlan& plan) {
-  const bool given = !start.APercents.empty() || !start.BPercents.empty();
-  if (plan.Setup != SetupKind::Mix || plan.Start) {
-    if (given) {
-      throw InputError("--a and --b give the mix of --setup mix");
-    }
-    return {};
-  }
-  if (start.APercents.empty() || start.BPercents.empty()) {
-    throw InputError(
-        "--setup mix needs --a and --b: each cell's chance in percent of "
-        "group A and of group B");
-  }
-  constexpr int Whole = 100;
-  Mixes mixes;
-  if (start.MixLists) {
-    mixes = {ParseAxis(start.APercents, "--a", 0, Whole),
-             ParseAxis(start.BPercents, "--b", 0, Whole)};
-  } else {
-    mixes = {{static_cast<int>(ParseWhole(start.APercents, "--a", 0, Whole))},
-             {static_cast<int>(ParseWhole(start.BPercents, "--b", 0, Whole))}};
-  }
-  for (const int a : mixes.A) {
-    for (const int b : mixes.B) {
-      if (a + b > Whole) {
-        throw InputError("--a " + std::to_string(a) + " and --b " +
-                         std::to_string(b) + " make " + std::to_string(a + b) +
-                         " %: a cell's chances add up to at most 100");
-      }
-    }
-  }
-  return mixes;
 }
 
 QJsonObject StartFacts(const RunPlan& plan) {

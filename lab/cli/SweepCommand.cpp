@@ -1,4 +1,3 @@
-#include <sched.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -18,11 +17,9 @@
 #include "Design.h"
 #include "HelpText.h"
 #include "MeasureOption.h"
-#include "Numbers.h"
 #include "OutputSet.h"
 #include "Progress.h"
 #include "Resume.h"
-#include "RunBounds.h"
 #include "Starts.h"
 #include "Sweep.h"
 #include "SweepTables.h"
@@ -30,21 +27,11 @@
 
 namespace {
 
-constexpr std::int64_t MostJobs = 4096;
-constexpr std::int64_t MostShards = 1000000;
-
 struct SweepOptions {
-  StartOptions Start{"random", true};
-  std::string Sliders = "0..10";
-  std::string Seeds;
-  std::string Generations = "100";
-  std::string Jobs;
+  SweepText Sweep;
   std::string Csv = "-";
-  std::string Every;
   std::string Steps;
-  std::string Shard;  // "K/N"
   std::string Plot;
-  std::string Measures;
   SweepTablePaths Tables;
   bool Quiet = false;
   bool Resume = false;
@@ -61,73 +48,11 @@ struct SweepCommandPlan {
   bool Resume = false;  // an interrupted sweep's files continued
 };
 
-// The processors this process may run on (taskset, cgroups and batch
-// schedulers narrow them), at least one.
-int UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    return std::max(1, CPU_COUNT(&set));
-  }
-  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
-
-Shard ParseShard(const std::string& text) {
-  const std::size_t slash = text.find('/');
-  if (slash == std::string::npos) {
-    throw InputError("--shard: expected K/N, got '" + Echoed(text) + "'");
-  }
-  Shard shard;
-  shard.Count = ParseWhole(text.substr(slash + 1), "--shard", 1, MostShards);
-  shard.Index =
-      ParseWhole(text.substr(0, slash), "--shard", 0, shard.Count - 1);
-  return shard;
-}
-
 SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepCommandPlan command;
-  SweepPlan& plan = command.Sweep;
-  plan.Start = ParseStart(options.Start);
-  plan.Sliders = ParseAxis(options.Sliders, "--slider", 0, BirthChances);
-  const Mixes mixes = ParseMixes(options.Start, plan.Start);
-  plan.APercents = mixes.A;
-  plan.BPercents = mixes.B;
-  if (SeedsTheSetup(plan.Start) && options.Seeds.empty()) {
-    throw InputError(std::string("--seeds is required with --setup ") +
-                     NameOf(plan.Start.Setup));
-  }
-  // With any other start the seeds make replicates of it.
-  plan.Start.Reseed = !SeedsTheSetup(plan.Start) && !options.Seeds.empty();
-  if (Seeded(plan)) {
-    if (options.Seeds.find("..") != std::string::npos) {
-      const auto [firstSeed, lastSeed] =
-          ParseSpan(options.Seeds, "--seeds", 0, MostSeed);
-      plan.FirstSeed = static_cast<std::uint32_t>(firstSeed);
-      plan.LastSeed = static_cast<std::uint32_t>(lastSeed);
-    } else {
-      for (const std::int64_t seed :
-           ParseList(options.Seeds, "--seeds", 0, MostSeed)) {
-        plan.SeedList.push_back(static_cast<std::uint32_t>(seed));
-      }
-    }
-  }
-  plan.Generations = ParseGenerations(options.Generations, plan.Start);
-  plan.Jobs =
-      options.Jobs.empty()
-          ? UsableProcessors()
-          : static_cast<int>(ParseWhole(options.Jobs, "--jobs", 1, MostJobs));
-  const bool stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
-  if (options.Every.empty() == stepped) {
-    throw InputError(stepped ? "--steps and --stats need --every"
-                             : "--every goes with --steps or --stats");
-  }
-  plan.Measures = ParseMeasures(options.Measures);
-  if (!options.Every.empty()) {
-    plan.Every = ParseEvery(options.Every);
-  }
-  if (!options.Shard.empty()) {
-    plan.Part = ParseShard(options.Shard);
-  }
+  SweepText text = options.Sweep;
+  text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
+  command.Sweep = ParseSweep(text);
   command.Csv = options.Csv;
   command.Steps = options.Steps;
   command.Plot = options.Plot;
@@ -308,24 +233,27 @@ int Sweep(const SweepCommandPlan& command) {
 CommandAction DeclareSweep(CLI::App& command) {
   auto options = std::make_shared<SweepOptions>();
   SweepOptions& sweep = *options;
-  AddStartOptions(command, sweep.Start, "its generation and random source");
+  AddStartOptions(command, sweep.Sweep.Start,
+                  "its generation and random source");
   command
-      .add_option("--slider", sweep.Sliders,
+      .add_option("--slider", sweep.Sweep.Sliders,
                   "Slider positions, A..B or A,B,C (0..10)")
       ->capture_default_str();
   command
       .add_option(
-          "--seeds", sweep.Seeds,
+          "--seeds", sweep.Sweep.Seeds,
           "Seeds A..B, A,B,C or one (0..4294967295): for random, calendar "
           "seconds; for mix, the seeds of its draws; for any other start, "
           "replicates of it, the random source seeded with each right after "
           "the start")
       ->type_name("SEEDS");
-  command.add_option("--generations", sweep.Generations, "Generations per run")
+  command
+      .add_option("--generations", sweep.Sweep.Generations,
+                  "Generations per run")
       ->type_name("N")
       ->capture_default_str();
   command
-      .add_option("--jobs", sweep.Jobs,
+      .add_option("--jobs", sweep.Sweep.Jobs,
                   "Worker threads (1..4096; default: the processors this "
                   "process may use)")
       ->type_name("N");
@@ -335,7 +263,7 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->type_name("FILE")
       ->capture_default_str();
   command
-      .add_option("--every", sweep.Every,
+      .add_option("--every", sweep.Sweep.Every,
                   "With --steps or --stats: a row of every run every N "
                   "generations")
       ->type_name("N");
@@ -345,7 +273,7 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "standard output)")
       ->type_name("FILE");
   command
-      .add_option("--shard", sweep.Shard,
+      .add_option("--shard", sweep.Sweep.Shard,
                   "Make part K (0..N-1) of N of the sweep, for 'merge' to "
                   "join")
       ->type_name("K/N");
@@ -362,7 +290,7 @@ CommandAction DeclareSweep(CLI::App& command) {
   command.add_flag("--quiet", sweep.Quiet,
                    "No progress on standard error (on a terminal a line kept "
                    "up to date, elsewhere one a minute)");
-  AddMeasuresOption(command, sweep.Measures, "the --steps rows");
+  AddMeasuresOption(command, sweep.Sweep.Measures, "the --steps rows");
   command
       .add_option(SummaryOption, sweep.Tables.Summary,
                   "Write how the runs ended here: a row per slider position "

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// `items` as a sentence lists them: "a", "a and b", "a, b and c" (or
+// "a, b or c", with `conjunction` "or"); for messages and help.
+inline std::string Listed(const std::vector<std::string>& items,
+                          const char* conjunction = "and") {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    text += i == 0                  ? ""
+            : i + 1 == items.size() ? std::string(" ") + conjunction + " "
+                                    : std::string(", ");
+    text += items[i];
+  }
+  return text;
+}
