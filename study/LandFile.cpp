@@ -56,8 +56,10 @@ RunState LoadLandFile(const std::string& path, const std::string& option) {
   const LandFormat& format = LandFormatOf(path, option);
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    throw InputError(option + ": cannot read '" + Echoed(path) +
-                     "': " + std::strerror(errno));
+    const int error = errno;
+    throw LandUnreadable(option + ": cannot read '" + Echoed(path) +
+                             "': " + std::strerror(error),
+                         error);
   }
   std::string text;
   std::array<char, 65536> chunk{};
@@ -69,7 +71,8 @@ RunState LoadLandFile(const std::string& path, const std::string& option) {
     }
   }
   if (file.bad()) {
-    throw InputError(option + ": cannot read '" + Echoed(path) + "'");
+    throw LandUnreadable(option + ": cannot read '" + Echoed(path) + "'",
+                         errno);
   }
   return ParseLandFile(text, format, Echoed(path));
 }

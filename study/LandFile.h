@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "InputError.h"
 #include "RunPlan.h"
 
 // A land as a file, with the facts that resume a run from it exactly: the
@@ -51,5 +52,13 @@ const LandFormat& LandFormatOf(const std::string& path,
 RunState ParseLandFile(const std::string& text, const LandFormat& format,
                        const std::string& name);
 
-// Reads and parses the file at `path`, for `option`.
+// A land file that cannot be read at all; Error is the errno.
+struct LandUnreadable : InputError {
+  LandUnreadable(const std::string& message, int error)
+      : InputError(message), Error(error) {}
+  int Error;
+};
+
+// Reads and parses the file at `path`, for `option`: LandUnreadable for a
+// file that cannot be opened or read, InputError for the rest.
 RunState LoadLandFile(const std::string& path, const std::string& option);

@@ -11,6 +11,10 @@ bool ReorderBuffer::WaitForRoom(std::uint64_t index) {
 }
 
 bool ReorderBuffer::PutSteps(std::uint64_t index, StepChunk&& chunk) {
+  if (chunk.empty()) {
+    const std::lock_guard lock(mutex_);
+    return !stopped_;
+  }
   Slot& slot = slots_[index % slots_.size()];
   {
     std::unique_lock lock(mutex_);

@@ -30,7 +30,7 @@ class ReorderBuffer {
   bool WaitForRoom(std::uint64_t index);
 
   // Blocks until run `index` has room for `chunk`; false once the sweep
-  // stops.
+  // stops. An empty chunk only asks whether it has, without waiting.
   bool PutSteps(std::uint64_t index, StepChunk&& chunk);
 
   void PutRow(std::uint64_t index, SweepRow row);

@@ -12,6 +12,10 @@ namespace {
 // A run's step rows are handed on in chunks of this many as they are made.
 constexpr std::size_t StepsPerChunk = 1024;
 
+// A run asks this often whether the sweep goes on, so that a long run
+// without step rows stops soon after the sweep does.
+constexpr std::int64_t GenerationsPerProbe = 1024;
+
 // A cycle's rows are kept to write the rest of the run from, at most this
 // many; a longer cycle is computed on.
 constexpr std::int64_t MostCycleRows = std::int64_t{1} << 16;
@@ -30,6 +34,12 @@ class StepRows {
     return generation + every_ - (generation - first_) % every_;
   }
   bool Going() const { return going_; }
+  // Asks, every GenerationsPerProbe generations, whether the sweep goes on.
+  void Probe(std::int64_t generation) {
+    if (going_ && (generation - first_) % GenerationsPerProbe == 0) {
+      going_ = sink_({});
+    }
+  }
   void Keep(const GenerationRow& row) {
     chunk_.push_back(row);
     if (chunk_.size() == StepsPerChunk) {
@@ -157,6 +167,7 @@ class RunMaker {
     GenerationRow step = Advance(run_);
     measures_.Advanced(run_.TheLand);
     KeepIfDue(step);
+    steps_.Probe(step.Generation);
     return step;
   }
 

@@ -12,7 +12,8 @@
 // A run's step rows, handed on in chunks.
 using StepChunk = std::vector<GenerationRow>;
 
-// Hands on a chunk of step rows; false once the sweep has stopped.
+// Hands on a chunk of step rows; false once the sweep has stopped. An empty
+// chunk only asks that.
 using StepSink = std::function<bool(StepChunk&&)>;
 
 // The seeds each design point has: one for a start without seeds.
