@@ -5,25 +5,14 @@
 #include <algorithm>
 
 #include "InputError.h"
+#include "LandColours.h"
 #include "OutputDevice.h"
 #include "PathEnding.h"
 
 namespace {
 
-constexpr int CellPixels = 10;
+constexpr int CellPixels = PictureCellPixels;
 constexpr QRect ShownPart(0, 0, 465, 401);
-
-QRgb CellColour(CellState state) {
-  switch (state) {
-    case CellState::Empty:
-      return qRgb(128, 128, 128);
-    case CellState::GroupA:
-      return qRgb(255, 0, 0);
-    case CellState::GroupB:
-      return qRgb(255, 255, 0);
-  }
-  return qRgb(0, 0, 0);
-}
 
 }  // namespace
 
@@ -32,7 +21,7 @@ QImage CellsPicture(const Land& land) {
                  QImage::Format_RGB32);
   for (int x = 0; x < LandSize; ++x) {
     for (int y = 0; y < LandSize; ++y) {
-      const QRgb colour = CellColour(CurrentCell(land, x, y));
+      const QRgb colour = 0xFF000000U | CellColour(CurrentCell(land, x, y));
       for (int dy = 0; dy < CellPixels; ++dy) {
         auto* line =
             reinterpret_cast<QRgb*>(picture.scanLine(y * CellPixels + dy));

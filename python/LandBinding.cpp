@@ -1,0 +1,110 @@
+#include <pybind11/numpy.h>
+
+#include <cstring>
+#include <limits>
+
+#include "Bindings.h"
+#include "LandColours.h"
+#include "LandFile.h"
+#include "LandReading.h"
+#include "Numbers.h"
+#include "PlanText.h"
+#include "RunPlan.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The cells as a (LandSize, LandSize) array indexed [x, y]: the land's own
+// layout, so one copy.
+py::array_t<std::uint8_t> Cells(const RunState& state) {
+  py::array_t<std::uint8_t> cells({LandSize, LandSize});
+  std::memcpy(cells.mutable_data(), state.TheLand.Current.data(), CellCount);
+  return cells;
+}
+
+// A set-up as the lab's run makes it before its first generation.
+RunState SetUp(const std::string& name, const std::string& seed,
+               const std::string& pressed, const std::string& a,
+               const std::string& b) {
+  RunText text;
+  text.Start.Setup = SetupNamed(name);
+  text.Start.APercents = a;
+  text.Start.BPercents = b;
+  text.Seed = seed;
+  text.Pressed = pressed;
+  text.Generations = "0";
+  return StartRun(ParseRun(text));
+}
+
+// A click on (x, y), as the lab's --click makes it after a start.
+void Click(RunState& state, const std::string& x, const std::string& y) {
+  RunText text;
+  text.Start.Given = state;
+  text.Start.Clicks = {x + "," + y};
+  text.Generations = "0";
+  state = StartRun(ParseRun(text));
+}
+
+// A land of the cells given, [x, y] each 0, 1 or 2, with the random source
+// as the program starts, as a file without Tolvane's facts has it.
+RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
+                   const std::string& generation, const std::string& slider) {
+  if (cells.ndim() != 2 || cells.shape(0) != LandSize ||
+      cells.shape(1) != LandSize) {
+    throw InputError("from_array: expected an array of shape (100, 100)");
+  }
+  RunState state;
+  const std::uint8_t* values = cells.data();
+  for (int x = 0; x < LandSize; ++x) {
+    for (int y = 0; y < LandSize; ++y) {
+      const std::uint8_t value = values[CellIndex(x, y)];
+      if (value > static_cast<std::uint8_t>(CellState::GroupB)) {
+        throw InputError("from_array: cell [" + std::to_string(x) + ", " +
+                         std::to_string(y) + "] is " + std::to_string(value) +
+                         ": a cell is 0 (empty), 1 (group A) or 2 (group B)");
+      }
+      SetCell(state, x, y, static_cast<CellState>(value));
+    }
+  }
+  state.Generation = ParseWhole(generation, "generation", 0,
+                                std::numeric_limits<std::int64_t>::max());
+  SeedRandom(state.Random, 1);
+  SetBirthThreshold(state.TheLand, BirthThresholdAt(static_cast<int>(ParseWhole(
+                                       slider, "--slider", 0, BirthChances))));
+  return state;
+}
+
+}  // namespace
+
+void BindLand(py::module_& module) {
+  py::class_<RunState>(module, "State",
+                       "A land with its random source and generation.")
+      .def("copy", [](const RunState& state) { return state; })
+      .def("array", &Cells)
+      .def_property_readonly(
+          "group_a",
+          [](const RunState& state) { return state.TheLand.PopulationA; })
+      .def_property_readonly(
+          "group_b",
+          [](const RunState& state) { return state.TheLand.PopulationB; })
+      .def_property_readonly(
+          "generation", [](const RunState& state) { return state.Generation; })
+      .def_property_readonly("slider", [](const RunState& state) {
+        return BirthChances - state.TheLand.BirthThreshold;
+      });
+  module.def("setup", &SetUp);
+  module.def("click", &Click);
+  module.def("from_cells", &FromCells);
+  module.def("load", [](const std::string& path) {
+    return LoadLandFile(path, "--land");
+  });
+  // The file's bytes, in the format its ending names.
+  module.def("land_bytes", [](const RunState& state, const std::string& path) {
+    return py::bytes(LandFormatOf(path, "--save-land").Write(state));
+  });
+  module.attr("land_size") = LandSize;
+  module.attr("picture_cell_pixels") = PictureCellPixels;
+  module.attr("cell_colours") =
+      py::make_tuple(CellColours[0], CellColours[1], CellColours[2]);
+}

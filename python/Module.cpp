@@ -1,0 +1,41 @@
+#include <pybind11/pybind11.h>
+
+#include <cerrno>
+
+#include "Bindings.h"
+#include "InputError.h"
+#include "LandFile.h"
+
+namespace py = pybind11;
+
+std::string SetupNamed(const std::string& name) {
+  if (name.empty()) {
+    throw InputError("--setup: '' is no set-up");
+  }
+  return name;
+}
+
+// The engine under the tolvane package, which gives it its Python face:
+// arguments checked and made into the lab's text, docstrings, tables.
+PYBIND11_MODULE(_tolvane, module) {
+  // Bad input says what the lab says of it; a land file that cannot be
+  // read is the system's error.
+  py::register_exception_translator([](std::exception_ptr thrown) {
+    try {
+      if (thrown) {
+        std::rethrow_exception(thrown);
+      }
+    } catch (const LandUnreadable& error) {
+      const py::object raised =
+          py::reinterpret_steal<py::object>(PyObject_CallFunction(
+              PyExc_OSError, "is", error.Error, error.what()));
+      PyErr_SetObject(PyExc_OSError, raised.ptr());
+    } catch (const InputError& error) {
+      PyErr_SetString(PyExc_ValueError, error.what());
+    }
+  });
+  BindTable(module);
+  BindLand(module);
+  BindRun(module);
+  BindSweep(module);
+}

@@ -1,0 +1,288 @@
+#include <pybind11/stl.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "Bindings.h"
+#include "Endings.h"
+#include "Interruption.h"
+#include "PlanText.h"
+#include "SeedStats.h"
+#include "Survival.h"
+#include "Sweep.h"
+#include "Table.h"
+#include "TableColumns.h"
+
+namespace py = pybind11;
+
+namespace {
+
+using Texts = std::map<std::string, std::string>;
+
+// The sweep the texts describe, as the lab's sweep reads its options (by
+// their names without the dashes; "setup" and "land" the start), from
+// `start` where given.
+SweepPlan PlanOf(const Texts& texts, const std::optional<RunState>& start) {
+  const auto text = [&](const char* name) {
+    const auto found = texts.find(name);
+    return found == texts.end() ? std::string() : found->second;
+  };
+  SweepText sweep;
+  sweep.Start.Given = start;
+  if (texts.contains("setup")) {
+    sweep.Start.Setup = SetupNamed(text("setup"));
+  }
+  sweep.Start.APercents = text("a");
+  sweep.Start.BPercents = text("b");
+  sweep.Sliders = text("slider");
+  sweep.Seeds = text("seeds");
+  sweep.Generations = text("generations");
+  sweep.Jobs = text("jobs");
+  sweep.Every = text("every");
+  sweep.Stepped = !sweep.Every.empty();
+  sweep.Shard = text("shard");
+  sweep.Measures = text("measures");
+  return ParseSweep(sweep);
+}
+
+template <typename Row>
+using Shared = std::shared_ptr<std::vector<Row>>;
+
+template <typename Row>
+Shared<Row> Rows() {
+  return std::make_shared<std::vector<Row>>();
+}
+
+// The finals' table of `finals`: each run's design point and seed, then
+// how it ended.
+Table FinalsTable(const SweepPlan& plan, const Shared<SweepRow>& finals) {
+  Table table;
+  table.Add<SweepRow>(Chosen(SweepRunColumns, Mixed(plan)), finals);
+  table.Add<SweepRow>(SweepFinalColumns, finals);
+  return table;
+}
+
+// The step rows' table: each step's run, then the step.
+Table StepsTable(const SweepPlan& plan, const Shared<SweepRow>& runs,
+                 const Shared<GenerationRow>& steps,
+                 std::shared_ptr<std::vector<std::uint32_t>> stepRuns) {
+  Table table;
+  table.Add<SweepRow>(Chosen(SweepRunColumns, Mixed(plan)), runs,
+                      std::move(stepRuns));
+  table.Add<GenerationRow>(RowColumns(plan.Measures), steps);
+  return table;
+}
+
+template <typename Row, typename Columns>
+Table TableOf(const Columns& columns, std::vector<Row>&& rows) {
+  Table table;
+  table.Add<Row>(columns, std::make_shared<std::vector<Row>>(std::move(rows)));
+  return table;
+}
+
+// The whole sweep, without the GIL, and its tables as the lab's sweep
+// writes them: finals, steps, summary, survival and stats (the counts
+// behind them for a part of a sweep), the step tables None without every.
+py::dict Sweep(const Texts& texts, const std::optional<RunState>& start) {
+  const SweepPlan plan = PlanOf(texts, start);
+  const bool mix = Mixed(plan);
+  const bool part = plan.Part.has_value();
+  auto finals = Rows<SweepRow>();
+  auto steps = Rows<GenerationRow>();
+  auto stepRuns = std::make_shared<std::vector<std::uint32_t>>();
+  EndingTally endings;
+  SurvivalTally survivals;
+  SeedStatsTally stats;
+  std::vector<StatsRow> statsRows;
+  std::vector<PeopleCountRow> counts;
+  const auto takeStats = [&] {
+    if (part) {
+      for (PeopleCountRow& row : stats.TakeCounts()) {
+        counts.push_back(row);
+      }
+    } else {
+      for (StatsRow& row : stats.TakeRows()) {
+        statsRows.push_back(row);
+      }
+    }
+  };
+  {
+    const py::gil_scoped_release released;
+    Interruption interruption;
+    RunSweep(plan, {.Step =
+                        [&](const SweepRow& run, const GenerationRow& step) {
+                          steps->push_back(step);
+                          stepRuns->push_back(
+                              static_cast<std::uint32_t>(finals->size()));
+                          if (!stats.Empty() && stats.Point() != run.Point) {
+                            takeStats();
+                          }
+                          stats.Add(run.Point, step);
+                          interruption.Check();
+                        },
+                    .Row =
+                        [&](const SweepRow& row) {
+                          finals->push_back(row);
+                          endings.Add(row);
+                          survivals.Add(row);
+                          interruption.Check();
+                        },
+                    .Idle = [&] { interruption.Check(); }});
+    takeStats();
+  }
+  py::dict tables;
+  tables["finals"] = FinalsTable(plan, finals);
+  tables["summary"] = TableOf(Chosen(SummaryColumns, mix), endings.Rows());
+  tables["survival"] = TableOf(Chosen(SurvivalColumns, mix), survivals.Rows());
+  if (plan.Every > 0) {
+    tables["steps"] = StepsTable(plan, finals, steps, stepRuns);
+    tables["stats"] =
+        part ? TableOf(Chosen(PeopleCountColumns, mix), std::move(counts))
+             : TableOf(Chosen(StatsColumns, mix), std::move(statsRows));
+  } else {
+    tables["steps"] = py::none();
+    tables["stats"] = py::none();
+  }
+  return tables;
+}
+
+// A sweep handed out run by run as Python asks: the sweep goes on in a
+// thread of its own, at most Ahead runs ahead of the one asked for, so
+// memory stays flat however many runs it has.
+class SweepStream {
+ public:
+  SweepStream(const Texts& texts, const std::optional<RunState>& start)
+      : plan_(PlanOf(texts, start)), maker_([this] { Make(); }) {}
+  SweepStream(const SweepStream&) = delete;
+  SweepStream& operator=(const SweepStream&) = delete;
+  ~SweepStream() { Close(); }
+
+  // The next run: its finals row as a table, and its steps' table (None
+  // without every); StopIteration after the last.
+  py::tuple Next() {
+    std::optional<Made> made;
+    {
+      const py::gil_scoped_release released;
+      Interruption interruption;
+      std::unique_lock lock(mutex_);
+      while (!changed_.wait_for(lock, Interruption::CheckEvery,
+                                [&] { return !made_.empty() || done_; })) {
+        lock.unlock();
+        interruption.Check();
+        lock.lock();
+      }
+      if (!made_.empty()) {
+        made.emplace(std::move(made_.front()));
+        made_.pop_front();
+      }
+    }
+    changed_.notify_all();
+    if (!made) {
+      if (error_) {
+        std::rethrow_exception(std::exchange(error_, nullptr));
+      }
+      throw py::stop_iteration();
+    }
+    auto row = std::make_shared<std::vector<SweepRow>>(1, made->Row);
+    py::object steps = py::none();
+    if (plan_.Every > 0) {
+      auto stepRuns =
+          std::make_shared<std::vector<std::uint32_t>>(made->Steps.size(), 0);
+      steps = py::cast(StepsTable(
+          plan_, row,
+          std::make_shared<std::vector<GenerationRow>>(std::move(made->Steps)),
+          std::move(stepRuns)));
+    }
+    return py::make_tuple(FinalsTable(plan_, row), steps);
+  }
+
+  // Stops the sweep; the runs not yet asked for are dropped.
+  void Close() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+    if (maker_.joinable()) {
+      maker_.join();
+    }
+  }
+
+ private:
+  static constexpr std::size_t Ahead = 2;
+  struct Made {
+    SweepRow Row;
+    std::vector<GenerationRow> Steps;
+  };
+  struct Stopped {};
+
+  void Make() {
+    try {
+      std::vector<GenerationRow> steps;
+      const auto going = [&] {
+        if (stopped_) {
+          throw Stopped{};
+        }
+      };
+      RunSweep(plan_,
+               {.Step =
+                    [&](const SweepRow& /*run*/, const GenerationRow& step) {
+                      {
+                        const std::lock_guard lock(mutex_);
+                        going();
+                      }
+                      steps.push_back(step);
+                    },
+                .Row =
+                    [&](const SweepRow& row) {
+                      std::unique_lock lock(mutex_);
+                      changed_.wait(lock, [&] {
+                        return stopped_ || made_.size() < Ahead;
+                      });
+                      going();
+                      made_.push_back({row, std::exchange(steps, {})});
+                      lock.unlock();
+                      changed_.notify_all();
+                    },
+                .Idle =
+                    [&] {
+                      const std::lock_guard lock(mutex_);
+                      going();
+                    }});
+    } catch (const Stopped&) {
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      error_ = std::current_exception();
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+  }
+
+  SweepPlan plan_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Made> made_;
+  bool done_ = false;
+  bool stopped_ = false;
+  std::exception_ptr error_;
+  std::thread maker_;  // last: it starts once the rest is in place
+};
+
+}  // namespace
+
+void BindSweep(py::module_& module) {
+  module.def("sweep", &Sweep);
+  py::class_<SweepStream>(module, "SweepStream")
+      .def(py::init<const Texts&, const std::optional<RunState>&>())
+      .def("__iter__",
+           [](SweepStream& stream) -> SweepStream& { return stream; })
+      .def("__next__", &SweepStream::Next)
+      .def("close", &SweepStream::Close);
+}

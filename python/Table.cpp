@@ -1,0 +1,149 @@
+#include "Table.h"
+
+#include <pybind11/numpy.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace py = pybind11;
+
+namespace {
+
+// Cells are read a block at a time, so that a column costs one pass over
+// its rows and no more memory than a block.
+constexpr std::size_t BlockCells = 4096;
+
+template <typename Each>
+void ForEachCell(
+    std::size_t rows, const Each& each,
+    const std::function<void(std::size_t, std::size_t, Cell*)>& read) {
+  std::array<Cell, BlockCells> block;
+  for (std::size_t first = 0; first < rows; first += BlockCells) {
+    const std::size_t count = std::min(BlockCells, rows - first);
+    read(first, count, block.data());
+    for (std::size_t i = 0; i < count; ++i) {
+      each(first + i, block[i]);
+    }
+  }
+}
+
+py::array NaNs(std::size_t rows) {
+  py::array_t<double> values(static_cast<py::ssize_t>(rows));
+  std::fill_n(values.mutable_data(), rows,
+              std::numeric_limits<double>::quiet_NaN());
+  return values;
+}
+
+}  // namespace
+
+std::vector<std::string> Table::Names() const {
+  std::vector<std::string> names;
+  for (const auto& part : parts_) {
+    for (std::size_t column = 0; column < part->Columns(); ++column) {
+      names.emplace_back(part->Name(column));
+    }
+  }
+  return names;
+}
+
+py::dict Table::Arrays() const {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto size = static_cast<py::ssize_t>(rows_);
+  py::dict arrays;
+  for (const auto& part : parts_) {
+    for (std::size_t column = 0; column < part->Columns(); ++column) {
+      const auto read = [&](std::size_t first, std::size_t count, Cell* out) {
+        part->Cells(column, first, count, out);
+      };
+      py::array array;
+      switch (part->Kind(column)) {
+        case Cell::Kind::Whole: {
+          py::array_t<std::int64_t> wholes(size);
+          std::int64_t* out = wholes.mutable_data();
+          bool empty = false;
+          ForEachCell(
+              rows_,
+              [&](std::size_t i, const Cell& cell) {
+                out[i] = cell.Whole;
+                empty = empty || !cell.Present;
+              },
+              read);
+          array = std::move(wholes);
+          if (empty) {
+            py::array_t<double> numbers(size);
+            double* to = numbers.mutable_data();
+            ForEachCell(
+                rows_,
+                [&](std::size_t i, const Cell& cell) {
+                  to[i] = cell.Present ? static_cast<double>(cell.Whole) : nan;
+                },
+                read);
+            array = std::move(numbers);
+          }
+          break;
+        }
+        case Cell::Kind::Decimal: {
+          py::array_t<double> numbers(size);
+          double* out = numbers.mutable_data();
+          ForEachCell(
+              rows_,
+              [&](std::size_t i, const Cell& cell) {
+                out[i] = cell.Present ? cell.Number : nan;
+              },
+              read);
+          array = std::move(numbers);
+          break;
+        }
+        case Cell::Kind::Word: {
+          // The words are a handful of names: one str object each.
+          std::map<const char*, py::str> words;
+          py::array objects(py::dtype("O"), std::vector<py::ssize_t>{size});
+          auto* out = static_cast<PyObject**>(objects.mutable_data());
+          bool any = rows_ == 0;
+          const py::float_ missing(nan);
+          ForEachCell(
+              rows_,
+              [&](std::size_t i, const Cell& cell) {
+                py::object value = missing;
+                if (cell.Present) {
+                  auto found = words.find(cell.Word);
+                  if (found == words.end()) {
+                    found = words.emplace(cell.Word, py::str(cell.Word)).first;
+                  }
+                  value = found->second;
+                  any = true;
+                }
+                Py_XDECREF(out[i]);
+                out[i] = value.release().ptr();
+              },
+              read);
+          array = any ? std::move(objects) : NaNs(rows_);
+          break;
+        }
+      }
+      arrays[py::str(part->Name(column))] = std::move(array);
+    }
+  }
+  return arrays;
+}
+
+std::string Table::Csv() const {
+  std::string text;
+  const std::vector<std::string> names = Names();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : ",") + names[i];
+  }
+  text += '\n';
+  for (std::size_t row = 0; row < rows_; ++row) {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      if (i > 0) {
+        text += ',';
+      }
+      text += parts_[i]->Line(row);
+    }
+    text += '\n';
+  }
+  return text;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cell.h"
+#include "CsvColumns.h"
+
+// A table as the lab writes it: columns in order, each from one of the
+// table's parts, a part being the columns of one kind of row over rows it
+// shares. Its CSV is the lab's, line for line (CsvLine); its arrays are
+// the cells' values, without text in between.
+class Table {
+ public:
+  // Adds `columns` over `rows`: row i of the table is rows[at[i]], or
+  // rows[i] without `at`. Every part has the table's number of rows.
+  template <typename Row, typename Columns>
+  void Add(const Columns& columns, std::shared_ptr<const std::vector<Row>> rows,
+           std::shared_ptr<const std::vector<std::uint32_t>> at = nullptr) {
+    rows_ = at ? at->size() : rows->size();
+    parts_.push_back(std::make_shared<RowsPart<Row>>(
+        std::vector<CsvColumn<Row>>(std::begin(columns), std::end(columns)),
+        std::move(rows), std::move(at)));
+  }
+
+  std::size_t Rows() const { return rows_; }
+  std::vector<std::string> Names() const;
+
+  // Each column by name as a numpy array, in order, as pandas reads the
+  // lab's CSV: whole numbers as int64, or float64 with NaN where some
+  // are empty; decimals as float64, NaN for empty; words as objects, str
+  // or NaN (float64 NaN throughout where all are empty).
+  pybind11::dict Arrays() const;
+
+  // The header and every row, each ended by a newline.
+  std::string Csv() const;
+
+ private:
+  struct Part {
+    virtual ~Part() = default;
+    virtual std::size_t Columns() const = 0;
+    virtual const char* Name(std::size_t column) const = 0;
+    // The column's kind, from a row that has no values.
+    virtual Cell::Kind Kind(std::size_t column) const = 0;
+    // The cells of rows first..first+count-1 of `column` into `out`.
+    virtual void Cells(std::size_t column, std::size_t first, std::size_t count,
+                       Cell* out) const = 0;
+    virtual std::string Line(std::size_t row) const = 0;
+  };
+
+  template <typename Row>
+  struct RowsPart : Part {
+    RowsPart(std::vector<CsvColumn<Row>> columns,
+             std::shared_ptr<const std::vector<Row>> rows,
+             std::shared_ptr<const std::vector<std::uint32_t>> at)
+        : Of(std::move(columns)), Rows(std::move(rows)), At(std::move(at)) {}
+
+    const Row& RowAt(std::size_t row) const {
+      return (*Rows)[At ? (*At)[row] : row];
+    }
+    std::size_t Columns() const override { return Of.size(); }
+    const char* Name(std::size_t column) const override {
+      return Of[column].Name;
+    }
+    Cell::Kind Kind(std::size_t column) const override {
+      return Of[column].Value(Row{}).Of;
+    }
+    void Cells(std::size_t column, std::size_t first, std::size_t count,
+               Cell* out) const override {
+      const auto value = Of[column].Value;
+      for (std::size_t i = 0; i < count; ++i) {
+        out[i] = value(RowAt(first + i));
+      }
+    }
+    std::string Line(std::size_t row) const override {
+      return CsvLine(Of, RowAt(row));
+    }
+
+    std::vector<CsvColumn<Row>> Of;
+    std::shared_ptr<const std::vector<Row>> Rows;
+    std::shared_ptr<const std::vector<std::uint32_t>> At;
+  };
+
+  std::vector<std::shared_ptr<const Part>> parts_;
+  std::size_t rows_ = 0;
+};

@@ -1,0 +1,40 @@
+"""Tables: the rows the lab writes as CSV, as a dict of numpy arrays."""
+
+from ._files import write_whole
+
+
+class Table(dict):
+    """Rows as ``tolvane-lab`` writes them: a dict of numpy arrays, one a
+    column, keyed by the lab's CSV column names in the lab's order.
+
+    Each column is what pandas reads from the lab's CSV: whole numbers as
+    ``int64`` (``float64`` with NaN where some rows leave them empty),
+    decimals as ``float64`` (NaN for empty), words such as ``ended_because``
+    as objects (``str``, NaN for empty).
+
+    ``to_pandas()`` makes a DataFrame of it; ``to_csv(path)`` writes the
+    lab's CSV, byte for byte, of the rows as they were made.
+    """
+
+    def __init__(self, source):
+        super().__init__(source.arrays())
+        self._source = source
+
+    @property
+    def row_count(self):
+        """The number of rows."""
+        return self._source.rows()
+
+    def to_pandas(self):
+        """The table as a ``pandas.DataFrame``, its columns in order."""
+        import pandas
+
+        return pandas.DataFrame(dict(self), columns=list(self))
+
+    def to_csv(self, path):
+        """Write the table as the lab's CSV to ``path``, whole or not at all
+        (``OSError`` if it cannot be written; the old file then stays)."""
+        write_whole(path, self._source.csv())
+
+    def __repr__(self):
+        return f"<tolvane.Table: {self.row_count} rows of {', '.join(self)}>"
