@@ -3,21 +3,28 @@
 #             window and no cluster, in the optimised build
 # make test   install what is missing, build, run every test (the sanitizer
 #             builds included) and the format and lint checks
+# make python install what is missing, build the Python module (import
+#             tolvane) with the programs; cmake --install build/python
+#             puts them in place
 # make bench  build and run the benchmarks
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 # The folders that make up the two programs, as against tests and benchmarks.
 PROGRAM_DIRS = simulation study platform window main lab
-SOURCES = $(shell find $(PROGRAM_DIRS) tests bench -name '*.cpp' -o -name '*.h')
-TIDY_SOURCES = $(shell find $(PROGRAM_DIRS) -name '*.cpp')
+SOURCES = $(shell find $(PROGRAM_DIRS) python tests bench -name '*.cpp' -o -name '*.h')
+TIDY_SOURCES = $(shell find $(PROGRAM_DIRS) python -name '*.cpp')
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run check test bench build build-asan build-tsan format lint deps-run deps-test deps-check clean
+.PHONY: run python check test bench build build-asan build-tsan format lint deps-run deps-python deps-test deps-check clean
 
 run: deps-run
 	cmake --preset app >/dev/null
 	cmake --build --preset app -j $(JOBS)
 	build/app/main/tolvane
+
+python: deps-python
+	cmake --preset python >/dev/null
+	cmake --build --preset python -j $(JOBS)
 
 check: deps-test build
 	ctest --preset default -j $(JOBS) --label-exclude 'real-window|slurm'
@@ -66,6 +73,9 @@ deps-check: build build-asan build-tsan
 
 deps-run:
 	@scripts/install-deps.sh run
+
+deps-python:
+	@scripts/install-deps.sh python
 
 deps-test:
 	@scripts/install-deps.sh test

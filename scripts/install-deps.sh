@@ -2,6 +2,8 @@
 # Installs the Debian packages that a purpose needs, when they are missing.
 #   scripts/install-deps.sh run         what building and starting the program
 #                                       and tolvane-lab need
+#   scripts/install-deps.sh python      that, plus what building the Python
+#                                       module and importing it need
 #   scripts/install-deps.sh test        that, plus what the tests, benchmarks
 #                                       and checks need
 #   scripts/install-deps.sh --list P    print purpose P's packages, one a line
@@ -13,7 +15,13 @@ set -euo pipefail
 # learn its frame. The tests open a saved land in Golly's bgolly (golly).
 run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev libxcb1-dev pkgconf)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
+# The module is for Debian's Python 3, which sees Debian's numpy and pandas.
+python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas)
+# The Python tests check the statistics against statsmodels and run the
+# example notebook (nbclient, ipykernel, matplotlib).
+test_packages=(python3-pytest python3-statsmodels python3-nbclient
+  python3-nbformat python3-ipykernel python3-matplotlib
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
   desktop-file-utils appstream golly slurm-wlm munge)
 
@@ -25,8 +33,9 @@ fi
 purpose=${1:-test}
 case "$purpose" in
   run) wanted=("${run_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [--list] run|test" >&2; exit 2 ;;
+  python) wanted=("${run_packages[@]}" "${python_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${python_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--list] run|python|test" >&2; exit 2 ;;
 esac
 if $list_only; then
   printf '%s\n' "${wanted[@]}"

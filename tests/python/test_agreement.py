@@ -1,0 +1,168 @@
+"""The module and tolvane-lab give the same rows from the same starts."""
+
+import numpy
+import pytest
+import tolvane
+from conftest import lab, same_table
+
+SEED = 1765966400
+
+
+def random_land():
+    return tolvane.Land.setup("random", seed=SEED)
+
+
+def clicked_land():
+    land = tolvane.Land.setup("group-a")
+    for x, y in [(0, 0), (5, 7), (5, 7), (99, 99)]:
+        land.click(x, y)
+    return land
+
+
+STARTS = {
+    # name: (the module's land, the lab's start options)
+    "random seed": (random_land, ["--setup", "random", "--seed", SEED]),
+    "pressed time": (
+        lambda: tolvane.Land.setup("random", pressed="2026-12-17 09:30:00"),
+        ["--setup", "random", "--pressed", "2026-12-17 09:30:00"],
+    ),
+    "clicks": (
+        clicked_land,
+        ["--setup", "group-a", "--click", "0,0", "--click", "5,7", "--click", "5,7",
+         "--click", "99,99"],
+    ),
+    "replicate": (
+        lambda: tolvane.Land.setup("empty", seed=7),
+        ["--setup", "empty", "--seed", "7"],
+    ),
+    "mix": (
+        lambda: tolvane.Land.setup("mix", seed=3, a=30, b=20),
+        ["--setup", "mix", "--seed", "3", "--a", "30", "--b", "20"],
+    ),
+}
+
+
+@pytest.mark.parametrize("start", STARTS)
+@pytest.mark.parametrize("measures", [(), ("pairs",), ("persistence",), ("clusters",)])
+def test_a_run_has_the_labs_rows(tmp_path, start, measures):
+    make, options = STARTS[start]
+    csv = tmp_path / "run.csv"
+    arguments = ["run", *options, "--slider", 4, "--generations", 120, "--csv", csv]
+    if measures:
+        arguments += ["--measures", ",".join(measures)]
+    lab(*arguments)
+    land = make()
+    made = tolvane.run(land, slider=4, generations=120, measures=measures)
+    same_table(made.rows, csv)
+    out = tmp_path / "module.csv"
+    made.rows.to_csv(out)
+    assert out.read_bytes() == csv.read_bytes()
+    assert land.generation == 0, "the land run from is left as it was"
+
+
+def test_a_saved_land_goes_on_as_in_the_lab(tmp_path):
+    saved = tmp_path / "at-60.rle"
+    lab("run", "--setup", "random", "--seed", SEED, "--slider", 2, "--generations", 60,
+        "--csv", tmp_path / "first.csv", "--save-land", saved, "--save-at", 60)
+    half = tolvane.run(random_land(), slider=2, generations=60)
+    for ending in (".rle", ".txt"):
+        mine = tmp_path / f"mine{ending}"
+        half.land.save(mine)
+        if ending == ".rle":
+            assert mine.read_bytes() == saved.read_bytes()
+    loaded = tolvane.Land.load(saved)
+    assert (loaded.array() == half.land.array()).all()
+    assert (loaded.generation, loaded.slider) == (60, 2)
+    csv = tmp_path / "on.csv"
+    lab("run", "--land", saved, "--generations", 80, "--csv", csv)
+    same_table(tolvane.run(loaded, generations=80).rows, csv)
+    # The land at the end runs on as the whole run would have.
+    same_table(tolvane.run(half.land, generations=80).rows, csv)
+    text = tolvane.Land.load(tmp_path / "mine.txt")
+    same_table(tolvane.run(text, generations=80).rows, csv)
+
+
+def test_the_lands_kept_are_the_labs_saved_lands(tmp_path):
+    lab("run", "--setup", "random", "--seed", SEED, "--generations", 40, "--csv",
+        tmp_path / "r.csv", "--save-land", tmp_path / "l.txt", "--save-at", "0,20,40")
+    made = tolvane.run(random_land(), generations=40, lands_every=20)
+    assert made.lands.shape == (3, 100, 100) and made.lands.dtype == numpy.uint8
+    for k, generation in enumerate((0, 20, 40)):
+        saved = tolvane.Land.load(tmp_path / f"l-{generation}.txt")
+        assert (made.lands[k] == saved.array()).all()
+
+
+def test_from_array_makes_the_land_of_its_cells(tmp_path):
+    cells = numpy.zeros((100, 100), numpy.uint8)
+    cells[10:30, 40:60] = 1
+    cells[50:90, 5:25] = 2
+    land = tolvane.Land.from_array(cells, generation=5, slider=3)
+    assert (land.array() == cells).all()
+    assert (land.group_a, land.group_b, land.generation, land.slider) == (400, 800, 5, 3)
+    path = tmp_path / "cells.rle"
+    land.save(path)
+    csv = tmp_path / "run.csv"
+    lab("run", "--land", path, "--generations", 50, "--csv", csv)
+    same_table(tolvane.run(land, generations=50).rows, csv)
+
+
+SWEEPS = {
+    # name: (the module's arguments, the lab's options)
+    "random": (
+        dict(sliders=range(0, 4), seeds=range(SEED, SEED + 5), generations=150, every=30,
+             measures=("pairs", "clusters")),
+        ["--slider", "0..3", "--seeds", f"{SEED}..{SEED + 4}", "--generations", 150,
+         "--every", 30, "--measures", "pairs,clusters"],
+    ),
+    "mix": (
+        dict(sliders=[2, 9], seeds=[4, 1, 8], start="mix", a=[10, 45], b=range(20, 22),
+             generations=200, every=50),
+        ["--slider", "2,9", "--seeds", "4,1,8", "--setup", "mix", "--a", "10,45",
+         "--b", "20..21", "--generations", 200, "--every", 50],
+    ),
+    "replicates of a land": (
+        dict(sliders=range(10, 11), seeds=range(1, 9), start="group-b", generations=300,
+             every=100, jobs=3),
+        ["--slider", "10", "--seeds", "1..8", "--setup", "group-b", "--generations", 300,
+         "--every", 100, "--jobs", 3],
+    ),
+    "a shard": (
+        dict(sliders=range(0, 11), seeds=range(5, 8), generations=80, every=40,
+             shard=(1, 3)),
+        ["--slider", "0..10", "--seeds", "5..7", "--generations", 80, "--every", 40,
+         "--shard", "1/3"],
+    ),
+}
+
+
+@pytest.mark.parametrize("name", SWEEPS)
+def test_a_sweep_has_the_labs_tables(tmp_path, name):
+    arguments, options = SWEEPS[name]
+    files = {table: tmp_path / f"{table}.csv" for table in
+             ("finals", "steps", "summary", "survival", "stats")}
+    lab("sweep", *options, "--quiet", "--csv", files["finals"], "--steps", files["steps"],
+        "--summary", files["summary"], "--survival", files["survival"],
+        "--stats", files["stats"])
+    made = tolvane.sweep(**arguments)
+    for table, path in files.items():
+        same_table(getattr(made, table), path)
+    streamed = list(tolvane.sweep(**arguments, stream=True))
+    assert len(streamed) == made.finals.row_count
+    lines = files["steps"].read_bytes().splitlines(keepends=True)
+    header, steps = lines[0], lines[1:]
+    each = len(steps) // len(streamed)
+    for k, run in enumerate(streamed):
+        assert run.finals._source.csv().splitlines()[1] == \
+            files["finals"].read_bytes().splitlines()[k + 1]
+        assert run.rows._source.csv() == header + b"".join(steps[k * each:(k + 1) * each])
+
+
+def test_a_sweep_from_a_land_is_the_labs_from_its_file(tmp_path):
+    land = tolvane.run(random_land(), slider=5, generations=30).land
+    path = tmp_path / "start.rle"
+    land.save(path)
+    csv = tmp_path / "finals.csv"
+    lab("sweep", "--land", path, "--slider", "1..3", "--seeds", "1..4", "--generations",
+        100, "--quiet", "--csv", csv)
+    same_table(tolvane.sweep(range(1, 4), seeds=range(1, 5), start=land,
+                             generations=100).finals, csv)
