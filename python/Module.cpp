@@ -20,15 +20,19 @@ std::string SetupNamed(const std::string& name) {
 PYBIND11_MODULE(_tolvane, module) {
   // Bad input says what the lab says of it; a land file that cannot be
   // read is the system's error.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): pybind11's type
   py::register_exception_translator([](std::exception_ptr thrown) {
     try {
       if (thrown) {
         std::rethrow_exception(thrown);
       }
     } catch (const LandUnreadable& error) {
-      const py::object raised =
-          py::reinterpret_steal<py::object>(PyObject_CallFunction(
-              PyExc_OSError, "is", error.Error, error.what()));
+      const py::object raised = py::reinterpret_steal<py::object>(
+          PyObject_CallFunction(PyExc_OSError, "iss", error.Error, error.what(),
+                                error.Path.c_str()));
+      if (!raised) {
+        return;  // the error of making it is set
+      }
       PyErr_SetObject(PyExc_OSError, raised.ptr());
     } catch (const InputError& error) {
       PyErr_SetString(PyExc_ValueError, error.what());

@@ -29,6 +29,11 @@ Cell WholeCell(const std::optional<Number>& value) {
   return value ? WholeCell(static_cast<std::int64_t>(*value)) : WholeCell();
 }
 
+// A count of runs; none reaches 2^63.
+inline Cell CountCell(std::uint64_t count) {
+  return WholeCell(static_cast<std::int64_t>(count));
+}
+
 inline Cell DecimalCell() { return {.Of = Cell::Kind::Decimal}; }
 inline Cell DecimalCell(double value) {
   return {.Of = Cell::Kind::Decimal, .Present = true, .Number = value};

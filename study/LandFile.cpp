@@ -59,7 +59,7 @@ RunState LoadLandFile(const std::string& path, const std::string& option) {
     const int error = errno;
     throw LandUnreadable(option + ": cannot read '" + Echoed(path) +
                              "': " + std::strerror(error),
-                         error);
+                         path, error);
   }
   std::string text;
   std::array<char, 65536> chunk{};
@@ -71,7 +71,7 @@ RunState LoadLandFile(const std::string& path, const std::string& option) {
     }
   }
   if (file.bad()) {
-    throw LandUnreadable(option + ": cannot read '" + Echoed(path) + "'",
+    throw LandUnreadable(option + ": cannot read '" + Echoed(path) + "'", path,
                          errno);
   }
   return ParseLandFile(text, format, Echoed(path));

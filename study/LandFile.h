@@ -52,10 +52,11 @@ const LandFormat& LandFormatOf(const std::string& path,
 RunState ParseLandFile(const std::string& text, const LandFormat& format,
                        const std::string& name);
 
-// A land file that cannot be read at all; Error is the errno.
+// A land file that cannot be read at all: its path and the errno.
 struct LandUnreadable : InputError {
-  LandUnreadable(const std::string& message, int error)
-      : InputError(message), Error(error) {}
+  LandUnreadable(const std::string& message, std::string path, int error)
+      : InputError(message), Path(std::move(path)), Error(error) {}
+  std::string Path;
   int Error;
 };
 

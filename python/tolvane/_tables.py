@@ -29,7 +29,9 @@ class Table(dict):
         """The table as a ``pandas.DataFrame``, its columns in order."""
         import pandas
 
-        return pandas.DataFrame(dict(self), columns=list(self))
+        return pandas.DataFrame(
+            dict(self), columns=list(self), index=pandas.RangeIndex(self.row_count)
+        )
 
     def to_csv(self, path):
         """Write the table as the lab's CSV to ``path``, whole or not at all

@@ -29,5 +29,5 @@ def same_table(table, path):
     decimals are float64 even where pandas reads the file's as int64 (a
     column of proportions that are all 0 or 1)."""
     pandas.testing.assert_frame_equal(table.to_pandas(), read_csv(path),
-                                      check_dtype=False)
+                                      check_dtype=False, check_index_type=False)
     assert table._source.csv() == path.read_bytes()
