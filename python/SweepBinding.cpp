@@ -210,6 +210,7 @@ class SweepStream {
     if (maker_.joinable()) {
       maker_.join();
     }
+    made_.clear();
   }
 
  private:

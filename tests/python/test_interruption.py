@@ -1,0 +1,61 @@
+"""Ctrl+C stops a long run or sweep within a fraction of a second, and the
+interpreter goes on as before."""
+
+import _thread
+import os
+import threading
+import time
+
+import pytest
+import tolvane
+
+LAND = tolvane.Land.setup("random", seed=11)
+LONG = 10**12
+
+CALLS = {
+    "a run": lambda: tolvane.run(LAND, generations=LONG),
+    "a run with measures": lambda: tolvane.run(LAND, generations=LONG,
+                                               measures=("clusters",)),
+    "a sweep": lambda: tolvane.sweep(range(0, 11), seeds=range(1, 10**6),
+                                     generations=LONG, jobs=2),
+    "a sweep with steps": lambda: tolvane.sweep([3], seeds=[1, 2], generations=LONG,
+                                                every=1),
+    "a streamed sweep": lambda: next(tolvane.sweep([3], seeds=[1], generations=LONG,
+                                                   stream=True)),
+}
+
+
+def threads():
+    return len(os.listdir("/proc/self/task"))
+
+
+@pytest.mark.parametrize("name", CALLS)
+@pytest.mark.parametrize("after", [0.05, 0.4])
+def test_ctrl_c_stops_it_promptly(name, after):
+    small = tolvane.sweep([4], seeds=[1, 2], generations=50).finals._source.csv()
+    before = threads()
+    timer = threading.Timer(after, _thread.interrupt_main)
+    began = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        CALLS[name]()
+    took = time.monotonic() - began
+    timer.join()
+    assert took < after + 0.5, f"stopped {took - after:.3f} s after the interrupt"
+    # The workers are gone, and the engine gives what it gave before.
+    deadline = time.monotonic() + 2
+    while threads() > before and time.monotonic() < deadline:
+        time.sleep(0.01)
+    assert threads() <= before
+    assert tolvane.sweep([4], seeds=[1, 2], generations=50).finals._source.csv() == small
+
+
+def test_a_stream_closed_early_stops_its_sweep():
+    before = threads()
+    with tolvane.sweep(range(0, 11), seeds=range(1, 1000), generations=LONG // 10**6,
+                       stream=True) as runs:
+        first = next(runs)
+    assert first.finals["slider"][0] == 0
+    assert threads() <= before
+    with pytest.raises(StopIteration):
+        next(runs)
