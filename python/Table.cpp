@@ -13,7 +13,7 @@ namespace {
 
 // Cells are read a block at a time, so that a column costs one pass over
 // its rows and no more memory than a block.
-constexpr std::size_t BlockCells = 4096;
+constexpr std::size_t BlockCells = 256;
 
 template <typename Each>
 void ForEachCell(

@@ -73,8 +73,16 @@ class Table {
     void Cells(std::size_t column, std::size_t first, std::size_t count,
                Cell* out) const override {
       const auto value = Of[column].Value;
-      for (std::size_t i = 0; i < count; ++i) {
-        out[i] = value(RowAt(first + i));
+      const Row* rows = Rows->data();
+      if (At) {
+        const std::uint32_t* at = At->data() + first;
+        for (std::size_t i = 0; i < count; ++i) {
+          out[i] = value(rows[at[i]]);
+        }
+      } else {
+        for (std::size_t i = 0; i < count; ++i) {
+          out[i] = value(rows[first + i]);
+        }
       }
     }
     std::string Line(std::size_t row) const override {
