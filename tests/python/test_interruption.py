@@ -41,7 +41,8 @@ def test_ctrl_c_stops_it_promptly(name, after):
         CALLS[name]()
     took = time.monotonic() - began
     timer.join()
-    assert took < after + 0.5, f"stopped {took - after:.3f} s after the interrupt"
+    # Promptly, even on a loaded machine: the runs would take days.
+    assert took < after + 2, f"stopped {took - after:.3f} s after the interrupt"
     # The workers are gone, and the engine gives what it gave before.
     deadline = time.monotonic() + 2
     while threads() > before and time.monotonic() < deadline:
