@@ -61,38 +61,18 @@ py::dict Table::Arrays() const {
       switch (part->Kind(column)) {
         case Cell::Kind::Whole: {
           py::array_t<std::int64_t> wholes(size);
-          std::int64_t* out = wholes.mutable_data();
-          bool empty = false;
-          ForEachCell(
-              rows_,
-              [&](std::size_t i, const Cell& cell) {
-                out[i] = cell.Whole;
-                empty = empty || !cell.Present;
-              },
-              read);
+          const bool whole = part->Wholes(column, wholes.mutable_data());
           array = std::move(wholes);
-          if (empty) {
+          if (!whole) {
             py::array_t<double> numbers(size);
-            double* to = numbers.mutable_data();
-            ForEachCell(
-                rows_,
-                [&](std::size_t i, const Cell& cell) {
-                  to[i] = cell.Present ? static_cast<double>(cell.Whole) : nan;
-                },
-                read);
+            part->Numbers(column, numbers.mutable_data());
             array = std::move(numbers);
           }
           break;
         }
         case Cell::Kind::Decimal: {
           py::array_t<double> numbers(size);
-          double* out = numbers.mutable_data();
-          ForEachCell(
-              rows_,
-              [&](std::size_t i, const Cell& cell) {
-                out[i] = cell.Present ? cell.Number : nan;
-              },
-              read);
+          part->Numbers(column, numbers.mutable_data());
           array = std::move(numbers);
           break;
         }

@@ -11,13 +11,17 @@
 // kind is known from any row, even one without its value: the CSV writes
 // the cell's text, and the module hands a column on as an array of its
 // kind.
+// Sixteen bytes, so that a column's accessor returns it in registers.
 struct Cell {
-  enum class Kind { Whole, Decimal, Word };
+  enum class Kind : std::uint8_t { Whole, Decimal, Word };
   Kind Of = Kind::Whole;
   bool Present = false;
-  std::int64_t Whole = 0;
-  double Number = 0;
-  const char* Word = "";  // a name with static storage
+  // The value of the cell's kind, read only where Present.
+  union {
+    std::int64_t Whole = 0;
+    double Number;
+    const char* Word;  // a name with static storage
+  };
 };
 
 inline Cell WholeCell() { return {}; }
