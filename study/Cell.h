@@ -11,7 +11,9 @@
 // kind is known from any row, even one without its value: the CSV writes
 // the cell's text, and the module hands a column on as an array of its
 // kind.
-// Sixteen bytes, so that a column's accessor returns it in registers.
+// Sixteen bytes, so that a column's accessor returns it in registers. Of
+// its union one member is initialised, as a union's can be.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct Cell {
   enum class Kind : std::uint8_t { Whole, Decimal, Word };
   Kind Of = Kind::Whole;
