@@ -64,12 +64,14 @@ def test_a_saved_land_goes_on_as_in_the_lab(tmp_path):
     saved = tmp_path / "at-60.rle"
     lab("run", "--setup", "random", "--seed", SEED, "--slider", 2, "--generations", 60,
         "--csv", tmp_path / "first.csv", "--save-land", saved, "--save-at", 60)
+    lab("run", "--setup", "random", "--seed", SEED, "--slider", 2, "--generations", 60,
+        "--csv", tmp_path / "first.csv", "--save-land", tmp_path / "at-60.txt",
+        "--save-at", 60)
     half = tolvane.run(random_land(), slider=2, generations=60)
     for ending in (".rle", ".txt"):
         mine = tmp_path / f"mine{ending}"
         half.land.save(mine)
-        if ending == ".rle":
-            assert mine.read_bytes() == saved.read_bytes()
+        assert mine.read_bytes() == (tmp_path / f"at-60{ending}").read_bytes()
     loaded = tolvane.Land.load(saved)
     assert (loaded.array() == half.land.array()).all()
     assert (loaded.generation, loaded.slider) == (60, 2)
@@ -166,3 +168,24 @@ def test_a_sweep_from_a_land_is_the_labs_from_its_file(tmp_path):
         100, "--quiet", "--csv", csv)
     same_table(tolvane.sweep(range(1, 4), seeds=range(1, 5), start=land,
                              generations=100).finals, csv)
+
+
+def test_a_land_shows_itself_as_the_window_paints_it():
+    import zlib
+
+    land = clicked_land()
+    png = land._repr_png_()
+    assert png.startswith(b"\x89PNG\r\n\x1a\n")
+    width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+    assert (width, height) == (1000, 1000)
+    start = png.index(b"IDAT") + 4
+    length = int.from_bytes(png[start - 8:start - 4], "big")
+    lines = numpy.frombuffer(zlib.decompress(png[start:start + length]), numpy.uint8)
+    lines = lines.reshape(height, 1 + 3 * width)
+    assert (lines[:, 0] == 0).all()
+    pixels = lines[:, 1:].reshape(height, width, 3)
+    colours = {0: (128, 128, 128), 1: (255, 0, 0), 2: (255, 255, 0)}
+    cells = land.array()
+    for x, y in [(0, 0), (5, 7), (99, 99), (42, 17)]:
+        for dx, dy in [(0, 0), (9, 9)]:
+            assert tuple(pixels[10 * y + dy, 10 * x + dx]) == colours[cells[x, y]], (x, y)

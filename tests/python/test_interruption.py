@@ -60,3 +60,21 @@ def test_a_stream_closed_early_stops_its_sweep():
     assert threads() <= before
     with pytest.raises(StopIteration):
         next(runs)
+
+
+def test_other_threads_go_on_while_it_computes():
+    finished = threading.Event()
+
+    def sweep():
+        tolvane.sweep(range(0, 11), seeds=range(1, 40), generations=3000, jobs=1)
+        finished.set()
+
+    worker = threading.Thread(target=sweep)
+    worker.start()
+    turns = 0
+    while not finished.is_set():
+        turns += 1
+    worker.join()
+    # Holding the GIL, the sweep would leave this loop a turn or two in
+    # every switch interval.
+    assert turns > 100000
