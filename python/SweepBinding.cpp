@@ -24,8 +24,8 @@ namespace {
 using Texts = std::map<std::string, std::string>;
 
 // The sweep the texts describe, as the lab's sweep reads its options (by
-// their names without the dashes; "setup" and "land" the start), from
-// `start` where given.
+// their names without the dashes; "setup" the set-up's name), from the
+// land `start` where given.
 SweepPlan PlanOf(const Texts& texts, const std::optional<RunState>& start) {
   const auto text = [&](const char* name) {
     const auto found = texts.find(name);

@@ -2,32 +2,12 @@
 
 #include <pybind11/numpy.h>
 
-#include <array>
-#include <cmath>
 #include <limits>
 #include <map>
 
 namespace py = pybind11;
 
 namespace {
-
-// Cells are read a block at a time, so that a column costs one pass over
-// its rows and no more memory than a block.
-constexpr std::size_t BlockCells = 256;
-
-template <typename Each>
-void ForEachCell(
-    std::size_t rows, const Each& each,
-    const std::function<void(std::size_t, std::size_t, Cell*)>& read) {
-  std::array<Cell, BlockCells> block;
-  for (std::size_t first = 0; first < rows; first += BlockCells) {
-    const std::size_t count = std::min(BlockCells, rows - first);
-    read(first, count, block.data());
-    for (std::size_t i = 0; i < count; ++i) {
-      each(first + i, block[i]);
-    }
-  }
-}
 
 py::array NaNs(std::size_t rows) {
   py::array_t<double> values(static_cast<py::ssize_t>(rows));
@@ -49,14 +29,10 @@ std::vector<std::string> Table::Names() const {
 }
 
 py::dict Table::Arrays() const {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   const auto size = static_cast<py::ssize_t>(rows_);
   py::dict arrays;
   for (const auto& part : parts_) {
     for (std::size_t column = 0; column < part->Columns(); ++column) {
-      const auto read = [&](std::size_t first, std::size_t count, Cell* out) {
-        part->Cells(column, first, count, out);
-      };
       py::array array;
       switch (part->Kind(column)) {
         case Cell::Kind::Whole: {
@@ -77,28 +53,27 @@ py::dict Table::Arrays() const {
           break;
         }
         case Cell::Kind::Word: {
+          std::vector<const char*> cells(rows_);
+          part->Words(column, cells.data());
           // The words are a handful of names: one str object each.
           std::map<const char*, py::str> words;
           py::array objects(py::dtype("O"), std::vector<py::ssize_t>{size});
           auto* out = static_cast<PyObject**>(objects.mutable_data());
           bool any = rows_ == 0;
-          const py::float_ missing(nan);
-          ForEachCell(
-              rows_,
-              [&](std::size_t i, const Cell& cell) {
-                py::object value = missing;
-                if (cell.Present) {
-                  auto found = words.find(cell.Word);
-                  if (found == words.end()) {
-                    found = words.emplace(cell.Word, py::str(cell.Word)).first;
-                  }
-                  value = found->second;
-                  any = true;
-                }
-                Py_XDECREF(out[i]);
-                out[i] = value.release().ptr();
-              },
-              read);
+          const py::float_ missing(std::numeric_limits<double>::quiet_NaN());
+          for (std::size_t i = 0; i < rows_; ++i) {
+            py::object value = missing;
+            if (cells[i] != nullptr) {
+              auto found = words.find(cells[i]);
+              if (found == words.end()) {
+                found = words.emplace(cells[i], py::str(cells[i])).first;
+              }
+              value = found->second;
+              any = true;
+            }
+            Py_XDECREF(out[i]);
+            out[i] = value.release().ptr();
+          }
           array = any ? std::move(objects) : NaNs(rows_);
           break;
         }

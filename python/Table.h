@@ -48,14 +48,13 @@ class Table {
     virtual const char* Name(std::size_t column) const = 0;
     // The column's kind, from a row that has no values.
     virtual Cell::Kind Kind(std::size_t column) const = 0;
-    // The cells of rows first..first+count-1 of `column` into `out`.
-    virtual void Cells(std::size_t column, std::size_t first, std::size_t count,
-                       Cell* out) const = 0;
     // A column of whole numbers into `out`, one a row; whether none is
     // empty.
     virtual bool Wholes(std::size_t column, std::int64_t* out) const = 0;
     // A column of numbers into `out`, NaN where empty.
     virtual void Numbers(std::size_t column, double* out) const = 0;
+    // A column of words into `out`, nullptr where empty.
+    virtual void Words(std::size_t column, const char** out) const = 0;
     virtual std::string Line(std::size_t row) const = 0;
   };
 
@@ -76,45 +75,42 @@ class Table {
     Cell::Kind Kind(std::size_t column) const override {
       return Of[column].Value(Row{}).Of;
     }
-    // out[i] = convert(the cell of row first + i), for count rows: the
-    // loops over a column, in one place.
+    // out[i] = convert(the cell of row i), for every row: the loops over a
+    // column, in one place.
     template <typename Out, typename Convert>
-    void Fill(std::size_t column, std::size_t first, std::size_t count,
-              Out* out, const Convert& convert) const {
+    void Fill(std::size_t column, Out* out, const Convert& convert) const {
       const auto value = Of[column].Value;
       const Row* rows = Rows->data();
       if (At) {
-        const std::uint32_t* at = At->data() + first;
-        for (std::size_t i = 0; i < count; ++i) {
-          out[i] = convert(value(rows[at[i]]));
+        for (std::size_t i = 0; i < At->size(); ++i) {
+          out[i] = convert(value(rows[(*At)[i]]));
         }
       } else {
-        for (std::size_t i = 0; i < count; ++i) {
-          out[i] = convert(value(rows[first + i]));
+        for (std::size_t i = 0; i < Rows->size(); ++i) {
+          out[i] = convert(value(rows[i]));
         }
       }
     }
-    std::size_t Size() const { return At ? At->size() : Rows->size(); }
-    void Cells(std::size_t column, std::size_t first, std::size_t count,
-               Cell* out) const override {
-      Fill(column, first, count, out, [](const Cell& cell) { return cell; });
-    }
     bool Wholes(std::size_t column, std::int64_t* out) const override {
       bool whole = true;
-      Fill(column, 0, Size(), out, [&](const Cell& cell) {
+      Fill(column, out, [&](const Cell& cell) {
         whole = whole && cell.Present;
         return cell.Whole;
       });
       return whole;
     }
     void Numbers(std::size_t column, double* out) const override {
-      Fill(column, 0, Size(), out, [](const Cell& cell) {
+      Fill(column, out, [](const Cell& cell) {
         if (!cell.Present) {
           return std::numeric_limits<double>::quiet_NaN();
         }
         return cell.Of == Cell::Kind::Whole ? static_cast<double>(cell.Whole)
                                             : cell.Number;
       });
+    }
+    void Words(std::size_t column, const char** out) const override {
+      Fill(column, out,
+           [](const Cell& cell) { return cell.Present ? cell.Word : nullptr; });
     }
     std::string Line(std::size_t row) const override {
       return CsvLine(Of, RowAt(row));

@@ -1,9 +1,12 @@
 """Bad input raises what Python expects, with the lab's words for bad values,
 and leaves the land as it was."""
 
+import subprocess
+
 import numpy
 import pytest
 import tolvane
+from conftest import LAB
 
 LAND = tolvane.Land.setup("random", seed=5)
 
@@ -92,9 +95,6 @@ def test_bad_input_raises_its_exception_and_message(call, raised, message):
 
 
 def test_the_lab_says_the_same_of_the_same_values():
-    from conftest import LAB
-    import subprocess
-
     said = subprocess.run([LAB, "run", "--slider", "11"], capture_output=True, text=True)
     with pytest.raises(ValueError) as caught:
         tolvane.run(LAND, slider=11)
