@@ -157,6 +157,10 @@ std::string PartialPath(const std::string& path) {
   return FollowLinks(path) + ".partial";
 }
 
+std::string SidecarPath(const std::string& path) {
+  return FollowLinks(path) + ".json";
+}
+
 bool NamesADevice(const std::string& path) {
   struct stat status {};
   return path != "-" && DescriptorOf(path) < 0 &&

@@ -130,6 +130,9 @@ void GuardOutputs();
 
 // The file a partial output at `path` is written in: TARGET.partial.
 std::string PartialPath(const std::string& path);
+// Where the sidecar of the file at `path` stands: beside the file itself,
+// TARGET.json, links followed, so that a link and its target share one.
+std::string SidecarPath(const std::string& path);
 
 // Whether `path` is written directly, not replaced whole (see Output).
 bool WrittenDirectly(const std::string& path);
