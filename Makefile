@@ -58,9 +58,10 @@ build-tsan:
 format:
 	clang-format -i $(SOURCES)
 
+# clang-tidy checks a file at a time on one thread: one runs on each core.
 lint: build
 	clang-format --dry-run -Werror $(SOURCES)
-	clang-tidy --quiet -p build/default $(TIDY_SOURCES) 2> >(grep -v 'warnings generated' >&2)
+	printf '%s\n' $(TIDY_SOURCES) | xargs -P $(JOBS) -n 2 clang-tidy --quiet -p build/default 2> >(grep -v 'warnings generated' >&2)
 
 # Every file the builds used comes from a package that install-deps.sh lists:
 # the test builds against the test list, the programs against the run list
