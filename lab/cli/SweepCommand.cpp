@@ -22,6 +22,7 @@
 #include "Resume.h"
 #include "Starts.h"
 #include "Sweep.h"
+#include "SweepLines.h"
 #include "SweepTables.h"
 #include "TableColumns.h"
 
@@ -91,72 +92,82 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
   return runs;
 }
 
-// Where the interrupted sweep's rows end, set as the plan's runs done and
-// where its files go on.
-// Returns which files (--csv, then any --steps) have their header to write.
-std::vector<bool> ContinueFrom(SweepPlan& plan, const SweepCommandPlan& command,
-                               OutputSet& outputs, OutputSet::Id csvId,
-                               std::optional<OutputSet::Id> stepsId,
-                               const QJsonObject& facts) {
+// The files of rows --resume continues: --csv, then any --steps.
+std::vector<RowsFile> RowsFiles(const SweepPlan& plan,
+                                const SweepCommandPlan& command) {
+  const std::string run = CsvHeader(Chosen(SweepRunColumns, Mixed(plan)));
   std::vector<RowsFile> files{
       {.Option = "--csv",
        .Path = command.Csv,
-       .Header = CsvHeader(Chosen(SweepRunColumns, Mixed(plan))) + "," +
-                 CsvHeader(SweepFinalColumns),
-       .LinesPerRun = 1}};
-  if (stepsId) {
+       .Header = run + "," + CsvHeader(SweepFinalColumns),
+       .LinesPerRun = 1,
+       .Fault = [plan](std::uint64_t line, std::string_view text) {
+         return CsvLineFault(plan, line, text);
+       }}};
+  if (!command.Steps.empty()) {
     files.push_back(
         {.Option = "--steps",
          .Path = command.Steps,
-         .Header = CsvHeader(Chosen(SweepRunColumns, Mixed(plan))) + "," +
-                   CsvHeader(RowColumns(plan.Measures)),
-         .LinesPerRun = static_cast<std::uint64_t>(plan.Generations) /
-                            static_cast<std::uint64_t>(plan.Every) +
-                        1});
+         .Header = run + "," + CsvHeader(RowColumns(plan.Measures)),
+         .LinesPerRun = StepLinesPerRun(plan),
+         .Fault = [plan](std::uint64_t line, std::string_view text) {
+           return StepsLineFault(plan, line, text);
+         }});
   }
-  const ResumePoint point = FindResumePoint(files, facts);
-  plan.Done = point.Runs;
-  outputs.Resume(csvId, point.Bytes[0]);
-  if (stepsId) {
-    outputs.Resume(*stepsId, point.Bytes[1]);
-  }
-  std::vector<bool> headers;
-  for (const std::uint64_t bytes : point.Bytes) {
-    headers.push_back(bytes == 0);
-  }
-  return headers;
+  return files;
 }
 
 int Sweep(const SweepCommandPlan& command) {
   SweepPlan plan = command.Sweep;
+  const QJsonObject facts = SweepFacts(plan);
+  // Where the interrupted sweep's rows end, set as the plan's runs done.
+  std::optional<ResumePoint> point;
+  std::vector<RowsFile> files;
+  if (command.Resume) {
+    files = RowsFiles(plan, command);
+    point = FindResumePoint(files, facts, RunsOf(plan).Count);
+    plan.Done = point->Runs;
+  }
   OutputSet outputs;
   // The rows of a long sweep are what an interruption should not lose,
   // where they can be continued: when every file of rows is kept.
   const bool resumable =
       !WrittenDirectly(command.Csv) &&
       (command.Steps.empty() || !WrittenDirectly(command.Steps));
-  const auto declareRows = [&](const char* option, const std::string& path) {
-    return resumable ? outputs.DeclareRows(option, path)
-                     : outputs.Declare(option, path);
+  // Nothing for a file an interrupted sweep put in place whole already,
+  // which is left as it is.
+  const auto declareRows =
+      [&](const char* option, const std::string& path,
+          std::size_t file) -> std::optional<OutputSet::Id> {
+    if (point && !point->Bytes[file]) {
+      outputs.Reserve(option, path);
+      return std::nullopt;
+    }
+    const OutputSet::Id id = resumable ? outputs.DeclareRows(option, path)
+                                       : outputs.Declare(option, path);
+    if (point) {
+      outputs.Resume(id, *point->Bytes[file]);
+    }
+    return id;
   };
-  const OutputSet::Id csvId = declareRows("--csv", command.Csv);
+  const std::optional<OutputSet::Id> csvId =
+      declareRows("--csv", command.Csv, 0);
   std::optional<OutputSet::Id> stepsId;
   if (!command.Steps.empty()) {
-    stepsId = declareRows("--steps", command.Steps);
+    stepsId = declareRows("--steps", command.Steps, 1);
   }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), Mixed(plan),
                      outputs);
-  const QJsonObject facts = SweepFacts(plan);
-  std::vector<bool> headers{true, true};
-  if (command.Resume) {
-    headers = ContinueFrom(plan, command, outputs, csvId, stepsId, facts);
-  }
   outputs.Open(facts);
   chart.Open();
   tables.Open();
-  Output& csv = outputs[csvId];
+  Output* csv = csvId ? &outputs[*csvId] : nullptr;
   Output* steps = stepsId ? &outputs[*stepsId] : nullptr;
+  // Where not even the header was kept, it is written again.
+  const auto headed = [&](std::size_t file) {
+    return point && point->Bytes[file].value_or(0) != 0;
+  };
   SweepFinals finals;
   bool rowsOnTheTerminal = false;
   for (const OutputSet::Declared& output : outputs.All()) {
@@ -169,10 +180,10 @@ int Sweep(const SweepCommandPlan& command) {
 
   const auto stepColumns = RowColumns(plan.Measures);
   const auto runColumns = Chosen(SweepRunColumns, Mixed(plan));
-  if (headers[0]) {
-    WriteLine(csv, CsvHeader(runColumns) + "," + CsvHeader(SweepFinalColumns));
+  if (csv && !headed(0)) {
+    WriteLine(*csv, CsvHeader(runColumns) + "," + CsvHeader(SweepFinalColumns));
   }
-  if (steps && headers[1]) {
+  if (steps && !headed(1)) {
     WriteLine(*steps, CsvHeader(runColumns) + "," + CsvHeader(stepColumns));
   }
   RunSweep(plan, {.Step =
@@ -185,8 +196,10 @@ int Sweep(const SweepCommandPlan& command) {
                       },
                   .Row =
                       [&](const SweepRow& row) {
-                        WriteLine(csv, CsvLine(runColumns, row) + "," +
-                                           CsvLine(SweepFinalColumns, row));
+                        if (csv) {
+                          WriteLine(*csv, CsvLine(runColumns, row) + "," +
+                                              CsvLine(SweepFinalColumns, row));
+                        }
                         if (chart) {
                           finals.Add(row);
                         }
@@ -211,13 +224,22 @@ int Sweep(const SweepCommandPlan& command) {
   progress.End();
   // Both files of rows are written out before either is put in place: one
   // that fails leaves the other partial too, to continue both.
-  csv.Settle();
-  if (steps) {
-    steps->Settle();
+  for (Output* rows : {csv, steps}) {
+    if (rows) {
+      rows->Settle();
+    }
   }
-  csv.Commit();
-  if (steps) {
-    steps->Commit();
+  for (Output* rows : {csv, steps}) {
+    if (rows) {
+      rows->Commit();
+    }
+  }
+  // A file in place before the interruption is done with once the others
+  // are.
+  for (std::size_t file = 0; point && file < files.size(); ++file) {
+    if (!point->Bytes[file]) {
+      RemoveLeftPartialSidecar(files[file]);
+    }
   }
   const std::int64_t first = FirstGeneration(plan.Start);
   tables.Finish(DesignPoints(plan), CaptionOf(facts), first,
