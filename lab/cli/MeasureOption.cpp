@@ -24,7 +24,10 @@ void AddMeasuresOption(CLI::App& command, std::string& text,
                       Listed(MeasureNameList(), "and") +
                       ", comma-separated; their columns follow the others (" +
                       columns + ")")
-      ->type_name("NAME[,NAME...]");
+      ->type_name("NAME[,NAME...]")
+      // The value given, also an empty one: not giving the option is how to
+      // ask for none.
+      ->each([](const std::string& given) { ParseGivenMeasures(given); });
 }
 
 std::string MeasureColumnsHelp() {

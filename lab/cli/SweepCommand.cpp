@@ -54,6 +54,10 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepText text = options.Sweep;
   text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
   command.Sweep = ParseSweep(text);
+  // What the step rows measure; --stats reads the people only.
+  if (command.Sweep.Measures.Any() && options.Steps.empty()) {
+    throw InputError("--measures goes with --steps");
+  }
   command.Csv = options.Csv;
   command.Steps = options.Steps;
   command.Plot = options.Plot;
