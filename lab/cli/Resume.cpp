@@ -186,10 +186,37 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   return ends;
 }
 
+// Throws InputError, naming its first line that differs, when the bytes
+// from `from` to `to` of `partial`, the lines of run `run`, are not
+// `remade`.
+void RequireRemade(const RowsFile& file, const std::string& partial,
+                   std::uint64_t run, std::uint64_t from, std::uint64_t to,
+                   const std::string& remade) {
+  std::ifstream in(partial, std::ios::binary);
+  std::string kept(to - from, '\0');
+  if (!in.seekg(static_cast<std::streamoff>(from)) ||
+      !in.read(kept.data(), static_cast<std::streamsize>(kept.size()))) {
+    throw InputError(file.Option + ": cannot read " + Named(partial));
+  }
+  if (kept == remade) {
+    return;
+  }
+  const auto differs =
+      std::mismatch(kept.begin(), kept.end(), remade.begin(), remade.end())
+          .first;
+  const auto line =
+      static_cast<std::uint64_t>(std::count(kept.begin(), differs, '\n'));
+  throw InputError(file.Option + ": " + Named(partial) + " line " +
+                   std::to_string(run * file.LinesPerRun + line + 2) +
+                   " is not this sweep's: its run, made again, has another "
+                   "line there");
+}
+
 }  // namespace
 
 ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
-                            const QJsonObject& runs, std::uint64_t allRuns) {
+                            const QJsonObject& runs, std::uint64_t allRuns,
+                            const RunRemaker& remade) {
   // Of each file, nothing where it stands whole.
   std::vector<std::optional<std::vector<std::uint64_t>>> ends;
   for (const RowsFile& file : files) {
@@ -213,6 +240,19 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
   for (const auto& file : ends) {
     if (file) {
       point.Runs = std::min<std::uint64_t>(point.Runs, file->size() - 1);
+    }
+  }
+  const bool partly =
+      std::any_of(ends.begin(), ends.end(),
+                  [](const auto& file) { return file.has_value(); });
+  if (partly && point.Runs > 0) {
+    const std::uint64_t last = point.Runs - 1;
+    const std::vector<std::string> lines = remade(last);
+    for (std::size_t at = 0; at < files.size(); ++at) {
+      if (ends[at]) {
+        RequireRemade(files[at], PartialPath(files[at].Path), last,
+                      (*ends[at])[last], (*ends[at])[point.Runs], lines[at]);
+      }
     }
   }
   for (std::size_t at = 0; at < files.size(); ++at) {

@@ -43,16 +43,25 @@ struct ResumePoint {
   std::vector<std::optional<std::uint64_t>> Bytes;
 };
 
+// Each file's bytes of run `run` (from 0), made again, in the order of the
+// files.
+using RunRemaker = std::function<std::vector<std::string>(std::uint64_t run)>;
+
 // `runs` are the sweep's facts, as its sidecars give them, and `allRuns`
-// how many runs it has.
+// how many runs it has. The last run that every file keeps is made again
+// with `remade` and must be the bytes kept: it is the one a crash is
+// likeliest to have left wrong, and an edited count passes any check of
+// a line's form.
 // Throws InputError when a file goes nowhere to continue (standard output,
 // a device), has neither a partial file with its partial sidecar nor stands
 // whole as this sweep's, or was written by another build or for other runs,
 // when its header is not `Header`, when a complete line is past the last
-// run or has a Fault (naming the first such line), and when a file stands
-// whole beside another that holds fewer runs.
+// run or has a Fault, or the last run kept is not the one made again
+// (naming the first such line), and when a file stands whole beside
+// another that holds fewer runs.
 ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
-                            const QJsonObject& runs, std::uint64_t allRuns);
+                            const QJsonObject& runs, std::uint64_t allRuns,
+                            const RunRemaker& remade);
 
 // Removes the partial sidecar an interruption may have left beside a file
 // that stands whole (its TARGET.partial.json). Throws OutputError when it

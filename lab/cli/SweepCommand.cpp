@@ -97,25 +97,24 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
 }
 
 // The files of rows --resume continues: --csv, then any --steps.
-std::vector<RowsFile> RowsFiles(const SweepPlan& plan,
+std::vector<RowsFile> RowsFiles(const SweepLines& lines,
                                 const SweepCommandPlan& command) {
-  const std::string run = CsvHeader(Chosen(SweepRunColumns, Mixed(plan)));
   std::vector<RowsFile> files{
       {.Option = "--csv",
        .Path = command.Csv,
-       .Header = run + "," + CsvHeader(SweepFinalColumns),
+       .Header = lines.RowsHeader(),
        .LinesPerRun = 1,
-       .Fault = [plan](std::uint64_t line, std::string_view text) {
-         return CsvLineFault(plan, line, text);
+       .Fault = [&lines](std::uint64_t line, std::string_view text) {
+         return lines.RowFault(line, text);
        }}};
   if (!command.Steps.empty()) {
     files.push_back(
         {.Option = "--steps",
          .Path = command.Steps,
-         .Header = run + "," + CsvHeader(RowColumns(plan.Measures)),
-         .LinesPerRun = StepLinesPerRun(plan),
-         .Fault = [plan](std::uint64_t line, std::string_view text) {
-           return StepsLineFault(plan, line, text);
+         .Header = lines.StepsHeader(),
+         .LinesPerRun = lines.StepsPerRun(),
+         .Fault = [&lines](std::uint64_t line, std::string_view text) {
+           return lines.StepFault(line, text);
          }});
   }
   return files;
@@ -127,9 +126,15 @@ int Sweep(const SweepCommandPlan& command) {
   // Where the interrupted sweep's rows end, set as the plan's runs done.
   std::optional<ResumePoint> point;
   std::vector<RowsFile> files;
+  const SweepLines lines(plan);
   if (command.Resume) {
-    files = RowsFiles(plan, command);
-    point = FindResumePoint(files, facts, RunsOf(plan).Count);
+    files = RowsFiles(lines, command);
+    point = FindResumePoint(files, facts, RunsOf(plan).Count,
+                            [&lines](std::uint64_t run) {
+                              SweepLines::RunText text = lines.Remade(run);
+                              return std::vector<std::string>{
+                                  std::move(text.Row), std::move(text.Steps)};
+                            });
     plan.Done = point->Runs;
   }
   OutputSet outputs;
@@ -182,27 +187,23 @@ int Sweep(const SweepCommandPlan& command) {
       RunsOf(plan).Count - std::min(plan.Done, RunsOf(plan).Count),
       command.Quiet, rowsOnTheTerminal);
 
-  const auto stepColumns = RowColumns(plan.Measures);
-  const auto runColumns = Chosen(SweepRunColumns, Mixed(plan));
   if (csv && !headed(0)) {
-    WriteLine(*csv, CsvHeader(runColumns) + "," + CsvHeader(SweepFinalColumns));
+    WriteLine(*csv, lines.RowsHeader());
   }
   if (steps && !headed(1)) {
-    WriteLine(*steps, CsvHeader(runColumns) + "," + CsvHeader(stepColumns));
+    WriteLine(*steps, lines.StepsHeader());
   }
   RunSweep(plan, {.Step =
                       [&](const SweepRow& run, const GenerationRow& step) {
                         if (steps) {
-                          WriteLine(*steps, CsvLine(runColumns, run) + "," +
-                                                CsvLine(stepColumns, step));
+                          WriteLine(*steps, lines.Step(run, step));
                         }
                         tables.Step(run, step);
                       },
                   .Row =
                       [&](const SweepRow& row) {
                         if (csv) {
-                          WriteLine(*csv, CsvLine(runColumns, row) + "," +
-                                              CsvLine(SweepFinalColumns, row));
+                          WriteLine(*csv, lines.Row(row));
                         }
                         if (chart) {
                           finals.Add(row);

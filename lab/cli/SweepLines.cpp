@@ -4,7 +4,6 @@
 #include <span>
 #include <vector>
 
-#include "CsvColumns.h"
 #include "Endings.h"
 #include "SweepRun.h"
 
@@ -45,22 +44,6 @@ std::string Its(const char* column, const std::string& what) {
   return std::string("its ") + column + " " + what;
 }
 
-// The fields of the run's design point and seed, the first of every line;
-// `fields` has as many as the line's columns.
-std::string RunFault(const SweepPlan& plan, std::uint64_t run,
-                     const std::vector<std::string_view>& fields) {
-  const SweepRow row = RunOf(plan, RunsOf(plan).First + run);
-  const auto columns = Chosen(SweepRunColumns, Mixed(plan));
-  for (std::size_t at = 0; at < columns.size(); ++at) {
-    const std::string expected = Text(columns[at].Value(row));
-    if (fields[at] != expected) {
-      return Its(columns[at].Name,
-                 "should be " + (expected.empty() ? "empty" : expected));
-    }
-  }
-  return {};
-}
-
 std::string FieldsFault(std::size_t fields, std::size_t columns) {
   return fields == columns
              ? std::string()
@@ -81,20 +64,57 @@ std::string CountsFault(const std::vector<std::string_view>& fields,
 
 }  // namespace
 
-std::uint64_t StepLinesPerRun(const SweepPlan& plan) {
-  return static_cast<std::uint64_t>(plan.Generations / plan.Every) + 1;
+SweepLines::SweepLines(const SweepPlan& plan)
+    : plan_(plan),
+      runColumns_(Chosen(SweepRunColumns, Mixed(plan))),
+      stepColumns_(RowColumns(plan.Measures)) {}
+
+std::string SweepLines::RowsHeader() const {
+  return CsvHeader(runColumns_) + "," + CsvHeader(SweepFinalColumns);
 }
 
-std::string CsvLineFault(const SweepPlan& plan, std::uint64_t line,
-                         std::string_view text) {
+std::string SweepLines::StepsHeader() const {
+  return CsvHeader(runColumns_) + "," + CsvHeader(stepColumns_);
+}
+
+std::string SweepLines::Row(const SweepRow& row) const {
+  return CsvLine(runColumns_, row) + "," + CsvLine(SweepFinalColumns, row);
+}
+
+std::string SweepLines::Step(const SweepRow& run,
+                             const GenerationRow& step) const {
+  return CsvLine(runColumns_, run) + "," + CsvLine(stepColumns_, step);
+}
+
+std::uint64_t SweepLines::StepsPerRun() const {
+  return static_cast<std::uint64_t>(plan_.Generations / plan_.Every) + 1;
+}
+
+// The fields of the run's design point and seed, the first of every line;
+// `fields` has as many as the line's columns.
+std::string SweepLines::RunFault(
+    std::uint64_t run, const std::vector<std::string_view>& fields) const {
+  const SweepRow row = RunOf(plan_, RunsOf(plan_).First + run);
+  for (std::size_t at = 0; at < runColumns_.size(); ++at) {
+    const std::string expected = Text(runColumns_[at].Value(row));
+    if (fields[at] != expected) {
+      return Its(runColumns_[at].Name,
+                 "should be " + (expected.empty() ? "empty" : expected));
+    }
+  }
+  return {};
+}
+
+std::string SweepLines::RowFault(std::uint64_t line,
+                                 std::string_view text) const {
   const std::vector<std::string_view> fields = Fields(text);
-  const std::size_t runColumns = Chosen(SweepRunColumns, Mixed(plan)).size();
+  const std::size_t runColumns = runColumns_.size();
   if (std::string fault =
           FieldsFault(fields.size(), runColumns + SweepFinalColumns.size());
       !fault.empty()) {
     return fault;
   }
-  if (std::string fault = RunFault(plan, line, fields); !fault.empty()) {
+  if (std::string fault = RunFault(line, fields); !fault.empty()) {
     return fault;
   }
   // final_a, final_b, generations, ended_at, ended_because, period.
@@ -105,8 +125,8 @@ std::string CsvLineFault(const SweepPlan& plan, std::uint64_t line,
       !fault.empty()) {
     return fault;
   }
-  const std::int64_t first = FirstGeneration(plan.Start);
-  const std::string last = std::to_string(first + plan.Generations);
+  const std::int64_t first = FirstGeneration(plan_.Start);
+  const std::string last = std::to_string(first + plan_.Generations);
   if (finals[2] != last) {
     return Its(name(2), "should be " + last);
   }
@@ -114,7 +134,7 @@ std::string CsvLineFault(const SweepPlan& plan, std::uint64_t line,
   const std::string_view because = finals[4];
   const std::string_view period = finals[5];
   if (!endedAt.empty() && (!IsCount(endedAt) || CountOf(endedAt) < first ||
-                           CountOf(endedAt) > first + plan.Generations)) {
+                           CountOf(endedAt) > first + plan_.Generations)) {
     return Its(name(3), "is no generation of the run");
   }
   const auto ending = std::find_if(
@@ -144,26 +164,42 @@ std::string CsvLineFault(const SweepPlan& plan, std::uint64_t line,
   return {};
 }
 
-std::string StepsLineFault(const SweepPlan& plan, std::uint64_t line,
-                           std::string_view text) {
+std::string SweepLines::StepFault(std::uint64_t line,
+                                  std::string_view text) const {
   const std::vector<std::string_view> fields = Fields(text);
-  const std::size_t runColumns = Chosen(SweepRunColumns, Mixed(plan)).size();
-  const auto stepColumns = RowColumns(plan.Measures);
+  const std::size_t runColumns = runColumns_.size();
   if (std::string fault =
-          FieldsFault(fields.size(), runColumns + stepColumns.size());
+          FieldsFault(fields.size(), runColumns + stepColumns_.size());
       !fault.empty()) {
     return fault;
   }
-  const std::uint64_t perRun = StepLinesPerRun(plan);
-  if (std::string fault = RunFault(plan, line / perRun, fields);
-      !fault.empty()) {
+  const std::uint64_t perRun = StepsPerRun();
+  if (std::string fault = RunFault(line / perRun, fields); !fault.empty()) {
     return fault;
   }
   const std::string generation =
-      std::to_string(FirstGeneration(plan.Start) +
-                     static_cast<std::int64_t>(line % perRun) * plan.Every);
+      std::to_string(FirstGeneration(plan_.Start) +
+                     static_cast<std::int64_t>(line % perRun) * plan_.Every);
   if (fields[runColumns] != generation) {
     return Its(RunColumns[0].Name, "should be " + generation);
   }
-  return CountsFault(fields, runColumns + 1, std::span(stepColumns).subspan(1));
+  return CountsFault(fields, runColumns + 1,
+                     std::span(stepColumns_).subspan(1));
+}
+
+SweepLines::RunText SweepLines::Remade(std::uint64_t run) const {
+  const std::uint64_t index = RunsOf(plan_).First + run;
+  const SweepRow of = RunOf(plan_, index);
+  RunText text;
+  const std::optional<SweepRow> row =
+      MakeRun(plan_, index, [&](StepChunk&& steps) {
+        for (const GenerationRow& step : steps) {
+          text.Steps += Step(of, step) + "\n";
+        }
+        return true;
+      });
+  if (row) {
+    text.Row = Row(*row) + "\n";
+  }
+  return text;
 }

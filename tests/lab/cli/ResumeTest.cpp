@@ -368,6 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "--resume",
                 "line 302 is not this sweep's: it is past the "
                 "sweep's last run"},
+        // An edited count has the form of a count: the last run that every
+        // file keeps is made again.
+        Refusal{"AnEditedCountInTheLastRunKept",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| sed -E '20s/^([^,]*,[^,]*,)[0-9]+/\\15/' > f.csv.partial "
+                "&& cp w-steps.csv s.csv.partial",
+                "--resume",
+                "--csv: 'f.csv.partial' line 20 is not this sweep's: its run, "
+                "made again, has another line there"},
         Refusal{"AnEditedStepGeneration",
                 "&& sweep --csv w.csv --steps w-steps.csv && head -n 30 "
                 "w-steps.csv | sed '2s/^4,1,0,/4,1,1,/' > s.csv.partial",
