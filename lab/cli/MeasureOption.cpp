@@ -25,8 +25,8 @@ void AddMeasuresOption(CLI::App& command, std::string& text,
                       ", comma-separated; their columns follow the others (" +
                       columns + ")")
       ->type_name("NAME[,NAME...]")
-      // The value given, also an empty one: not giving the option is how to
-      // ask for none.
+      // A value given is checked as given, so that an empty one is refused:
+      // the plan reads no text as none, which is leaving the option out.
       ->each([](const std::string& given) { ParseGivenMeasures(given); });
 }
 
