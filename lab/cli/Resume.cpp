@@ -1,7 +1,10 @@
 #include "Resume.h"
 
-#include <QJsonDocument>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "InputError.h"
@@ -16,6 +19,8 @@ std::string Named(const std::string& path) {
   name += '\'';
   return name;
 }
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // The first fact of `runs` that `saved` has otherwise, for saying what
 // differs: "generations".
@@ -50,9 +55,77 @@ void RequireSameSweep(const RowsFile& file, const std::string& partial,
   }
 }
 
-// The byte offsets at which each run's lines end, the header's first.
+// A file whose partial file is gone has been put in place, if its sidecar
+// says it is this sweep's whole output and its bytes are those the sidecar
+// gives; anything else is no interrupted sweep's.
+void RequireWhole(const RowsFile& file, const std::string& partial,
+                  const QJsonObject& runs, std::uint64_t allRuns) {
+  const std::string missing =
+      file.Option + ": " + Named(partial) + " is missing";
+  if (!Exists(file.Path)) {
+    throw InputError(missing +
+                     ": --resume continues the partial file an interrupted "
+                     "sweep leaves");
+  }
+  const std::string sidecarPath = SidecarPath(file.Path);
+  const std::string start = missing + ", and " + Named(file.Path) +
+                            " is not this sweep's whole output: ";
+  if (!Exists(sidecarPath)) {
+    throw InputError(start + "its sidecar " + Named(sidecarPath) +
+                     " is missing");
+  }
+  const QJsonObject sidecar = ReadSidecar(sidecarPath);
+  if (sidecar.value("partial").toBool() ||
+      sidecar.value("output").toString().toStdString() != file.Option) {
+    throw InputError(start + "its sidecar is not that of a " + file.Option +
+                     " output");
+  }
+  if (sidecar.value("version").toString() != TOLVANE_VERSION) {
+    throw InputError(start + "it was written by build " +
+                     sidecar.value("version").toString().toStdString() +
+                     ", this is " + TOLVANE_VERSION);
+  }
+  const QJsonObject saved = sidecar.value("runs").toObject();
+  if (saved != runs) {
+    throw InputError(start + "it is of another sweep (its " +
+                     FirstDifference(saved, runs) + " differ)");
+  }
+  const QJsonObject facts = sidecar.value("file").toObject();
+  if (facts != FileFacts(file.Path, true)) {
+    throw InputError(start + "its bytes are not those its sidecar gives");
+  }
+  if (facts.value("rows").toDouble() !=
+      static_cast<double>(allRuns * file.LinesPerRun)) {
+    throw InputError(start + "it does not hold every run");
+  }
+}
+
+// Far longer than any row a sweep writes: a longer line is no row, and is
+// not kept in memory whole.
+constexpr std::size_t MostLineBytes = 4096;
+
+// Why complete line `line` (from 0, below the header) is not one this
+// sweep writes there; empty where it may be.
+std::string LineFaultOf(const RowsFile& file, std::uint64_t line,
+                        const std::string& text, bool tooLong,
+                        std::uint64_t allRuns) {
+  if (line / file.LinesPerRun >= allRuns) {
+    return "it is past the sweep's last run";
+  }
+  if (tooLong) {
+    return "it is longer than any row";
+  }
+  if (text.find('\0') != std::string::npos) {
+    return "it holds NUL bytes";
+  }
+  return file.Fault ? file.Fault(line, text) : std::string();
+}
+
+// The byte offsets at which each run's lines end, the header's first. Every
+// complete line is checked; a last line cut short is not counted.
 std::vector<std::uint64_t> RunEnds(const RowsFile& file,
-                                   const std::string& partial) {
+                                   const std::string& partial,
+                                   std::uint64_t allRuns) {
   std::ifstream in(partial, std::ios::binary);
   if (!in) {
     throw InputError(file.Option + ": cannot read " + Named(partial));
@@ -67,16 +140,43 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
                      " does not begin with this sweep's header");
   }
   std::vector<std::uint64_t> ends{header.size() + 1};
-  std::uint64_t offset = ends.front();
+  std::uint64_t offset = ends.front();  // of the chunk
   std::uint64_t lines = 0;
+  std::string line;
+  bool tooLong = false;
   std::string chunk(std::size_t{1} << 16, '\0');
   while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
          in.gcount() > 0) {
     const auto size = static_cast<std::size_t>(in.gcount());
-    for (std::size_t i = 0; i < size; ++i) {
-      if (chunk[i] == '\n' && ++lines % file.LinesPerRun == 0) {
-        ends.push_back(offset + i + 1);
+    std::size_t begin = 0;
+    while (begin < size) {
+      const void* found = std::memchr(chunk.data() + begin, '\n', size - begin);
+      const std::size_t end =
+          found == nullptr
+              ? size
+              : static_cast<std::size_t>(static_cast<const char*>(found) -
+                                         chunk.data());
+      if (line.size() + (end - begin) > MostLineBytes) {
+        tooLong = true;
+      } else {
+        line.append(chunk, begin, end - begin);
       }
+      if (found == nullptr) {
+        break;
+      }
+      const std::string fault =
+          LineFaultOf(file, lines, line, tooLong, allRuns);
+      if (!fault.empty()) {
+        throw InputError(file.Option + ": " + Named(partial) + " line " +
+                         std::to_string(lines + 2) +
+                         " is not this sweep's: " + fault);
+      }
+      if (++lines % file.LinesPerRun == 0) {
+        ends.push_back(offset + end + 1);
+      }
+      line.clear();
+      tooLong = false;
+      begin = end + 1;
     }
     offset += size;
   }
@@ -86,11 +186,39 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   return ends;
 }
 
+// Throws InputError, naming its first line that differs, when the bytes
+// from `from` to `to` of `partial`, the lines of run `run`, are not
+// `remade`.
+void RequireRemade(const RowsFile& file, const std::string& partial,
+                   std::uint64_t run, std::uint64_t from, std::uint64_t to,
+                   const std::string& remade) {
+  std::ifstream in(partial, std::ios::binary);
+  std::string kept(to - from, '\0');
+  if (!in.seekg(static_cast<std::streamoff>(from)) ||
+      !in.read(kept.data(), static_cast<std::streamsize>(kept.size()))) {
+    throw InputError(file.Option + ": cannot read " + Named(partial));
+  }
+  if (kept == remade) {
+    return;
+  }
+  const auto differs =
+      std::mismatch(kept.begin(), kept.end(), remade.begin(), remade.end())
+          .first;
+  const auto line =
+      static_cast<std::uint64_t>(std::count(kept.begin(), differs, '\n'));
+  throw InputError(file.Option + ": " + Named(partial) + " line " +
+                   std::to_string(run * file.LinesPerRun + line + 2) +
+                   " is not this sweep's: its run, made again, has another "
+                   "line there");
+}
+
 }  // namespace
 
 ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
-                            const QJsonObject& runs) {
-  std::vector<std::vector<std::uint64_t>> ends;
+                            const QJsonObject& runs, std::uint64_t allRuns,
+                            const RunRemaker& remade) {
+  // Of each file, nothing where it stands whole.
+  std::vector<std::optional<std::vector<std::uint64_t>>> ends;
   for (const RowsFile& file : files) {
     if (WrittenDirectly(file.Path)) {
       throw InputError(
@@ -100,21 +228,56 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
           " is written directly, and kept nothing");
     }
     const std::string partial = PartialPath(file.Path);
-    if (!std::ifstream(partial)) {
-      throw InputError(file.Option + ": " + Named(partial) +
-                       " is missing: --resume continues the partial file "
-                       "an interrupted sweep leaves");
+    if (!Exists(partial)) {
+      RequireWhole(file, partial, runs, allRuns);
+      ends.emplace_back();
+      continue;
     }
     RequireSameSweep(file, partial, runs);
-    ends.push_back(RunEnds(file, partial));
+    ends.emplace_back(RunEnds(file, partial, allRuns));
   }
-  ResumePoint point;
-  point.Runs = ends.empty() ? 0 : ends.front().size() - 1;
-  for (const std::vector<std::uint64_t>& file : ends) {
-    point.Runs = std::min<std::uint64_t>(point.Runs, file.size() - 1);
+  ResumePoint point{.Runs = allRuns};
+  for (const auto& file : ends) {
+    if (file) {
+      point.Runs = std::min<std::uint64_t>(point.Runs, file->size() - 1);
+    }
   }
-  for (const std::vector<std::uint64_t>& file : ends) {
-    point.Bytes.push_back(file[point.Runs]);
+  const bool partly =
+      std::any_of(ends.begin(), ends.end(),
+                  [](const auto& file) { return file.has_value(); });
+  if (partly && point.Runs > 0) {
+    const std::uint64_t last = point.Runs - 1;
+    const std::vector<std::string> lines = remade(last);
+    for (std::size_t at = 0; at < files.size(); ++at) {
+      if (ends[at]) {
+        RequireRemade(files[at], PartialPath(files[at].Path), last,
+                      (*ends[at])[last], (*ends[at])[point.Runs], lines[at]);
+      }
+    }
+  }
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    if (ends[at]) {
+      point.Bytes.emplace_back((*ends[at])[point.Runs]);
+      continue;
+    }
+    // The sweep puts a file in place only once every file holds every run.
+    if (point.Runs < allRuns) {
+      throw InputError(files[at].Option + ": " + Named(files[at].Path) +
+                       " is in place whole, but the other files hold " +
+                       std::to_string(point.Runs) + " of the sweep's " +
+                       std::to_string(allRuns) +
+                       " runs: a sweep puts its files in place once each "
+                       "holds every run");
+    }
+    point.Bytes.emplace_back();
   }
   return point;
+}
+
+void RemoveLeftPartialSidecar(const RowsFile& file) {
+  const std::string sidecar = PartialPath(file.Path) + ".json";
+  if (unlink(sidecar.c_str()) != 0 && errno != ENOENT) {
+    throw OutputError(file.Option + ": cannot remove " + Named(sidecar) + ": " +
+                      std::strerror(errno));
+  }
 }

@@ -2,7 +2,10 @@
 
 #include <QJsonObject>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where an interrupted sweep left its files of rows, for --resume: each
@@ -10,25 +13,57 @@
 // number of lines per run; the last lines may be cut short, and one file
 // may be runs ahead of another. The sweep goes on after the runs that
 // every file holds whole.
+//
+// A sweep interrupted as it ended may have put some files in place already
+// (the sweep holds every run in each before it puts the first in place):
+// such a file's partial file is gone, and the file stands whole with its
+// own sidecar, which says it is of this sweep and what its bytes are. It
+// is left as it is, and the others are put in place beside it.
+
+// What is wrong with a complete line of a file of rows, `line` counted
+// from 0 below the header, for a message ("its seed should be 7"); empty
+// where it may be the line the sweep writes there.
+using LineFault =
+    std::function<std::string(std::uint64_t line, std::string_view text)>;
 
 struct RowsFile {
   std::string Option;             // for messages: "--csv"
   std::string Path;               // as given
   std::string Header;             // its first line, without the line's end
   std::uint64_t LinesPerRun = 1;  // >= 1
+  LineFault Fault;
 };
 
 struct ResumePoint {
   std::uint64_t Runs = 0;  // done in every file
   // Of each file, in the order given: the bytes of its header and those
   // runs' lines, the rest to be cut off; 0 where not even the header is
-  // complete, which is then to be written again.
-  std::vector<std::uint64_t> Bytes;
+  // complete, which is then to be written again; nothing for one already
+  // in place whole.
+  std::vector<std::optional<std::uint64_t>> Bytes;
 };
 
+// Each file's bytes of run `run` (from 0), made again, in the order of the
+// files.
+using RunRemaker = std::function<std::vector<std::string>(std::uint64_t run)>;
+
+// `runs` are the sweep's facts, as its sidecars give them, and `allRuns`
+// how many runs it has. The last run that every file keeps is made again
+// with `remade` and must be the bytes kept: it is the one a crash is
+// likeliest to have left wrong, and an edited count passes any check of
+// a line's form.
 // Throws InputError when a file goes nowhere to continue (standard output,
-// a device), has no partial file or partial sidecar, or was written by
-// another build or for other runs than `runs` (the sweep's, as its
-// sidecars give them), or when its header is not `Header`.
+// a device), has neither a partial file with its partial sidecar nor stands
+// whole as this sweep's, or was written by another build or for other runs,
+// when its header is not `Header`, when a complete line is past the last
+// run or has a Fault, or the last run kept is not the one made again
+// (naming the first such line), and when a file stands whole beside
+// another that holds fewer runs.
 ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
-                            const QJsonObject& runs);
+                            const QJsonObject& runs, std::uint64_t allRuns,
+                            const RunRemaker& remade);
+
+// Removes the partial sidecar an interruption may have left beside a file
+// that stands whole (its TARGET.partial.json). Throws OutputError when it
+// cannot.
+void RemoveLeftPartialSidecar(const RowsFile& file);

@@ -22,6 +22,7 @@
 #include "Resume.h"
 #include "Starts.h"
 #include "Sweep.h"
+#include "SweepLines.h"
 #include "SweepTables.h"
 #include "TableColumns.h"
 
@@ -53,6 +54,10 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepText text = options.Sweep;
   text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
   command.Sweep = ParseSweep(text);
+  // What the step rows measure; --stats reads the people only.
+  if (command.Sweep.Measures.Any() && options.Steps.empty()) {
+    throw InputError("--measures goes with --steps");
+  }
   command.Csv = options.Csv;
   command.Steps = options.Steps;
   command.Plot = options.Plot;
@@ -91,72 +96,87 @@ QJsonObject SweepFacts(const SweepPlan& plan) {
   return runs;
 }
 
-// Where the interrupted sweep's rows end, set as the plan's runs done and
-// where its files go on.
-// Returns which files (--csv, then any --steps) have their header to write.
-std::vector<bool> ContinueFrom(SweepPlan& plan, const SweepCommandPlan& command,
-                               OutputSet& outputs, OutputSet::Id csvId,
-                               std::optional<OutputSet::Id> stepsId,
-                               const QJsonObject& facts) {
+// The files of rows --resume continues: --csv, then any --steps.
+std::vector<RowsFile> RowsFiles(const SweepLines& lines,
+                                const SweepCommandPlan& command) {
   std::vector<RowsFile> files{
       {.Option = "--csv",
        .Path = command.Csv,
-       .Header = CsvHeader(Chosen(SweepRunColumns, Mixed(plan))) + "," +
-                 CsvHeader(SweepFinalColumns),
-       .LinesPerRun = 1}};
-  if (stepsId) {
+       .Header = lines.RowsHeader(),
+       .LinesPerRun = 1,
+       .Fault = [&lines](std::uint64_t line, std::string_view text) {
+         return lines.RowFault(line, text);
+       }}};
+  if (!command.Steps.empty()) {
     files.push_back(
         {.Option = "--steps",
          .Path = command.Steps,
-         .Header = CsvHeader(Chosen(SweepRunColumns, Mixed(plan))) + "," +
-                   CsvHeader(RowColumns(plan.Measures)),
-         .LinesPerRun = static_cast<std::uint64_t>(plan.Generations) /
-                            static_cast<std::uint64_t>(plan.Every) +
-                        1});
+         .Header = lines.StepsHeader(),
+         .LinesPerRun = lines.StepsPerRun(),
+         .Fault = [&lines](std::uint64_t line, std::string_view text) {
+           return lines.StepFault(line, text);
+         }});
   }
-  const ResumePoint point = FindResumePoint(files, facts);
-  plan.Done = point.Runs;
-  outputs.Resume(csvId, point.Bytes[0]);
-  if (stepsId) {
-    outputs.Resume(*stepsId, point.Bytes[1]);
-  }
-  std::vector<bool> headers;
-  for (const std::uint64_t bytes : point.Bytes) {
-    headers.push_back(bytes == 0);
-  }
-  return headers;
+  return files;
 }
 
 int Sweep(const SweepCommandPlan& command) {
   SweepPlan plan = command.Sweep;
+  const QJsonObject facts = SweepFacts(plan);
+  // Where the interrupted sweep's rows end, set as the plan's runs done.
+  std::optional<ResumePoint> point;
+  std::vector<RowsFile> files;
+  const SweepLines lines(plan);
+  if (command.Resume) {
+    files = RowsFiles(lines, command);
+    point = FindResumePoint(files, facts, RunsOf(plan).Count,
+                            [&lines](std::uint64_t run) {
+                              SweepLines::RunText text = lines.Remade(run);
+                              return std::vector<std::string>{
+                                  std::move(text.Row), std::move(text.Steps)};
+                            });
+    plan.Done = point->Runs;
+  }
   OutputSet outputs;
   // The rows of a long sweep are what an interruption should not lose,
   // where they can be continued: when every file of rows is kept.
   const bool resumable =
       !WrittenDirectly(command.Csv) &&
       (command.Steps.empty() || !WrittenDirectly(command.Steps));
-  const auto declareRows = [&](const char* option, const std::string& path) {
-    return resumable ? outputs.DeclareRows(option, path)
-                     : outputs.Declare(option, path);
+  // Nothing for a file an interrupted sweep put in place whole already,
+  // which is left as it is.
+  const auto declareRows =
+      [&](const char* option, const std::string& path,
+          std::size_t file) -> std::optional<OutputSet::Id> {
+    if (point && !point->Bytes[file]) {
+      outputs.Reserve(option, path);
+      return std::nullopt;
+    }
+    const OutputSet::Id id = resumable ? outputs.DeclareRows(option, path)
+                                       : outputs.Declare(option, path);
+    if (point) {
+      outputs.Resume(id, *point->Bytes[file]);
+    }
+    return id;
   };
-  const OutputSet::Id csvId = declareRows("--csv", command.Csv);
+  const std::optional<OutputSet::Id> csvId =
+      declareRows("--csv", command.Csv, 0);
   std::optional<OutputSet::Id> stepsId;
   if (!command.Steps.empty()) {
-    stepsId = declareRows("--steps", command.Steps);
+    stepsId = declareRows("--steps", command.Steps, 1);
   }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), Mixed(plan),
                      outputs);
-  const QJsonObject facts = SweepFacts(plan);
-  std::vector<bool> headers{true, true};
-  if (command.Resume) {
-    headers = ContinueFrom(plan, command, outputs, csvId, stepsId, facts);
-  }
   outputs.Open(facts);
   chart.Open();
   tables.Open();
-  Output& csv = outputs[csvId];
+  Output* csv = csvId ? &outputs[*csvId] : nullptr;
   Output* steps = stepsId ? &outputs[*stepsId] : nullptr;
+  // Where not even the header was kept, it is written again.
+  const auto headed = [&](std::size_t file) {
+    return point && point->Bytes[file].value_or(0) != 0;
+  };
   SweepFinals finals;
   bool rowsOnTheTerminal = false;
   for (const OutputSet::Declared& output : outputs.All()) {
@@ -167,26 +187,24 @@ int Sweep(const SweepCommandPlan& command) {
       RunsOf(plan).Count - std::min(plan.Done, RunsOf(plan).Count),
       command.Quiet, rowsOnTheTerminal);
 
-  const auto stepColumns = RowColumns(plan.Measures);
-  const auto runColumns = Chosen(SweepRunColumns, Mixed(plan));
-  if (headers[0]) {
-    WriteLine(csv, CsvHeader(runColumns) + "," + CsvHeader(SweepFinalColumns));
+  if (csv && !headed(0)) {
+    WriteLine(*csv, lines.RowsHeader());
   }
-  if (steps && headers[1]) {
-    WriteLine(*steps, CsvHeader(runColumns) + "," + CsvHeader(stepColumns));
+  if (steps && !headed(1)) {
+    WriteLine(*steps, lines.StepsHeader());
   }
   RunSweep(plan, {.Step =
                       [&](const SweepRow& run, const GenerationRow& step) {
                         if (steps) {
-                          WriteLine(*steps, CsvLine(runColumns, run) + "," +
-                                                CsvLine(stepColumns, step));
+                          WriteLine(*steps, lines.Step(run, step));
                         }
                         tables.Step(run, step);
                       },
                   .Row =
                       [&](const SweepRow& row) {
-                        WriteLine(csv, CsvLine(runColumns, row) + "," +
-                                           CsvLine(SweepFinalColumns, row));
+                        if (csv) {
+                          WriteLine(*csv, lines.Row(row));
+                        }
                         if (chart) {
                           finals.Add(row);
                         }
@@ -211,13 +229,22 @@ int Sweep(const SweepCommandPlan& command) {
   progress.End();
   // Both files of rows are written out before either is put in place: one
   // that fails leaves the other partial too, to continue both.
-  csv.Settle();
-  if (steps) {
-    steps->Settle();
+  for (Output* rows : {csv, steps}) {
+    if (rows) {
+      rows->Settle();
+    }
   }
-  csv.Commit();
-  if (steps) {
-    steps->Commit();
+  for (Output* rows : {csv, steps}) {
+    if (rows) {
+      rows->Commit();
+    }
+  }
+  // A file in place before the interruption is done with once the others
+  // are.
+  for (std::size_t file = 0; point && file < files.size(); ++file) {
+    if (!point->Bytes[file]) {
+      RemoveLeftPartialSidecar(files[file]);
+    }
   }
   const std::int64_t first = FirstGeneration(plan.Start);
   tables.Finish(DesignPoints(plan), CaptionOf(facts), first,

@@ -118,6 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownMeasure", "run --measures pairs,colours",
                  "--measures: 'colours' is not one of pairs, persistence or "
                  "clusters"},
+        BadInput{"EmptyMeasures", "run --csv out.csv --measures ''",
+                 "--measures: '' is not one of pairs, persistence or "
+                 "clusters"},
+        BadInput{"MeasuresWithoutSteps",
+                 "sweep --csv out.csv --seeds 1..2 --measures pairs",
+                 "--measures goes with --steps"},
+        BadInput{"MeasuresWithTheStatsOnly",
+                 "sweep --csv out.csv --seeds 1..2 --every 5 --stats st.csv "
+                 "--measures pairs",
+                 "--measures goes with --steps"},
         BadInput{"EveryWithoutRows",
                  "sweep --csv out.csv --seeds 1..2 --every 5",
                  "--every goes with --steps or --stats"},

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
@@ -124,9 +127,131 @@ TEST(Interrupted, AFullDiskLeavesBothFilesToResume) {
   }
 }
 
+// How an interruption as the sweep ends leaves one of its files of rows,
+// each a step further into committing it: the files are settled, then each
+// gets its sidecar and is put in place, and its partial sidecar removed.
+enum class Left {
+  Partial,       // TARGET.partial and TARGET.partial.json
+  WithASidecar,  // and the file's own sidecar, TARGET.json
+  InPlace,       // TARGET and TARGET.json, and TARGET.partial.json
+  Committed,     // TARGET and TARGET.json
+};
+
+QJsonObject ReadJson(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Turns the finished sweep's file `name` into what an interruption at
+// `left` leaves: the partial sidecar is the file's own but for the facts of
+// the file.
+void Leave(const QDir& folder, const QString& name, Left left) {
+  if (left == Left::Committed) {
+    return;
+  }
+  const QString file = folder.filePath(name);
+  QJsonObject partial = ReadJson(file + ".json");
+  partial.remove("file");
+  partial["partial"] = true;
+  QFile sidecar(file + ".partial.json");
+  ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+  sidecar.write(QJsonDocument(partial).toJson());
+  if (left == Left::InPlace) {
+    return;
+  }
+  ASSERT_TRUE(QFile::rename(file, file + ".partial"));
+  if (left == Left::Partial) {
+    ASSERT_TRUE(QFile::remove(file + ".json"));
+  }
+}
+
+// A sidecar but for its date, and with the --resume its command line may
+// have.
+QJsonObject ApartFromDate(const QString& path) {
+  QJsonObject sidecar = ReadJson(path);
+  sidecar.remove("date");
+  QJsonArray words;
+  for (const auto& word : sidecar.value("command_line").toArray()) {
+    if (word.toString() != "--resume") {
+      words.append(word);
+    }
+  }
+  sidecar["command_line"] = words;
+  return sidecar;
+}
+
+struct CommitPoint {
+  const char* Name;
+  Left Csv;
+  Left Steps;
+  const char* Before;  // "&& COMMAND" to run then, in the folder
+};
+
+void PrintTo(const CommitPoint& c, std::ostream* out) { *out << c.Name; }
+
+class EndedInTheCommit : public testing::TestWithParam<CommitPoint> {};
+
+TEST_P(EndedInTheCommit, ResumesToTheFilesOfASweepThatRanThrough) {
+  QTemporaryDir made;
+  const QDir folder(made.path());
+  const std::string sweep = Sweep("--csv f.csv --steps s.csv");
+  ASSERT_EQ(Shell(sweep, made.path()).ExitCode, 0);
+  ASSERT_TRUE(folder.mkdir("ran"));
+  const QStringList files{"f.csv", "f.csv.json", "s.csv", "s.csv.json"};
+  for (const QString& file : files) {
+    ASSERT_TRUE(
+        QFile::copy(folder.filePath(file), folder.filePath("ran/" + file)));
+  }
+  Leave(folder, "f.csv", GetParam().Csv);
+  Leave(folder, "s.csv", GetParam().Steps);
+  ASSERT_EQ(
+      Shell(std::string("true ") + GetParam().Before, made.path()).ExitCode, 0);
+  const Result resumed = Shell(sweep + " --resume", made.path());
+  ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out;
+  for (const QString file : {"f.csv", "s.csv"}) {
+    EXPECT_EQ(Contents(folder.filePath(file)),
+              Contents(folder.filePath("ran/" + file)))
+        << file.toStdString();
+    EXPECT_EQ(ApartFromDate(folder.filePath(file + ".json")),
+              ApartFromDate(folder.filePath("ran/" + file + ".json")))
+        << file.toStdString();
+  }
+  EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, EndedInTheCommit,
+    testing::Values(
+        CommitPoint{"BeforeIt", Left::Partial, Left::Partial, ""},
+        CommitPoint{"BeforeItBesideAnOlderFile", Left::Partial, Left::Partial,
+                    "&& echo older > f.csv && echo '{}' > f.csv.json"},
+        CommitPoint{"OnceTheOlderSidecarIsRemoved", Left::Partial,
+                    Left::Partial, "&& echo older > f.csv"},
+        CommitPoint{"OnceTheCsvHasItsSidecar", Left::WithASidecar,
+                    Left::Partial, ""},
+        CommitPoint{"OnceTheCsvIsInPlace", Left::InPlace, Left::Partial, ""},
+        CommitPoint{"OnceTheCsvIsCommitted", Left::Committed, Left::Partial,
+                    ""},
+        CommitPoint{"OnceTheStepsHaveTheirSidecar", Left::Committed,
+                    Left::WithASidecar, ""},
+        CommitPoint{"OnceTheStepsAreInPlace", Left::Committed, Left::InPlace,
+                    ""},
+        CommitPoint{"OnceBothAreCommitted", Left::Committed, Left::Committed,
+                    ""},
+        // Not the commit: a node that crashed leaves NUL bytes where the
+        // last rows were to be, cut as a line cut short is.
+        CommitPoint{"NulBytesAfterTheRowsKept", Left::Partial, Left::Partial,
+                    "&& head -n 100 f.csv.partial > cut && head -c 4000 "
+                    "/dev/zero >> cut && mv cut f.csv.partial"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 struct Refusal {
   const char* Name;
-  const char* Before;  // "&& COMMAND" to run first, in the folder
+  // "&& COMMAND" to run first, in the folder, where `sweep ARGUMENTS` runs
+  // the sweep (with --csv w.csv --steps w-steps.csv, to have the files of
+  // one that finished).
+  const char* Before;
   const char* Arguments;
   const char* Message;  // in the one line of the error
 };
@@ -138,7 +263,8 @@ class ResumeRefuses : public testing::TestWithParam<Refusal> {};
 TEST_P(ResumeRefuses, WithAOneLineMessageAndTheFilesKept) {
   QTemporaryDir folder;
   // A partial file as an interruption leaves it.
-  Shell(Sweep("--csv f.csv --steps s.csv") +
+  Shell("sweep() { " + Sweep("\"$@\"") + "; }; " +
+            Sweep("--csv f.csv --steps s.csv") +
             " & lab=$!; until [ -s s.csv.partial.json ]; do sleep 0.02; "
             "done; kill -KILL $lab; wait $lab; true " +
             GetParam().Before,
@@ -186,7 +312,99 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TablesOfEveryRun", "", "--resume --summary summary.csv",
                 "--resume continues the rows of --csv and --steps: the "
                 "tables and charts of a sweep are made in one go, or by "
-                "merge from its parts"}),
+                "merge from its parts"},
+        // The lines kept are checked against the runs they must be of.
+        Refusal{"AnEditedSeed",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| sed '7s/^4,6,/4,60,/' > f.csv.partial",
+                "--resume",
+                "--csv: 'f.csv.partial' line 7 is not this sweep's: its seed "
+                "should be 6"},
+        Refusal{"ADeletedLine",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| sed 7d > f.csv.partial",
+                "--resume",
+                "'f.csv.partial' line 7 is not this sweep's: its "
+                "seed should be 6"},
+        Refusal{"ADoubledLine",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| sed 7p > f.csv.partial",
+                "--resume",
+                "'f.csv.partial' line 8 is not this sweep's: its "
+                "seed should be 7"},
+        Refusal{"AFieldLost",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| sed -E '7s/,[^,]*$//' > f.csv.partial",
+                "--resume",
+                "line 7 is not this sweep's: it has 7 fields, the "
+                "sweep's rows 8"},
+        Refusal{"ACountThatIsNoCount",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| sed -E '7s/^([^,]*,[^,]*,)/\\1x/' > f.csv.partial",
+                "--resume",
+                "line 7 is not this sweep's: its final_a is not a "
+                "count"},
+        Refusal{"FinalsAtOddsWithTheirEnding",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| awk -F, -v OFS=, 'NR==7 {$3=5; $6=$5; $7=\"died_out_a\"} "
+                "1' > f.csv.partial",
+                "--resume",
+                "line 7 is not this sweep's: its final_a does not "
+                "go with its ended_because"},
+        Refusal{"AnotherSweepsRows",
+                "&& $LAB sweep --quiet --slider 4,9 --seeds 1..150 "
+                "--generations 77 --csv o.csv && cp o.csv f.csv.partial",
+                "--resume",
+                "line 2 is not this sweep's: its generations "
+                "should be "},
+        Refusal{"NulBytesAmidTheRows",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "> f.csv.partial && head -c 300 /dev/zero >> f.csv.partial && "
+                "sed -n 21,25p w.csv >> f.csv.partial",
+                "--resume", "line 21 is not this sweep's: it holds NUL bytes"},
+        Refusal{"RowsPastTheLastRun",
+                "&& sweep --csv w.csv --steps w-steps.csv && cp w.csv "
+                "f.csv.partial && tail -n 1 w.csv >> f.csv.partial",
+                "--resume",
+                "line 302 is not this sweep's: it is past the "
+                "sweep's last run"},
+        // An edited count has the form of a count: the last run that every
+        // file keeps is made again.
+        Refusal{"AnEditedCountInTheLastRunKept",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "
+                "| sed -E '20s/^([^,]*,[^,]*,)[0-9]+/\\15/' > f.csv.partial "
+                "&& cp w-steps.csv s.csv.partial",
+                "--resume",
+                "--csv: 'f.csv.partial' line 20 is not this sweep's: its run, "
+                "made again, has another line there"},
+        Refusal{"AnEditedStepGeneration",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 30 "
+                "w-steps.csv | sed '2s/^4,1,0,/4,1,1,/' > s.csv.partial",
+                "--resume",
+                "--steps: 's.csv.partial' line 2 is not this "
+                "sweep's: its generation should be 0"},
+        // A file in place whole is of this sweep, as its sidecar says.
+        Refusal{"AWholeFileChangedSinceItsSidecar",
+                "&& sweep --csv w.csv --steps w-steps.csv && rm f.csv.partial "
+                "&& sed '5s/^4,4,/4,4,1/' w.csv > f.csv && cp w.csv.json "
+                "f.csv.json",
+                "--resume",
+                "--csv: 'f.csv.partial' is missing, and 'f.csv' "
+                "is not this sweep's whole output: its bytes are not those its "
+                "sidecar gives"},
+        Refusal{"AWholeFileOfAnotherSweep",
+                "&& rm f.csv.partial* && $LAB sweep --quiet --slider 4,9 "
+                "--seeds 1..150 --every 700 --measures persistence "
+                "--generations 77 --csv f.csv --steps o.csv",
+                "--resume",
+                "'f.csv' is not this sweep's whole output: it is "
+                "of another sweep (its generations differ)"},
+        Refusal{"AWholeFileBesideFewerRuns",
+                "&& sweep --csv w.csv --steps w-steps.csv && rm f.csv.partial "
+                "&& cp w.csv f.csv && cp w.csv.json f.csv.json",
+                "--resume",
+                "--csv: 'f.csv' is in place whole, but the other "
+                "files hold "}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
