@@ -122,11 +122,10 @@ std::vector<std::string> MeasureNameList() {
 }
 
 MeasureSet ParseMeasures(const std::string& text) {
-  return text.empty() ? MeasureSet{} : ParseGivenMeasures(text);
-}
-
-MeasureSet ParseGivenMeasures(const std::string& text) {
   MeasureSet measures;
+  if (text.empty()) {
+    return measures;
+  }
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);

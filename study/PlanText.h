@@ -47,13 +47,9 @@ struct Mixes {
 };
 Mixes ParseMixes(const StartText& start, const RunPlan& plan);
 
-// --measures NAME[,NAME...]: the measures named; none for no text (the
-// option not given, or the module's empty list of names). InputError for a
-// name that is not one.
+// --measures NAME[,NAME...]: the measures named; none for no text.
+// InputError for a name that is not one.
 MeasureSet ParseMeasures(const std::string& text);
-// The same for a value given to --measures itself, where no text is an
-// empty name and refused as one.
-MeasureSet ParseGivenMeasures(const std::string& text);
 
 // The measures' names, for help and messages.
 std::vector<std::string> MeasureNameList();

@@ -23,6 +23,19 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The commands read an option's empty text as the option left out, so an
+// empty value given (an unset shell variable) would silently mean the
+// default: it is refused.
+void RequireValues(const CLI::App& command) {
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& value : option->results()) {
+      if (value.empty()) {
+        throw InputError(option->get_name() + ": the value is empty");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int RunLab(int argc, char** argv) {
@@ -67,6 +80,7 @@ int RunLab(int argc, char** argv) {
     app.parse(argc, argv);
     for (const auto& [subcommand, action] : declared) {
       if (subcommand->parsed()) {
+        RequireValues(*subcommand);
         return action();
       }
     }

@@ -24,10 +24,7 @@ void AddMeasuresOption(CLI::App& command, std::string& text,
                       Listed(MeasureNameList(), "and") +
                       ", comma-separated; their columns follow the others (" +
                       columns + ")")
-      ->type_name("NAME[,NAME...]")
-      // A value given is checked as given, so that an empty one is refused:
-      // the plan reads no text as none, which is leaving the option out.
-      ->each([](const std::string& given) { ParseGivenMeasures(given); });
+      ->type_name("NAME[,NAME...]");
 }
 
 std::string MeasureColumnsHelp() {

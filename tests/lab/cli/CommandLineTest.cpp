@@ -119,8 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "--measures: 'colours' is not one of pairs, persistence or "
                  "clusters"},
         BadInput{"EmptyMeasures", "run --csv out.csv --measures ''",
-                 "--measures: '' is not one of pairs, persistence or "
-                 "clusters"},
+                 "--measures: the value is empty"},
+        BadInput{"EmptySeed", "run --csv out.csv --seed ''",
+                 "--seed: the value is empty"},
+        BadInput{"EmptySliders", "sweep --csv out.csv --seeds 1 --slider ''",
+                 "--slider: the value is empty"},
+        BadInput{"EmptyTitle", "plot in.csv --out out.png --title ''",
+                 "--title: the value is empty"},
         BadInput{"MeasuresWithoutSteps",
                  "sweep --csv out.csv --seeds 1..2 --measures pairs",
                  "--measures goes with --steps"},
@@ -147,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SaveAtPastTheRun",
                  "run --generations 5 --save-land land.rle --save-at 6",
                  "--save-at"},
-        BadInput{"EmptyCsvPath", "run --csv ''", "--csv: the path is empty"},
+        BadInput{"EmptyCsvPath", "run --csv ''", "--csv: the value is empty"},
         BadInput{"AMixWithoutItsPercentages", "run --setup mix --a 30 --seed 1",
                  "--setup mix needs --a and --b: each cell's chance in "
                  "percent of group A and of group B"},
