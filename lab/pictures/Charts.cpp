@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int MostPeople = CellCount;
 constexpr double ScreenDpi = 96;
 const QColor GroupAColour(255, 0, 0);
 const QColor GroupBColour(200, 160,
@@ -259,31 +258,12 @@ void SavePopulationPlot(const PopulationSeries& series,
 
 void SweepFinals::Add(const SweepRow& row) {
   Counts& counts = points_[row.Point];
-  if (counts.A.empty()) {
-    counts.A.resize(MostPeople + 1);
-    counts.B.resize(MostPeople + 1);
-  }
-  ++counts.A[static_cast<std::size_t>(std::clamp(row.FinalA, 0, MostPeople))];
-  ++counts.B[static_cast<std::size_t>(std::clamp(row.FinalB, 0, MostPeople))];
-  ++counts.Runs;
+  ++counts.A[row.FinalA];
+  ++counts.B[row.FinalB];
   most_ = std::max({most_, row.FinalA, row.FinalB});
 }
 
 namespace {
-
-// The people at fraction `share` (0..1) of a slider's sorted finals.
-double Quantile(const std::uint64_t* counts, std::uint64_t runs, double share) {
-  const auto rank = static_cast<std::uint64_t>(
-      std::llround(share * static_cast<double>(runs - 1)));
-  std::uint64_t seen = 0;
-  for (int people = 0; people <= MostPeople; ++people) {
-    seen += counts[people];
-    if (seen > rank) {
-      return people;
-    }
-  }
-  return MostPeople;
-}
 
 // A band's edge at a category spans the category's middle, so that a
 // position alone still shows its band.
@@ -295,7 +275,7 @@ void AppendAcross(QLineSeries* edge, double place, double value) {
 
 // One group's median line and its two bands, added to `series`.
 void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
-              std::vector<std::uint64_t> SweepFinals::Counts::*group,
+              PeopleCounts SweepFinals::Counts::*group,
               const PointsShown& shown, const QString& name,
               const QColor& colour, std::vector<QAbstractSeries*>& series) {
   auto* median =
@@ -308,12 +288,12 @@ void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
   }
   for (const auto& [point, counts] : points) {
     const double place = shown.Place(point);
-    const std::uint64_t* at = (counts.*group).data();
+    const PeopleCounts& finals = counts.*group;
     const std::array<double, 4> shares = {0, 0.25, 0.75, 1};
     for (std::size_t i = 0; i < edges.size(); ++i) {
-      AppendAcross(edges[i], place, Quantile(at, counts.Runs, shares[i]));
+      AppendAcross(edges[i], place, QuantileOf(finals, shares[i]));
     }
-    median->append(place, Quantile(at, counts.Runs, 0.5));
+    median->append(place, QuantileOf(finals, 0.5));
   }
   series.push_back(Band(edges[3], edges[0], name + QStringLiteral(" range"),
                         colour, RangeOpacity));

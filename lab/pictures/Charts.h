@@ -49,11 +49,10 @@ class SweepFinals {
  public:
   void Add(const SweepRow& row);
 
-  // A design point's runs by each group's final people, 0..CellCount.
+  // A design point's runs by each group's final people.
   struct Counts {
-    std::vector<std::uint64_t> A;
-    std::vector<std::uint64_t> B;
-    std::uint64_t Runs = 0;
+    PeopleCounts A;
+    PeopleCounts B;
   };
 
  private:
