@@ -146,7 +146,7 @@ int Sweep(const SweepCommandPlan& command) {
   }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), Mixed(plan),
-                     outputs);
+                     DesignPoints(plan).size(), outputs);
   const QJsonObject facts = SweepFacts(plan);
   std::vector<bool> headers{true, true};
   if (command.Resume) {
