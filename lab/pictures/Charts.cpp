@@ -188,6 +188,13 @@ class PointsShown {
     return name;
   }
 
+  // The legend naming each point's colour: below the chart, in a row, where
+  // the names are short; with the mix they are long, and a row would show
+  // them cut short, so they stand in a column at the right.
+  void PlaceLegend(QChart* chart) const {
+    chart->legend()->setAlignment(mix_ ? Qt::AlignRight : Qt::AlignBottom);
+  }
+
   // "4", or "4: 30/30" with the mix.
   QCategoryAxis* Axis() const {
     std::vector<QString> names;
@@ -395,6 +402,7 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
       HideFromLegend(chart, curves[i].Median);
     }
   }
+  shown.PlaceLegend(chart);
   SaveChart(chart, look, output, format);
 }
 
@@ -534,5 +542,6 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
       HideFromLegend(chart, curves[i].Estimate);
     }
   }
+  shown.PlaceLegend(chart);
   SaveChart(chart, look, output, format);
 }
