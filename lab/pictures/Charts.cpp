@@ -9,6 +9,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTextDocumentFragment>
 
@@ -30,7 +31,7 @@ const QColor GroupBColour(200, 160,
 // Bands strong enough to survive a printer, which drops the palest tints.
 constexpr float QuartileOpacity = 0.5F;
 constexpr float RangeOpacity = 0.3F;
-constexpr double MarkerSize = 4;
+constexpr double DotSize = 8;
 
 void SaveChart(QChart* chart, const ChartLook& look, Output& output,
                const std::string& format) {
@@ -272,23 +273,38 @@ void SweepFinals::Add(const SweepRow& row) {
 
 namespace {
 
-// A band's edge at a category spans the category's middle, so that a
-// position alone still shows its band.
-void AppendAcross(QLineSeries* edge, double place, double value) {
+// A band at a category from `low` to `high`, appended to its edges: across
+// the category's middle, so that a position alone still shows its band,
+// and of no height from one category to the next, so that none runs
+// between them.
+void AppendAcross(QLineSeries* upper, QLineSeries* lower, double place,
+                  double low, double high) {
   constexpr double HalfWidth = 0.3;
-  edge->append(place - HalfWidth, value);
-  edge->append(place + HalfWidth, value);
+  const double left = place - HalfWidth;
+  const double right = place + HalfWidth;
+  for (const QPointF& corner : {QPointF(left, low), QPointF(left, high),
+                                QPointF(right, high), QPointF(right, low)}) {
+    upper->append(corner);
+  }
+  lower->append(left, low);
+  lower->append(right, low);
 }
 
-// One group's median line and its two bands, added to `series`.
+// A dot at each category: values of categories are not joined by lines.
+QScatterSeries* Dots(const QString& name, const QColor& colour) {
+  auto* dots = NamedSeries<QScatterSeries>(name, colour);
+  dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  dots->setMarkerSize(DotSize);
+  dots->setBorderColor(colour);
+  return dots;
+}
+
+// One group's median dots and its two bands, added to `series`.
 void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
               PeopleCounts SweepFinals::Counts::*group,
               const PointsShown& shown, const QString& name,
               const QColor& colour, std::vector<QAbstractSeries*>& series) {
-  auto* median =
-      NamedSeries<QLineSeries>(name + QStringLiteral(" median"), colour);
-  median->setPointsVisible(true);
-  median->setMarkerSize(MarkerSize);
+  QScatterSeries* median = Dots(name + QStringLiteral(" median"), colour);
   std::array<QLineSeries*, 4> edges{};  // least, lower, upper quartile, most
   for (QLineSeries*& edge : edges) {
     edge = new QLineSeries;
@@ -296,10 +312,10 @@ void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
   for (const auto& [point, counts] : points) {
     const double place = shown.Place(point);
     const PeopleCounts& finals = counts.*group;
-    const std::array<double, 4> shares = {0, 0.25, 0.75, 1};
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-      AppendAcross(edges[i], place, QuantileOf(finals, shares[i]));
-    }
+    AppendAcross(edges[3], edges[0], place, QuantileOf(finals, 0),
+                 QuantileOf(finals, 1));
+    AppendAcross(edges[2], edges[1], place, QuantileOf(finals, 0.25),
+                 QuantileOf(finals, 0.75));
     median->append(place, QuantileOf(finals, 0.5));
   }
   series.push_back(Band(edges[3], edges[0], name + QStringLiteral(" range"),
@@ -426,18 +442,15 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
     const QColor colour = QColor::fromHsv(
         static_cast<int>(ending) * 300 / static_cast<int>(EndingNames.size()),
         220, 190);
-    auto* share = NamedSeries<QLineSeries>(
-        QString::fromLatin1(EndingNames[ending].Name), colour);
-    share->setPointsVisible(true);
-    share->setMarkerSize(MarkerSize);
+    QScatterSeries* share =
+        Dots(QString::fromLatin1(EndingNames[ending].Name), colour);
     auto* low = new QLineSeries;
     auto* high = new QLineSeries;
     for (const SummaryRow& row : rows) {
       if (row.Ending == reason) {
         const double x = shown.Place(row.Point);
         share->append(x, row.Proportion);
-        AppendAcross(low, x, row.Wilson.Low);
-        AppendAcross(high, x, row.Wilson.High);
+        AppendAcross(high, low, x, row.Wilson.Low, row.Wilson.High);
       }
     }
     series.push_back(Band(high, low, {}, colour, RangeOpacity));
