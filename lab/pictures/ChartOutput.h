@@ -26,7 +26,7 @@ class ChartOutput {
   explicit operator bool() const { return id_.has_value(); }
   // InputError, naming the option, where the chart is asked for and would
   // have a colour for each of more than MostPointsCharted design points:
-  // for a command to refuse before it runs or reads anything.
+  // for a command to refuse before it runs or draws anything.
   void CheckPoints(std::size_t points) const;
 
   const std::string& Format() const { return format_; }

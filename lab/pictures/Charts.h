@@ -66,8 +66,8 @@ class SweepFinals {
 
 // The most design points that a chart with a colour for each (the spread
 // and the survival) tells apart: as many as the slider has positions, whose
-// hues are a tenth of the colour wheel apart. Of more, neighbours' colours
-// could not be told apart, and the legend would not hold their names.
+// hues are 32 degrees apart. Of more, neighbours' colours could not be
+// told apart, and the legend would not hold their names.
 inline constexpr std::size_t MostPointsCharted = BirthChances + 1;
 
 // Both groups' lines.
