@@ -19,9 +19,13 @@ std::int32_t OrderStatistic(const PeopleCounts& counts, std::uint64_t rank) {
   return counts.rbegin()->first;
 }
 
-// The quantile at `share` of `runs` values, as numpy's linear method: at
-// (runs - 1) * share between the order statistics about it.
-double Quantile(const PeopleCounts& counts, std::uint64_t runs, double share) {
+}  // namespace
+
+double QuantileOf(const PeopleCounts& counts, double share) {
+  std::uint64_t runs = 0;
+  for (const auto& [people, many] : counts) {
+    runs += many;
+  }
   const double place = static_cast<double>(runs - 1) * share;
   const auto below = static_cast<std::uint64_t>(std::floor(place));
   const double low = OrderStatistic(counts, below);
@@ -31,8 +35,6 @@ double Quantile(const PeopleCounts& counts, std::uint64_t runs, double share) {
   const double high = OrderStatistic(counts, below + 1);
   return low + (place - static_cast<double>(below)) * (high - low);
 }
-
-}  // namespace
 
 PeopleStats StatsOf(const PeopleCounts& counts) {
   std::uint64_t runs = 0;
@@ -57,9 +59,9 @@ PeopleStats StatsOf(const PeopleCounts& counts) {
   }
   stats.Min = counts.begin()->first;
   stats.Max = counts.rbegin()->first;
-  stats.Q1 = Quantile(counts, runs, 0.25);
-  stats.Median = Quantile(counts, runs, 0.5);
-  stats.Q3 = Quantile(counts, runs, 0.75);
+  stats.Q1 = QuantileOf(counts, 0.25);
+  stats.Median = QuantileOf(counts, 0.5);
+  stats.Q3 = QuantileOf(counts, 0.75);
   return stats;
 }
 

@@ -28,8 +28,12 @@ struct PeopleStats {
   std::int32_t Max = 0;
 };
 
-// Of counts over at least one run; the quartiles by linear interpolation
-// between the order statistics.
+// The quantile at `share` (0..1) of counts over at least one run, as
+// numpy's default (linear) method: at (runs - 1) * share, between the order
+// statistics about it: the one quantile of the tables and the charts.
+double QuantileOf(const PeopleCounts& counts, double share);
+
+// Of counts over at least one run; the quartiles by QuantileOf.
 PeopleStats StatsOf(const PeopleCounts& counts);
 
 struct StatsRow {

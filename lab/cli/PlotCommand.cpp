@@ -102,6 +102,7 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
 // A sweep's step rows (sweep --steps): the spread over the seeds of each
 // design point, generation by generation.
 void DrawSteps(const Drawing& drawing, const std::string& header) {
+  drawing.Chart.CheckPoints(DesignPoints(DesignOf(drawing.Runs)).size());
   SeedStatsTally tally;
   std::vector<StatsRow> stats;
   const auto take = [&] {
@@ -127,6 +128,7 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
 
 // The statistics over the seeds (sweep --stats, or merged).
 void DrawStats(const Drawing& drawing, const std::string& header) {
+  drawing.Chart.CheckPoints(DesignPoints(DesignOf(drawing.Runs)).size());
   const CsvRows& rows = drawing.Rows;
   std::vector<StatsRow> stats;
   const std::size_t at = drawing.After();
@@ -169,6 +171,7 @@ void DrawSummary(const Drawing& drawing, const std::string& header) {
 // The survival curves (sweep --survival, or merged), over the sweep's
 // generations, with a curve for every design point it has.
 void DrawSurvival(const Drawing& drawing, const std::string& header) {
+  drawing.Chart.CheckPoints(DesignPoints(DesignOf(drawing.Runs)).size());
   const CsvRows& rows = drawing.Rows;
   std::vector<SurvivalRow> survival;
   const std::size_t at = drawing.After();

@@ -167,7 +167,7 @@ int Sweep(const SweepCommandPlan& command) {
   }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), Mixed(plan),
-                     outputs);
+                     DesignPoints(plan).size(), outputs);
   outputs.Open(facts);
   chart.Open();
   tables.Open();

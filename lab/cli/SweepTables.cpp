@@ -54,14 +54,16 @@ void WriteStats(Output& output, SeedStatsTally& tally, bool counts, bool mix) {
 }
 
 SweepTables::SweepTables(const SweepTablePaths& paths, bool part, bool mix,
-                         OutputSet& outputs)
+                         std::size_t points, OutputSet& outputs)
     : outputs_(outputs),
       part_(part),
       mix_(mix),
       summary_(DeclareIf(outputs, SummaryOption, paths.Summary)),
       survival_(DeclareIf(outputs, SurvivalOption, paths.Survival)),
       stats_(DeclareIf(outputs, StatsOption, paths.Stats)),
-      plot_(paths.PlotSurvival, outputs, PlotSurvivalOption) {}
+      plot_(paths.PlotSurvival, outputs, PlotSurvivalOption) {
+  plot_.CheckPoints(points);
+}
 
 void SweepTables::Open() {
   plot_.Open();

@@ -37,9 +37,10 @@ struct SweepTablePaths {
 // statistics instead (PeopleCountColumns), for merge to make the whole's.
 class SweepTables {
  public:
-  // `mix`: the runs have the mix set-up, and their tables its columns.
+  // `mix`: the runs have the mix set-up, and their tables its columns;
+  // `points`: the design points they have, which a chart may refuse.
   SweepTables(const SweepTablePaths& paths, bool part, bool mix,
-              OutputSet& outputs);
+              std::size_t points, OutputSet& outputs);
 
   // Once the outputs are open, before any row.
   void Open();

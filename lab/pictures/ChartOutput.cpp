@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Charts.h"
 #include "InputError.h"
 #include "Pictures.h"
 
@@ -30,7 +31,7 @@ std::unique_ptr<QApplication> ChartApplication() {
 
 ChartOutput::ChartOutput(const std::string& path, OutputSet& outputs,
                          const std::string& option)
-    : outputs_(outputs) {
+    : outputs_(outputs), option_(option) {
   if (!path.empty()) {
     format_ = PictureFormat(path, option, true);
     id_ = outputs.Declare(option, path);
@@ -41,5 +42,16 @@ void ChartOutput::Open() {
   // A command's charts share the one application object a process may have.
   if (id_ && QCoreApplication::instance() == nullptr) {
     application_ = ChartApplication();
+  }
+}
+
+void ChartOutput::CheckPoints(std::size_t points) const {
+  if (id_ && points > MostPointsCharted) {
+    throw InputError(option_ + ": a chart tells at most " +
+                     std::to_string(MostPointsCharted) +
+                     " design points apart by their colours, and the sweep "
+                     "has " +
+                     std::to_string(points) +
+                     ": chart a sweep of fewer (--slider, --a, --b)");
   }
 }

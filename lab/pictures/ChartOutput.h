@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,12 +24,17 @@ class ChartOutput {
               const std::string& option = "--plot");
   void Open();
   explicit operator bool() const { return id_.has_value(); }
+  // InputError, naming the option, where the chart is asked for and would
+  // have a colour for each of more than MostPointsCharted design points:
+  // for a command to refuse before it runs or draws anything.
+  void CheckPoints(std::size_t points) const;
 
   const std::string& Format() const { return format_; }
   Output& File() { return outputs_[*id_]; }
 
  private:
   OutputSet& outputs_;
+  std::string option_;
   std::optional<OutputSet::Id> id_;
   std::string format_;
   std::unique_ptr<QApplication> application_;

@@ -9,6 +9,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTextDocumentFragment>
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int MostPeople = CellCount;
 constexpr double ScreenDpi = 96;
 const QColor GroupAColour(255, 0, 0);
 const QColor GroupBColour(200, 160,
@@ -31,7 +31,7 @@ const QColor GroupBColour(200, 160,
 // Bands strong enough to survive a printer, which drops the palest tints.
 constexpr float QuartileOpacity = 0.5F;
 constexpr float RangeOpacity = 0.3F;
-constexpr double MarkerSize = 4;
+constexpr double DotSize = 8;
 
 void SaveChart(QChart* chart, const ChartLook& look, Output& output,
                const std::string& format) {
@@ -189,6 +189,13 @@ class PointsShown {
     return name;
   }
 
+  // The legend naming each point's colour: below the chart, in a row, where
+  // the names are short; with the mix they are long, and a row would show
+  // them cut short, so they stand in a column at the right.
+  void PlaceLegend(QChart* chart) const {
+    chart->legend()->setAlignment(mix_ ? Qt::AlignRight : Qt::AlignBottom);
+  }
+
   // "4", or "4: 30/30" with the mix.
   QCategoryAxis* Axis() const {
     std::vector<QString> names;
@@ -259,61 +266,57 @@ void SavePopulationPlot(const PopulationSeries& series,
 
 void SweepFinals::Add(const SweepRow& row) {
   Counts& counts = points_[row.Point];
-  if (counts.A.empty()) {
-    counts.A.resize(MostPeople + 1);
-    counts.B.resize(MostPeople + 1);
-  }
-  ++counts.A[static_cast<std::size_t>(std::clamp(row.FinalA, 0, MostPeople))];
-  ++counts.B[static_cast<std::size_t>(std::clamp(row.FinalB, 0, MostPeople))];
-  ++counts.Runs;
+  ++counts.A[row.FinalA];
+  ++counts.B[row.FinalB];
   most_ = std::max({most_, row.FinalA, row.FinalB});
 }
 
 namespace {
 
-// The people at fraction `share` (0..1) of a slider's sorted finals.
-double Quantile(const std::uint64_t* counts, std::uint64_t runs, double share) {
-  const auto rank = static_cast<std::uint64_t>(
-      std::llround(share * static_cast<double>(runs - 1)));
-  std::uint64_t seen = 0;
-  for (int people = 0; people <= MostPeople; ++people) {
-    seen += counts[people];
-    if (seen > rank) {
-      return people;
-    }
-  }
-  return MostPeople;
-}
-
-// A band's edge at a category spans the category's middle, so that a
-// position alone still shows its band.
-void AppendAcross(QLineSeries* edge, double place, double value) {
+// A band at a category from `low` to `high`, appended to its edges: across
+// the category's middle, so that a position alone still shows its band,
+// and of no height from one category to the next, so that none runs
+// between them.
+void AppendAcross(QLineSeries* upper, QLineSeries* lower, double place,
+                  double low, double high) {
   constexpr double HalfWidth = 0.3;
-  edge->append(place - HalfWidth, value);
-  edge->append(place + HalfWidth, value);
+  const double left = place - HalfWidth;
+  const double right = place + HalfWidth;
+  for (const QPointF& corner : {QPointF(left, low), QPointF(left, high),
+                                QPointF(right, high), QPointF(right, low)}) {
+    upper->append(corner);
+  }
+  lower->append(left, low);
+  lower->append(right, low);
 }
 
-// One group's median line and its two bands, added to `series`.
+// A dot at each category: values of categories are not joined by lines.
+QScatterSeries* Dots(const QString& name, const QColor& colour) {
+  auto* dots = NamedSeries<QScatterSeries>(name, colour);
+  dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  dots->setMarkerSize(DotSize);
+  dots->setBorderColor(colour);
+  return dots;
+}
+
+// One group's median dots and its two bands, added to `series`.
 void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
-              std::vector<std::uint64_t> SweepFinals::Counts::*group,
+              PeopleCounts SweepFinals::Counts::*group,
               const PointsShown& shown, const QString& name,
               const QColor& colour, std::vector<QAbstractSeries*>& series) {
-  auto* median =
-      NamedSeries<QLineSeries>(name + QStringLiteral(" median"), colour);
-  median->setPointsVisible(true);
-  median->setMarkerSize(MarkerSize);
+  QScatterSeries* median = Dots(name + QStringLiteral(" median"), colour);
   std::array<QLineSeries*, 4> edges{};  // least, lower, upper quartile, most
   for (QLineSeries*& edge : edges) {
     edge = new QLineSeries;
   }
   for (const auto& [point, counts] : points) {
     const double place = shown.Place(point);
-    const std::uint64_t* at = (counts.*group).data();
-    const std::array<double, 4> shares = {0, 0.25, 0.75, 1};
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-      AppendAcross(edges[i], place, Quantile(at, counts.Runs, shares[i]));
-    }
-    median->append(place, Quantile(at, counts.Runs, 0.5));
+    const PeopleCounts& finals = counts.*group;
+    AppendAcross(edges[3], edges[0], place, QuantileOf(finals, 0),
+                 QuantileOf(finals, 1));
+    AppendAcross(edges[2], edges[1], place, QuantileOf(finals, 0.25),
+                 QuantileOf(finals, 0.75));
+    median->append(place, QuantileOf(finals, 0.5));
   }
   series.push_back(Band(edges[3], edges[0], name + QStringLiteral(" range"),
                         colour, RangeOpacity));
@@ -415,6 +418,7 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
       HideFromLegend(chart, curves[i].Median);
     }
   }
+  shown.PlaceLegend(chart);
   SaveChart(chart, look, output, format);
 }
 
@@ -438,18 +442,15 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
     const QColor colour = QColor::fromHsv(
         static_cast<int>(ending) * 300 / static_cast<int>(EndingNames.size()),
         220, 190);
-    auto* share = NamedSeries<QLineSeries>(
-        QString::fromLatin1(EndingNames[ending].Name), colour);
-    share->setPointsVisible(true);
-    share->setMarkerSize(MarkerSize);
+    QScatterSeries* share =
+        Dots(QString::fromLatin1(EndingNames[ending].Name), colour);
     auto* low = new QLineSeries;
     auto* high = new QLineSeries;
     for (const SummaryRow& row : rows) {
       if (row.Ending == reason) {
         const double x = shown.Place(row.Point);
         share->append(x, row.Proportion);
-        AppendAcross(low, x, row.Wilson.Low);
-        AppendAcross(high, x, row.Wilson.High);
+        AppendAcross(high, low, x, row.Wilson.Low, row.Wilson.High);
       }
     }
     series.push_back(Band(high, low, {}, colour, RangeOpacity));
@@ -554,5 +555,6 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
       HideFromLegend(chart, curves[i].Estimate);
     }
   }
+  shown.PlaceLegend(chart);
   SaveChart(chart, look, output, format);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "ChartLook.h"
 #include "Decimated.h"
 #include "Endings.h"
+#include "Land.h"
 #include "Output.h"
 #include "SeedStats.h"
 #include "Survival.h"
@@ -49,11 +51,10 @@ class SweepFinals {
  public:
   void Add(const SweepRow& row);
 
-  // A design point's runs by each group's final people, 0..CellCount.
+  // A design point's runs by each group's final people.
   struct Counts {
-    std::vector<std::uint64_t> A;
-    std::vector<std::uint64_t> B;
-    std::uint64_t Runs = 0;
+    PeopleCounts A;
+    PeopleCounts B;
   };
 
  private:
@@ -62,6 +63,12 @@ class SweepFinals {
   std::map<DesignPoint, Counts> points_;
   std::int32_t most_ = 0;
 };
+
+// The most design points that a chart with a colour for each (the spread
+// and the survival) tells apart: as many as the slider has positions, whose
+// hues are 32 degrees apart. Of more, neighbours' colours could not be
+// told apart, and the legend would not hold their names.
+inline constexpr std::size_t MostPointsCharted = BirthChances + 1;
 
 // Both groups' lines.
 void SavePopulationPlot(const PopulationSeries& series,

@@ -1,11 +1,12 @@
 // The tables over a sweep's runs against values known by hand or from an
 // independent statistics library (statsmodels: proportion_confint with
 // method="wilson", and SurvfuncRight's estimate and Greenwood standard
-// error, taken to the log(-log) scale), and the statistics over the seeds
-// against a plain computation from the same sweep's steps.
+// error, taken to the log(-log) scale; numpy's quantile), and the statistics
+// over the seeds against a plain computation from the same sweep's steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -134,6 +135,35 @@ TEST(Survival, EachGroupDiesOutOnItsOwnAndTheRestAreCensored) {
   EXPECT_EQ(rows[2].Generation, 9);
   EXPECT_EQ(rows[2].AtRisk, 2U);
   EXPECT_DOUBLE_EQ(rows[2].Survival, 1.0 / 3);
+}
+
+// numpy 1.24's np.quantile (its default, linear method) of the same values
+// at 0, 0.1, 0.25, 0.5, 0.75, 0.9 and 1.
+struct QuantileCase {
+  std::vector<std::int32_t> Values;
+  std::array<double, 7> Numpy;
+};
+
+TEST(Quantile, IsNumpysLinearOneOfEverySize) {
+  const std::array<double, 7> shares = {0, 0.1, 0.25, 0.5, 0.75, 0.9, 1};
+  for (const QuantileCase& c : {
+           QuantileCase{{7}, {7, 7, 7, 7, 7, 7, 7}},
+           QuantileCase{{3, 8}, {3, 3.5, 4.25, 5.5, 6.75, 7.5, 8}},
+           QuantileCase{{5, 1, 4, 2, 9}, {1, 1.4, 2, 4, 5, 7.4, 9}},
+           QuantileCase{{10, 0, 3, 3, 7, 12}, {0, 1.5, 3, 5, 9.25, 11, 12}},
+           QuantileCase{{2, 2, 2, 5, 5, 9, 9, 9, 9}, {2, 2, 2, 5, 9, 9, 9}},
+           QuantileCase{{0, 10000, 10000, 0},
+                        {0, 0, 0, 5000, 10000, 10000, 10000}},
+       }) {
+    PeopleCounts counts;
+    for (const std::int32_t value : c.Values) {
+      ++counts[value];
+    }
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+      EXPECT_DOUBLE_EQ(QuantileOf(counts, shares[i]), c.Numpy[i])
+          << c.Values.size() << " values at " << shares[i];
+    }
+  }
 }
 
 // numpy's default quantile: linear between the order statistics.

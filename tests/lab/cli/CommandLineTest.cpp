@@ -149,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SurvivalPlotOfAnUnknownFormat",
                  "sweep --csv out.csv --seeds 1..2 --plot-survival plot.jpg",
                  "--plot-survival: 'plot.jpg' should end in .png or .svg"},
+        // 12 design points: one more than the chart has colours for, refused
+        // before any run.
+        BadInput{"SurvivalPlotOfMorePointsThanColours",
+                 "sweep --csv out.csv --setup mix --slider 5 --a 0..3 --b 0..2 "
+                 "--seeds 1 --plot-survival plot.png",
+                 "--plot-survival: a chart tells at most 11 design points "
+                 "apart by their colours, and the sweep has 12"},
         BadInput{"SaveAtPastTheRun",
                  "run --generations 5 --save-land land.rle --save-at 6",
                  "--save-at"},

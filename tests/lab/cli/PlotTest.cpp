@@ -164,7 +164,24 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ASizeTooSmall", "$LAB plot f.csv --out out.png --size 50x400",
                 "--size: '50' is not a whole number in 100..20000"},
         Refusal{"ADpiOutOfRange", "$LAB plot f.csv --out out.png --dpi 5000",
-                "--dpi: '5000' is not a whole number in 24..1200"}),
+                "--dpi: '5000' is not a whole number in 24..1200"},
+        // A colour a design point, and 12 of them: one more than a chart
+        // tells apart.
+        Refusal{"SurvivalOfMorePointsThanColours",
+                "$LAB sweep --quiet --setup mix --slider 5 --a 0..3 --b 0..2 "
+                "--seeds 1 --generations 5 --csv m.csv --survival m-s.csv && "
+                "$LAB plot m-s.csv --out out.png",
+                "--out: a chart tells at most 11 design points apart by their "
+                "colours, and the sweep has 12: chart a sweep of fewer "
+                "(--slider, --a, --b)"},
+        Refusal{"StatsOfMorePointsThanColours",
+                "$LAB sweep --quiet --setup mix --slider 5 --a 0..3 --b 0..2 "
+                "--seeds 1 --generations 5 --every 5 --csv m.csv --stats "
+                "m-t.csv && "
+                "$LAB plot m-t.csv --out out.png",
+                "--out: a chart tells at most 11 design points apart by their "
+                "colours, and the sweep has 12: chart a sweep of fewer "
+                "(--slider, --a, --b)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

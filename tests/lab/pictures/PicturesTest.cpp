@@ -1,6 +1,6 @@
 // The lab's pictures: the land at chosen generations, read back pixel by
-// pixel, the charts in both formats, and the decimation that keeps charts
-// of long runs small.
+// pixel, the charts in both formats, categories kept apart, and the
+// decimation that keeps charts of long runs small.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -60,6 +60,33 @@ TEST(LabPictures, PlotsAreWrittenAsPngOrSvg) {
           .ExitCode,
       0);
   EXPECT_TRUE(QSvgRenderer(folder.filePath("sweep.svg")).isValid());
+}
+
+// Two design points of the same finals, whose medians and bands a line
+// across would join: midway between them, above the legend (which has a
+// marker of it), the chart has none of group A's red.
+TEST(LabPictures, TheFinalsOfCategoriesAreNotJoined) {
+  QTemporaryDir folder;
+  ASSERT_EQ(RunLab("sweep --setup mix --a 30 --b 30 --slider 0,10 --seeds 1 "
+                   "--generations 0 --csv sweep.csv --plot sweep.png",
+                   folder.path())
+                .ExitCode,
+            0);
+  const QImage picture(folder.filePath("sweep.png"));
+  ASSERT_FALSE(picture.isNull());
+  int red = 0;
+  // The categories stand at a quarter and three quarters of the plot, their
+  // bands 0.3 of a category either side.
+  for (int x = picture.width() * 9 / 20; x < picture.width() * 11 / 20; ++x) {
+    for (int y = 0; y < picture.height() * 4 / 5; ++y) {
+      const QColor colour = picture.pixelColor(x, y);
+      red += colour.red() > colour.green() + 60 &&
+                     colour.red() > colour.blue() + 60
+                 ? 1
+                 : 0;
+    }
+  }
+  EXPECT_EQ(red, 0);
 }
 
 TEST(Decimated, KeepsTwoPointsAColumnWithTheirExtremes) {
