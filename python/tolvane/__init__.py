@@ -212,8 +212,7 @@ class Land:
         """Save the land as the lab does, in the format the ending names
         (``.rle`` or ``.txt``), whole or not at all: the same bytes as
         ``tolvane-lab run --save-land``."""
-        path = os.fsdecode(os.fspath(path))
-        write_whole(path, _tolvane.land_bytes(self._state, path))
+        write_whole(path, _tolvane.land_bytes(self._state, os.fsencode(path)))
 
     def click(self, x, y):
         """Click cell (x, y), each 0..99, as in the window: empty, then group
