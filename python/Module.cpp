@@ -4,6 +4,7 @@
 
 #include "Bindings.h"
 #include "InputError.h"
+#include "Interruption.h"
 #include "LandFile.h"
 
 namespace py = pybind11;
@@ -36,8 +37,12 @@ PYBIND11_MODULE(_tolvane, module) {
       PyErr_SetObject(PyExc_OSError, raised.ptr());
     } catch (const InputError& error) {
       PyErr_SetString(PyExc_ValueError, error.what());
+    } catch (const InterpreterExit& error) {
+      PyErr_SetString(PyExc_SystemExit, error.what());
     }
   });
+  py::module_::import("atexit").attr("register")(
+      py::cpp_function(&Interruption::StopAll));
   BindTable(module);
   BindLand(module);
   BindRun(module);

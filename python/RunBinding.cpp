@@ -32,7 +32,6 @@ py::tuple Run(const RunState& start, const std::string& slider,
   std::vector<std::uint8_t> lands;
   std::optional<RunState> end;
   {
-    const py::gil_scoped_release released;
     Interruption interruption;
     ReplayRun(
         plan,
