@@ -15,9 +15,11 @@ LAND = tolvane.Land.setup("random", seed=11)
 LONG = 10**12
 
 CALLS = {
-    "a run": lambda: tolvane.run(LAND, generations=LONG),
-    "a run with measures": lambda: tolvane.run(LAND, generations=LONG,
+    "a run": lambda: tolvane.run(LAND, generations=LONG, every=LONG),
+    "a run with measures": lambda: tolvane.run(LAND, generations=LONG, every=10**6,
                                                measures=("clusters",)),
+    "a streamed run": lambda: next(tolvane.run(LAND, generations=LONG, every=10**6,
+                                               stream=True)),
     "a sweep": lambda: tolvane.sweep(range(0, 11), seeds=range(1, 10**6),
                                      generations=LONG, jobs=2),
     "a sweep with steps": lambda: tolvane.sweep([3], seeds=[1, 2], generations=LONG,
@@ -88,7 +90,9 @@ AT_EXIT = {
     "a sweep": "tolvane.sweep([5], seeds=range(1, 100), generations=10**9)",
     "a stream's next()": "next(tolvane.sweep([5], seeds=[1], generations=10**12, "
                          "stream=True))",
-    "a run": "tolvane.run(tolvane.Land.setup('random', seed=1), generations=10**12)",
+    "a run": "tolvane.run(tolvane.Land(), generations=10**12, every=10**12)",
+    "a streamed run": "next(tolvane.run(tolvane.Land(), generations=10**12, "
+                      "every=10**6, stream=True))",
 }
 
 
