@@ -155,7 +155,8 @@ class RunParts {
         std::to_string(columns_.size()) + " columns" +
         (lands > 0 ? " and " + std::to_string(lands) + " lands" : "") +
         " take " + std::to_string(static_cast<std::uint64_t>(bytes)) +
-        " bytes, more than this machine's " + std::to_string(MemoryBytes()) +
+        " bytes, more than the " + std::to_string(MemoryBytes()) +
+        " bytes of this machine's memory" +
         ": keep rows every so many generations (every=) or take them as "
         "they come (stream=True)";
     PyErr_SetString(PyExc_MemoryError, text.c_str());

@@ -179,7 +179,7 @@ class Land:
         its generation, random source and birth chance: a run goes on from it
         exactly. ``OSError`` if the file cannot be read, ``ValueError`` if it
         is not a land."""
-        return cls._of(_tolvane.load(os.fsdecode(os.fspath(path))))
+        return cls._of(_tolvane.load(os.fsencode(path)))
 
     @classmethod
     def from_array(cls, cells, generation=0, slider=0):

@@ -142,6 +142,13 @@ def test_any_name_the_system_takes_is_written(tmp_path, name, kind):
     LAND.save(path[:-4] + b".rle" if kind is bytes else os.fsdecode(path[:-4] + b".rle"))
     assert open(path, "rb").read() == ROWS._source.csv()
     assert sorted(os.listdir(os.fsencode(tmp_path))) == sorted([name, name[:-4] + b".rle"])
+    loaded = tolvane.Land.load(path[:-4] + b".rle" if kind is bytes
+                               else os.fsdecode(path[:-4] + b".rle"))
+    assert (loaded.array() == LAND.array()).all()
+    missing = os.path.join(os.fsencode(tmp_path), b"missing", name[:-4] + b".rle")
+    with pytest.raises(FileNotFoundError) as caught:
+        tolvane.Land.load(missing if kind is bytes else os.fsdecode(missing))
+    assert caught.value.filename == os.fsdecode(missing)
 
 
 def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
