@@ -73,8 +73,9 @@ def main():
         arrays.append(timed(land.array))
         copies.append(timed(cells.copy))
     for round_ in range(options.rounds):
-        source, _, _ = tolvane._tolvane.run(
-            tolvane.Land.setup("random", seed=first + round_)._state, "3", "200000", "", "")
+        source, _, _ = tolvane._tolvane.RunParts(
+            tolvane.Land.setup("random", seed=first + round_)._state, "3", "200000", "", "",
+            "").take(2**64 - 1)
         made = {}
         rows.append(timed(lambda: made.update(source.arrays())))
         flat = numpy.concatenate([array.view(numpy.uint8) for array in made.values()])

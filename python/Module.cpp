@@ -4,6 +4,7 @@
 
 #include "Bindings.h"
 #include "InputError.h"
+#include "Interruption.h"
 #include "LandFile.h"
 
 namespace py = pybind11;
@@ -27,17 +28,28 @@ PYBIND11_MODULE(_tolvane, module) {
         std::rethrow_exception(thrown);
       }
     } catch (const LandUnreadable& error) {
-      const py::object raised = py::reinterpret_steal<py::object>(
-          PyObject_CallFunction(PyExc_OSError, "iss", error.Error, error.what(),
-                                error.Path.c_str()));
+      // The path as Python names files, whatever its bytes; the message
+      // may end inside a character, where it was shortened.
+      const std::string message = error.what();
+      const py::object raised =
+          py::reinterpret_steal<py::object>(PyObject_CallFunction(
+              PyExc_OSError, "iNN", error.Error,
+              PyUnicode_DecodeUTF8(message.data(),
+                                   static_cast<Py_ssize_t>(message.size()),
+                                   "replace"),
+              PyUnicode_DecodeFSDefault(error.Path.c_str())));
       if (!raised) {
         return;  // the error of making it is set
       }
       PyErr_SetObject(PyExc_OSError, raised.ptr());
     } catch (const InputError& error) {
       PyErr_SetString(PyExc_ValueError, error.what());
+    } catch (const InterpreterExit& error) {
+      PyErr_SetString(PyExc_SystemExit, error.what());
     }
   });
+  py::module_::import("atexit").attr("register")(
+      py::cpp_function(&Interruption::StopAll));
   BindTable(module);
   BindLand(module);
   BindRun(module);

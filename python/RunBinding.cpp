@@ -1,7 +1,12 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "Arrays.h"
 #include "Bindings.h"
+#include "CsvColumns.h"
 #include "Interruption.h"
 #include "PlanText.h"
 #include "Replay.h"
@@ -12,51 +17,169 @@ namespace py = pybind11;
 
 namespace {
 
-// The run from `start` as the lab's run makes it from a saved land: its
-// rows, the lands every `landsEvery` generations from the first (none for
-// empty text) and the state at its end. The run computes without the GIL.
-py::tuple Run(const RunState& start, const std::string& slider,
-              const std::string& generations, const std::string& measures,
-              const std::string& landsEvery) {
-  RunText text;
-  text.Start.Given = start;
-  text.Slider = slider;
-  text.Generations = generations;
-  const RunPlan plan = ParseRun(text);
-  const MeasureSet asked = ParseMeasures(measures);
-  const std::int64_t every = landsEvery.empty() ? 0 : ParseEvery(landsEvery);
-  const std::int64_t first = FirstGeneration(plan);
-  const std::int64_t last = first + plan.Generations;
-
-  auto rows = std::make_shared<std::vector<GenerationRow>>();
-  std::vector<std::uint8_t> lands;
-  std::optional<RunState> end;
-  {
-    const py::gil_scoped_release released;
-    Interruption interruption;
-    ReplayRun(
-        plan,
-        [&](const RunState& run, const GenerationRow& row) {
-          rows->push_back(row);
-          if (every > 0 && (row.Generation - first) % every == 0) {
-            lands.insert(lands.end(), run.TheLand.Current.begin(),
-                         run.TheLand.Current.end());
-          }
-          if (row.Generation == last) {
-            end = run;
-          }
-          interruption.Check();
-        },
-        asked);
-  }
-  Table table;
-  table.Add<GenerationRow>(RowColumns(asked), rows);
-  return py::make_tuple(
-      std::move(table),
-      every > 0 ? py::object(LandsArray(std::move(lands))) : py::none(),
-      std::move(*end));
+// The bytes this machine's memory holds.
+std::uint64_t MemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page = sysconf(_SC_PAGESIZE);
+  return pages > 0 && page > 0 ? static_cast<std::uint64_t>(pages) *
+                                     static_cast<std::uint64_t>(page)
+                               : std::numeric_limits<std::uint64_t>::max();
 }
+
+// How many of the generations from `next` to `last` are `every` apart from
+// `first`.
+std::uint64_t DueFrom(std::int64_t next, std::int64_t last, std::int64_t first,
+                      std::int64_t every) {
+  if (next > last) {
+    return 0;
+  }
+  const std::int64_t offset = (every - (next - first) % every) % every;
+  if (offset > last - next) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>((last - next - offset) / every) + 1;
+}
+
+// A run from a land as the lab's run makes it from a saved land, handed to
+// Python in parts: its rows every `every` generations from the first (1:
+// all), the lands every `landsEvery` generations from the first (0: none),
+// and the state at the part's end. The whole run is one part; a streamed
+// run has parts of at most a number of rows, each ending where the next
+// part's first row is due, the last at the run's end. The rows are kept
+// once, as the arrays Python is handed. Each part computes without the
+// GIL.
+class RunParts {
+ public:
+  RunParts(const RunState& start, const std::string& slider,
+           const std::string& generations, const std::string& measures,
+           const std::string& every, const std::string& landsEvery)
+      : plan_(Plan(start, slider, generations)),
+        asked_(ParseMeasures(measures)),
+        columns_(RowColumns(asked_)),
+        every_(every.empty() ? 1 : ParseEvery(every)),
+        landsEvery_(landsEvery.empty() ? 0 : ParseEvery(landsEvery)),
+        first_(FirstGeneration(plan_)),
+        last_(first_ + plan_.Generations),
+        replay_(plan_, asked_) {}
+
+  // The next part, of at most `most` rows: (rows, lands or None, the state
+  // at its end); None after the last.
+  py::object Take(std::uint64_t most) {
+    if (!replay_.Going()) {
+      return py::none();
+    }
+    const std::int64_t from = Upcoming();
+    const std::uint64_t due = DueFrom(from, last_, first_, every_);
+    const std::uint64_t rows = std::min(most, due);
+    // The part's generations: up to the next part's first row.
+    const std::int64_t to =
+        rows == due
+            ? last_
+            : from + Offset(from) +
+                  static_cast<std::int64_t>(rows - 1) * every_ + (every_ - 1);
+    const std::uint64_t lands =
+        landsEvery_ > 0 ? DueFrom(from, to, first_, landsEvery_) : 0;
+    Reserve(rows, lands);
+    std::vector<std::shared_ptr<std::vector<std::int64_t>>> columns;
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      columns.push_back(std::make_shared<std::vector<std::int64_t>>());
+      columns.back()->reserve(rows);
+    }
+    std::vector<std::uint8_t> kept;
+    kept.reserve(lands * CellCount);
+    {
+      Interruption interruption;
+      while (replay_.Going() && Upcoming() <= to) {
+        const std::int64_t generation = Upcoming();
+        const bool due = Due(generation, every_);
+        const GenerationRow row = replay_.Next(due);
+        made_ = generation;
+        if (due) {
+          for (std::size_t column = 0; column < columns_.size(); ++column) {
+            // Every row kept carries the measures asked for.
+            columns[column]->push_back(columns_[column].Value(row).Whole);
+          }
+        }
+        if (landsEvery_ > 0 && Due(generation, landsEvery_)) {
+          const auto& cells = replay_.State().TheLand.Current;
+          kept.insert(kept.end(), cells.begin(), cells.end());
+        }
+        interruption.Check();
+      }
+    }
+    std::vector<const char*> names;
+    std::vector<Table::Wholes> wholes;
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      names.push_back(columns_[column].Name);
+      wholes.emplace_back(std::move(columns[column]));
+    }
+    Table table;
+    table.AddWholes(std::move(names), std::move(wholes));
+    return py::make_tuple(
+        std::move(table),
+        landsEvery_ > 0 ? py::object(LandsArray(std::move(kept))) : py::none(),
+        replay_.State());
+  }
+
+ private:
+  static RunPlan Plan(const RunState& start, const std::string& slider,
+                      const std::string& generations) {
+    RunText text;
+    text.Start.Given = start;
+    text.Slider = slider;
+    text.Generations = generations;
+    return ParseRun(text);
+  }
+
+  // The generation of the next row (only while the replay goes).
+  std::int64_t Upcoming() const { return made_ ? *made_ + 1 : first_; }
+  bool Due(std::int64_t generation, std::int64_t every) const {
+    return (generation - first_) % every == 0;
+  }
+  // From `generation` to the next row due.
+  std::int64_t Offset(std::int64_t generation) const {
+    return (every_ - (generation - first_) % every_) % every_;
+  }
+
+  // A part that this machine's memory cannot hold is refused before it
+  // is made, rather than ending the process when memory runs out.
+  void Reserve(std::uint64_t rows, std::uint64_t lands) const {
+    const long double bytes =
+        static_cast<long double>(rows) * 8 * columns_.size() +
+        static_cast<long double>(lands) * CellCount;
+    if (bytes <= static_cast<long double>(MemoryBytes())) {
+      return;
+    }
+    const std::string text =
+        "run: " + std::to_string(rows) + " rows of " +
+        std::to_string(columns_.size()) + " columns" +
+        (lands > 0 ? " and " + std::to_string(lands) + " lands" : "") +
+        " take " + std::to_string(static_cast<std::uint64_t>(bytes)) +
+        " bytes, more than the " + std::to_string(MemoryBytes()) +
+        " bytes of this machine's memory" +
+        ": keep rows every so many generations (every=) or take them as "
+        "they come (stream=True)";
+    PyErr_SetString(PyExc_MemoryError, text.c_str());
+    throw py::error_already_set();
+  }
+
+  RunPlan plan_;
+  MeasureSet asked_;
+  std::vector<CsvColumn<GenerationRow>> columns_;
+  std::int64_t every_;
+  std::int64_t landsEvery_;
+  std::int64_t first_;
+  std::int64_t last_;
+  Replay replay_;
+  std::optional<std::int64_t> made_;  // the generation of the last row made
+};
 
 }  // namespace
 
-void BindRun(py::module_& module) { module.def("run", &Run); }
+void BindRun(py::module_& module) {
+  py::class_<RunParts>(module, "RunParts")
+      .def(py::init<const RunState&, const std::string&, const std::string&,
+                    const std::string&, const std::string&,
+                    const std::string&>())
+      .def("take", &RunParts::Take);
+}

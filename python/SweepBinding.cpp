@@ -111,7 +111,6 @@ py::dict Sweep(const Texts& texts, const std::optional<RunState>& start) {
     }
   };
   {
-    const py::gil_scoped_release released;
     Interruption interruption;
     RunSweep(plan, {.Step =
                         [&](const SweepRow& run, const GenerationRow& step) {
@@ -152,11 +151,14 @@ py::dict Sweep(const Texts& texts, const std::optional<RunState>& start) {
 
 // A sweep handed out run by run as Python asks: the sweep goes on in a
 // thread of its own, at most Ahead runs ahead of the one asked for, so
-// memory stays flat however many runs it has.
+// memory stays flat however many runs it has. The thread stops when the
+// interpreter exits, the stream left open or not (see Background).
 class SweepStream {
  public:
   SweepStream(const Texts& texts, const std::optional<RunState>& start)
-      : plan_(PlanOf(texts, start)), maker_([this] { Make(); }) {}
+      : plan_(PlanOf(texts, start)),
+        maker_(
+            [this, work = std::make_shared<const Background>()] { Make(); }) {}
   SweepStream(const SweepStream&) = delete;
   SweepStream& operator=(const SweepStream&) = delete;
   ~SweepStream() { Close(); }
@@ -166,7 +168,6 @@ class SweepStream {
   py::tuple Next() {
     std::optional<Made> made;
     {
-      const py::gil_scoped_release released;
       Interruption interruption;
       std::unique_lock lock(mutex_);
       while (!changed_.wait_for(lock, Interruption::CheckEvery,
@@ -182,6 +183,10 @@ class SweepStream {
     }
     changed_.notify_all();
     if (!made) {
+      // The maker stopped for the interpreter's exit, not at the end.
+      if (Interruption::Exiting()) {
+        throw InterpreterExit();
+      }
       if (error_) {
         std::rethrow_exception(std::exchange(error_, nullptr));
       }
@@ -210,6 +215,7 @@ class SweepStream {
     if (maker_.joinable()) {
       maker_.join();
     }
+    const std::lock_guard lock(mutex_);
     made_.clear();
   }
 
@@ -225,7 +231,7 @@ class SweepStream {
     try {
       std::vector<GenerationRow> steps;
       const auto going = [&] {
-        if (stopped_) {
+        if (stopped_ || Interruption::Exiting()) {
           throw Stopped{};
         }
       };
@@ -241,9 +247,12 @@ class SweepStream {
                 .Row =
                     [&](const SweepRow& row) {
                       std::unique_lock lock(mutex_);
-                      changed_.wait(lock, [&] {
-                        return stopped_ || made_.size() < Ahead;
-                      });
+                      // Timed, to see the interpreter exit.
+                      while (!changed_.wait_for(
+                          lock, Interruption::CheckEvery,
+                          [&] { return stopped_ || made_.size() < Ahead; })) {
+                        going();
+                      }
                       going();
                       made_.push_back({row, std::exchange(steps, {})});
                       lock.unlock();

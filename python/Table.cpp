@@ -28,60 +28,88 @@ std::vector<std::string> Table::Names() const {
   return names;
 }
 
+void Table::AddWholes(std::vector<const char*> names,
+                      std::vector<Wholes> columns) {
+  rows_ = columns.empty() ? 0 : columns.front()->size();
+  parts_.push_back(
+      std::make_shared<WholesPart>(std::move(names), std::move(columns)));
+}
+
 py::dict Table::Arrays() const {
-  const auto size = static_cast<py::ssize_t>(rows_);
   py::dict arrays;
   for (const auto& part : parts_) {
     for (std::size_t column = 0; column < part->Columns(); ++column) {
-      py::array array;
-      switch (part->Kind(column)) {
-        case Cell::Kind::Whole: {
-          py::array_t<std::int64_t> wholes(size);
-          const bool whole = part->Wholes(column, wholes.mutable_data());
-          array = std::move(wholes);
-          if (!whole) {
-            py::array_t<double> numbers(size);
-            part->Numbers(column, numbers.mutable_data());
-            array = std::move(numbers);
-          }
-          break;
-        }
-        case Cell::Kind::Decimal: {
-          py::array_t<double> numbers(size);
-          part->Numbers(column, numbers.mutable_data());
-          array = std::move(numbers);
-          break;
-        }
-        case Cell::Kind::Word: {
-          std::vector<const char*> cells(rows_);
-          part->Words(column, cells.data());
-          // The words are a handful of names: one str object each.
-          std::map<const char*, py::str> words;
-          py::array objects(py::dtype("O"), std::vector<py::ssize_t>{size});
-          auto* out = static_cast<PyObject**>(objects.mutable_data());
-          bool any = rows_ == 0;
-          const py::float_ missing(std::numeric_limits<double>::quiet_NaN());
-          for (std::size_t i = 0; i < rows_; ++i) {
-            py::object value = missing;
-            if (cells[i] != nullptr) {
-              auto found = words.find(cells[i]);
-              if (found == words.end()) {
-                found = words.emplace(cells[i], py::str(cells[i])).first;
-              }
-              value = found->second;
-              any = true;
-            }
-            Py_XDECREF(out[i]);
-            out[i] = value.release().ptr();
-          }
-          array = any ? std::move(objects) : NaNs(rows_);
-          break;
-        }
-      }
-      arrays[py::str(part->Name(column))] = std::move(array);
+      arrays[py::str(part->Name(column))] = part->Array(column, rows_);
     }
   }
   return arrays;
+}
+
+py::array Table::CellsPart::Array(std::size_t column, std::size_t rows) const {
+  const auto size = static_cast<py::ssize_t>(rows);
+  switch (Kind(column)) {
+    case Cell::Kind::Whole: {
+      py::array_t<std::int64_t> wholes(size);
+      if (Wholes(column, wholes.mutable_data())) {
+        return wholes;
+      }
+      py::array_t<double> numbers(size);
+      Numbers(column, numbers.mutable_data());
+      return numbers;
+    }
+    case Cell::Kind::Decimal: {
+      py::array_t<double> numbers(size);
+      Numbers(column, numbers.mutable_data());
+      return numbers;
+    }
+    case Cell::Kind::Word:
+      break;
+  }
+  std::vector<const char*> cells(rows);
+  Words(column, cells.data());
+  // The words are a handful of names: one str object each.
+  std::map<const char*, py::str> words;
+  py::array objects(py::dtype("O"), std::vector<py::ssize_t>{size});
+  auto* out = static_cast<PyObject**>(objects.mutable_data());
+  bool any = rows == 0;
+  const py::float_ missing(std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t i = 0; i < rows; ++i) {
+    py::object value = missing;
+    if (cells[i] != nullptr) {
+      auto found = words.find(cells[i]);
+      if (found == words.end()) {
+        found = words.emplace(cells[i], py::str(cells[i])).first;
+      }
+      value = found->second;
+      any = true;
+    }
+    Py_XDECREF(out[i]);
+    out[i] = value.release().ptr();
+  }
+  return any ? std::move(objects) : NaNs(rows);
+}
+
+py::array Table::WholesPart::Array(std::size_t column,
+                                   std::size_t /*rows*/) const {
+  auto* owned = new Wholes(Of[column]);
+  const py::capsule owner(
+      owned, [](void* held) { delete static_cast<Wholes*>(held); });
+  py::array_t<std::int64_t> array(static_cast<py::ssize_t>((*owned)->size()),
+                                  (*owned)->data(), owner);
+  // The table's CSV is of these values: they stay as they were made.
+  array.attr("flags").attr("writeable") = false;
+  return array;
+}
+
+std::string Table::WholesPart::Line(std::size_t row) const {
+  std::string line;
+  for (std::size_t column = 0; column < Of.size(); ++column) {
+    if (column > 0) {
+      line += ',';
+    }
+    line += Text(WholeCell((*Of[column])[row]));
+  }
+  return line;
 }
 
 std::string Table::Csv() const {

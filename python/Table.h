@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
@@ -14,10 +15,14 @@
 
 // A table as the lab writes it: columns in order, each from one of the
 // table's parts, a part being the columns of one kind of row over rows it
-// shares. Its CSV is the lab's, line for line (CsvLine); its arrays are
-// the cells' values, without text in between.
+// shares, or columns of whole numbers held as the arrays Python is handed.
+// Its CSV is the lab's, line for line (CsvLine, Text); its arrays are the
+// cells' values, without text in between.
 class Table {
  public:
+  // A column of whole numbers, one a row.
+  using Wholes = std::shared_ptr<const std::vector<std::int64_t>>;
+
   // Adds `columns` over `rows`: row i of the table is rows[at[i]], or
   // rows[i] without `at`. Every part has the table's number of rows.
   template <typename Row, typename Columns>
@@ -28,6 +33,11 @@ class Table {
         std::vector<CsvColumn<Row>>(std::begin(columns), std::end(columns)),
         std::move(rows), std::move(at)));
   }
+
+  // Adds columns of whole numbers by name, every one of the table's
+  // number of rows: the table's one copy of them, which Python is handed
+  // as read-only arrays.
+  void AddWholes(std::vector<const char*> names, std::vector<Wholes> columns);
 
   std::size_t Rows() const { return rows_; }
   std::vector<std::string> Names() const;
@@ -46,6 +56,15 @@ class Table {
     virtual ~Part() = default;
     virtual std::size_t Columns() const = 0;
     virtual const char* Name(std::size_t column) const = 0;
+    // The column of `rows` rows as a numpy array (see Arrays).
+    virtual pybind11::array Array(std::size_t column,
+                                  std::size_t rows) const = 0;
+    virtual std::string Line(std::size_t row) const = 0;
+  };
+
+  // A part whose columns give cells, made into arrays by their kinds.
+  struct CellsPart : Part {
+    pybind11::array Array(std::size_t column, std::size_t rows) const final;
     // The column's kind, from a row that has no values.
     virtual Cell::Kind Kind(std::size_t column) const = 0;
     // A column of whole numbers into `out`, one a row; whether none is
@@ -55,11 +74,10 @@ class Table {
     virtual void Numbers(std::size_t column, double* out) const = 0;
     // A column of words into `out`, nullptr where empty.
     virtual void Words(std::size_t column, const char** out) const = 0;
-    virtual std::string Line(std::size_t row) const = 0;
   };
 
   template <typename Row>
-  struct RowsPart : Part {
+  struct RowsPart : CellsPart {
     RowsPart(std::vector<CsvColumn<Row>> columns,
              std::shared_ptr<const std::vector<Row>> rows,
              std::shared_ptr<const std::vector<std::uint32_t>> at)
@@ -119,6 +137,21 @@ class Table {
     std::vector<CsvColumn<Row>> Of;
     std::shared_ptr<const std::vector<Row>> Rows;
     std::shared_ptr<const std::vector<std::uint32_t>> At;
+  };
+
+  struct WholesPart : Part {
+    WholesPart(std::vector<const char*> names, std::vector<Wholes> columns)
+        : Names(std::move(names)), Of(std::move(columns)) {}
+
+    std::size_t Columns() const override { return Of.size(); }
+    const char* Name(std::size_t column) const override {
+      return Names[column];
+    }
+    pybind11::array Array(std::size_t column, std::size_t rows) const override;
+    std::string Line(std::size_t row) const override;
+
+    std::vector<const char*> Names;
+    std::vector<Wholes> Of;
   };
 
   std::vector<std::shared_ptr<const Part>> parts_;

@@ -1,22 +1,32 @@
 #include "Replay.h"
 
-#include "RowMeasures.h"
+Replay::Replay(const RunPlan& plan, MeasureSet measures)
+    : run_(StartRun(plan)), measures_(measures), left_(plan.Generations) {}
+
+GenerationRow Replay::Next(bool measured) {
+  GenerationRow row;
+  if (!started_) {
+    started_ = true;
+    measures_.Start();
+    row = StartRow(run_);
+  } else {
+    --left_;
+    row = Advance(run_);
+    measures_.Advanced(run_.TheLand);
+  }
+  if (measured) {
+    measures_.Fill(run_.TheLand, row);
+  }
+  return row;
+}
 
 void ReplayRun(
     const RunPlan& plan,
     const std::function<void(const RunState&, const GenerationRow&)>& each,
     MeasureSet measures) {
-  RunState run = StartRun(plan);
-  RowMeasures measured(measures);
-  measured.Start();
-  GenerationRow row = StartRow(run);
-  measured.Fill(run.TheLand, row);
-  each(run, row);
-  // Counted so that no counter can overflow, whatever plan.Generations is.
-  for (std::int64_t done = 0; done < plan.Generations; ++done) {
-    row = Advance(run);
-    measured.Advanced(run.TheLand);
-    measured.Fill(run.TheLand, row);
-    each(run, row);
+  Replay replay(plan, measures);
+  while (replay.Going()) {
+    const GenerationRow row = replay.Next();
+    each(replay.State(), row);
   }
 }

@@ -179,7 +179,7 @@ class Land:
         its generation, random source and birth chance: a run goes on from it
         exactly. ``OSError`` if the file cannot be read, ``ValueError`` if it
         is not a land."""
-        return cls._of(_tolvane.load(os.fsdecode(os.fspath(path))))
+        return cls._of(_tolvane.load(os.fsencode(path)))
 
     @classmethod
     def from_array(cls, cells, generation=0, slider=0):
@@ -212,8 +212,7 @@ class Land:
         """Save the land as the lab does, in the format the ending names
         (``.rle`` or ``.txt``), whole or not at all: the same bytes as
         ``tolvane-lab run --save-land``."""
-        path = os.fsdecode(os.fspath(path))
-        write_whole(path, _tolvane.land_bytes(self._state, path))
+        write_whole(path, _tolvane.land_bytes(self._state, os.fsencode(path)))
 
     def click(self, x, y):
         """Click cell (x, y), each 0..99, as in the window: empty, then group
@@ -267,10 +266,11 @@ class Land:
 
 
 class Run:
-    """A run made by ``tolvane.run``.
+    """A run made by ``tolvane.run``, or a part of a streamed one.
 
     ``rows``: its rows, a ``Table`` with the lab's ``run`` CSV columns, one
-    row a generation from the first. ``lands``: with ``lands_every``, the
+    row a generation from the first (with ``every``, every that many
+    generations), its arrays read-only. ``lands``: with ``lands_every``, the
     lands every that many generations from the first, a (k, 100, 100)
     ``uint8`` array indexed ``[k, x, y]``; else None. ``land``: the land at
     the end, which can run on.
@@ -287,24 +287,50 @@ class Run:
         return f"<tolvane.Run of {self.rows.row_count} rows, ending at {self.land!r}>"
 
 
-def run(land, slider=None, generations=100, measures=(), lands_every=None):
+# The rows of a part of a streamed run, at most.
+RUN_PART_ROWS = 1 << 16
+
+
+def _run_parts(parts, most):
+    while (part := parts.take(most)) is not None:
+        rows, lands, end = part
+        yield Run(Table(rows), lands, Land._of(end))
+
+
+def run(land, slider=None, generations=100, measures=(), lands_every=None, every=None,
+        stream=False):
     """Run ``land`` on for ``generations`` generations, as
     ``tolvane-lab run --land`` runs a saved land, and return a ``Run``.
 
     ``slider``: the randomness slider, 0..10 (default: the land's).
     ``measures``: names of what the rows measure beside the people:
-    ``"pairs"``, ``"persistence"``, ``"clusters"``. ``lands_every``: keep
-    the land every that many generations. ``land`` itself is left as it
-    was.
+    ``"pairs"``, ``"persistence"``, ``"clusters"``. ``every``: keep the row
+    of every that many generations from the first (the sweep's step rows;
+    the measures are made only for those). ``lands_every``: keep the land
+    every that many generations. ``land`` itself is left as it was.
+
+    The rows are held in memory: 8 bytes a column, 40 bytes a row without
+    measures (88 with all), so 400 MB for 10**7 generations, and a land
+    kept is 10,000 bytes. A run whose rows the machine's memory cannot hold
+    raises ``MemoryError`` before it starts. For long runs keep fewer rows
+    with ``every``, or take them as they come with ``stream=True``: an
+    iterator of ``Run``, each of the next rows (at most
+    ``tolvane.RUN_PART_ROWS`` of them), the lands kept among them, and the
+    land as it stands before the next part's first row (the last part's at
+    the run's end); memory stays flat however long the run. The parts'
+    rows, joined, are the whole run's.
     """
-    rows, lands, end = _tolvane.run(
+    parts = _tolvane.RunParts(
         _land(land, "land"),
         _optional(slider, "slider"),
         _whole(generations, "generations"),
         _measures(measures),
+        _optional(every, "every"),
         _optional(lands_every, "lands_every"),
     )
-    return Run(Table(rows), lands, Land._of(end))
+    if stream:
+        return _run_parts(parts, RUN_PART_ROWS)
+    return next(_run_parts(parts, 2**64 - 1))
 
 
 class Sweep:

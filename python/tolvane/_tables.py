@@ -13,7 +13,9 @@ class Table(dict):
     as objects (``str``, NaN for empty).
 
     ``to_pandas()`` makes a DataFrame of it; ``to_csv(path)`` writes the
-    lab's CSV, byte for byte, of the rows as they were made.
+    lab's CSV, byte for byte, of the rows as they were made. A run's
+    columns are read-only, being the one copy of its rows that the table
+    keeps: ``copy()`` one to change it.
     """
 
     def __init__(self, source):

@@ -189,3 +189,49 @@ def test_a_land_shows_itself_as_the_window_paints_it():
     for x, y in [(0, 0), (5, 7), (99, 99), (42, 17)]:
         for dx, dy in [(0, 0), (9, 9)]:
             assert tuple(pixels[10 * y + dy, 10 * x + dx]) == colours[cells[x, y]], (x, y)
+
+
+@pytest.mark.parametrize("every, generations, measures", [
+    (1, 50, ()),
+    (7, 100, ("pairs", "persistence", "clusters")),
+    (25, 100, ("persistence",)),
+    (1000, 100, ()),
+])
+def test_rows_every_k_generations_are_the_labs_rows_at_those_generations(
+        tmp_path, every, generations, measures):
+    csv = tmp_path / "run.csv"
+    arguments = ["run", "--setup", "random", "--seed", SEED, "--slider", 3,
+                 "--generations", generations, "--csv", csv]
+    if measures:
+        arguments += ["--measures", ",".join(measures)]
+    lab(*arguments)
+    lines = csv.read_bytes().splitlines(keepends=True)
+    made = tolvane.run(random_land(), slider=3, generations=generations,
+                       measures=measures, every=every)
+    assert made.rows._source.csv() == lines[0] + b"".join(lines[1::every])
+    assert made.land.generation == generations
+
+
+@pytest.mark.parametrize("part_rows", [1, 7, 40])
+@pytest.mark.parametrize("every, lands_every", [(None, None), (3, 5), (10, 1)])
+def test_a_streamed_runs_parts_joined_are_the_whole_run(monkeypatch, part_rows, every,
+                                                         lands_every):
+    options = dict(slider=5, generations=121, measures=("persistence", "clusters"),
+                   every=every, lands_every=lands_every)
+    whole = tolvane.run(random_land(), **options)
+    monkeypatch.setattr(tolvane, "RUN_PART_ROWS", part_rows)
+    parts = list(tolvane.run(random_land(), **options, stream=True))
+    assert [part.rows.row_count for part in parts[:-1]] == [part_rows] * (len(parts) - 1)
+    assert 1 <= parts[-1].rows.row_count <= part_rows
+    header = whole.rows._source.csv().splitlines(keepends=True)[0]
+    assert header + b"".join(part.rows._source.csv()[len(header):] for part in parts) == \
+        whole.rows._source.csv()
+    if lands_every is None:
+        assert all(part.lands is None for part in parts)
+    else:
+        assert (numpy.concatenate([part.lands for part in parts]) == whole.lands).all()
+    # Each part ends where the next one's first row is due.
+    for part, following in zip(parts, parts[1:]):
+        assert part.land.generation == following.rows["generation"][0] - 1
+    assert (parts[-1].land.array() == whole.land.array()).all()
+    assert parts[-1].land.generation == whole.land.generation == 121

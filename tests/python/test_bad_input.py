@@ -43,6 +43,12 @@ CASES = [
     (lambda: tolvane.run(LAND, lands_every=0), ValueError,
      "--every: '0' is not a whole number in 1..9223372036854775807"),
     (lambda: tolvane.run("land"), TypeError, "land: expected a tolvane.Land, got str"),
+    (lambda: tolvane.run(LAND, every=0), ValueError,
+     "--every: '0' is not a whole number in 1..9223372036854775807"),
+    (lambda: tolvane.run(LAND, every=2.5), TypeError, "every: expected an int, got float"),
+    (lambda: tolvane.run(LAND, generations=2**62), MemoryError, None),
+    (lambda: tolvane.run(LAND, generations=2**62, every=2**20, lands_every=2**30),
+     MemoryError, None),
     (lambda: tolvane.sweep(range(0, 12), seeds=[1]), ValueError,
      "--slider: '11' is not a whole number in 0..10"),
     (lambda: tolvane.sweep([3, 3], seeds=[1]), ValueError, "--slider: 3 is given twice"),
@@ -121,3 +127,4 @@ def test_a_land_file_that_cannot_be_read_is_an_os_error(tmp_path):
     (tmp_path / "folder.txt").mkdir()
     with pytest.raises(IsADirectoryError):
         tolvane.Land.load(tmp_path / "folder.txt")
+

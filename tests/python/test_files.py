@@ -3,15 +3,15 @@
 import os
 import subprocess
 import sys
+import tempfile
 import threading
 
 import pytest
 import tolvane
+from conftest import LAB
 
 LAND = tolvane.Land.setup("random", seed=21)
 ROWS = tolvane.run(LAND, generations=300).rows
-
-
 
 @pytest.mark.parametrize("ending", [".csv", ".rle"])
 def test_a_full_disk_raises_and_keeps_the_old_file(tmp_path, ending):
@@ -74,6 +74,113 @@ def test_a_new_file_has_the_umasks_mode_and_an_old_one_keeps_its_own(tmp_path):
     assert old.read_bytes() == ROWS._source.csv()
 
 
-def test_a_folder_that_is_not_there_raises(tmp_path):
-    with pytest.raises(FileNotFoundError):
-        LAND.save(tmp_path / "none" / "land.rle")
+# Paths that name the descriptor a child writes to: each is written
+# directly, where the descriptor stands, never replaced.
+DESCRIPTORS = {
+    "/dev/stdout": ("'/dev/stdout'", 1),
+    "/dev/stderr": ("'/dev/stderr'", 2),
+    "/dev/fd/N": ("f'/dev/fd/{out}'", None),
+    "/proc/self/fd/N": ("f'/proc/self/fd/{out}'", None),
+    "a link to /dev/stdout": ("sys.argv[1]", 1),
+}
+
+
+@pytest.mark.parametrize("name", DESCRIPTORS)
+@pytest.mark.parametrize("into", ["a file appended to", "a pipe"])
+def test_a_path_naming_a_descriptor_is_written_where_it_stands(tmp_path, name, into):
+    path, number = DESCRIPTORS[name]
+    link = tmp_path / "out.csv"
+    link.symlink_to("/dev/stdout")
+    code = (
+        "import os, sys, tolvane\n"
+        f"out = {number or 'os.dup(1)'}\n"
+        "rows = tolvane.run(tolvane.Land.setup('random', seed=21), generations=300).rows\n"
+        "stream = sys.stderr if out == 2 else sys.stdout\n"
+        # A descriptor of its own is the program's to flush before.
+        "print('printed', file=stream, flush=out > 2)\n"
+        f"rows.to_csv({path})\n"
+        "print('after', file=stream)\n"
+    )
+    file = tmp_path / "all.txt"
+    file.write_bytes(b"before\n")
+    with open(file, "ab") as appended:
+        target = appended if into == "a file appended to" else subprocess.PIPE
+        streams = {"stderr": target} if number == 2 else {"stdout": target}
+        done = subprocess.run([sys.executable, "-c", code, str(link)], env=os.environ,
+                              **streams, check=False)
+    assert done.returncode == 0
+    written = (file.read_bytes() if into == "a file appended to"
+               else b"before\n" + (done.stderr if number == 2 else done.stdout))
+    assert written == b"before\nprinted\n" + ROWS._source.csv() + b"after\n"
+    assert sorted(os.listdir(tmp_path)) == ["all.txt", "out.csv"]
+
+
+def test_an_error_names_the_path_as_given(tmp_path):
+    given = str(tmp_path / "none" / "land.rle")
+    with pytest.raises(FileNotFoundError) as caught:
+        LAND.save(given)
+    assert caught.value.filename == given
+    with pytest.raises(OSError) as caught:
+        ROWS.to_csv(b"/dev/full")
+    assert (caught.value.errno, caught.value.filename) == (28, b"/dev/full")
+    (tmp_path / "folder.csv").mkdir()
+    with pytest.raises(IsADirectoryError) as caught:
+        ROWS.to_csv(tmp_path / "folder.csv")
+    assert caught.value.filename == str(tmp_path / "folder.csv")
+
+
+@pytest.mark.parametrize("name", [
+    "rows.csv".encode(),
+    "ä".encode() * 100 + b".csv",
+    b"x" * 251 + b".csv",
+    b"\xff-not-utf-8.csv",
+])
+@pytest.mark.parametrize("kind", [bytes, str])
+def test_any_name_the_system_takes_is_written(tmp_path, name, kind):
+    path = os.path.join(os.fsencode(tmp_path), name)
+    ROWS.to_csv(path if kind is bytes else os.fsdecode(path))
+    LAND.save(path[:-4] + b".rle" if kind is bytes else os.fsdecode(path[:-4] + b".rle"))
+    assert open(path, "rb").read() == ROWS._source.csv()
+    assert sorted(os.listdir(os.fsencode(tmp_path))) == sorted([name, name[:-4] + b".rle"])
+    loaded = tolvane.Land.load(path[:-4] + b".rle" if kind is bytes
+                               else os.fsdecode(path[:-4] + b".rle"))
+    assert (loaded.array() == LAND.array()).all()
+    missing = os.path.join(os.fsencode(tmp_path), b"missing", name[:-4] + b".rle")
+    with pytest.raises(FileNotFoundError) as caught:
+        tolvane.Land.load(missing if kind is bytes else os.fsdecode(missing))
+    assert caught.value.filename == os.fsdecode(missing)
+
+
+def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
+    # As another user than root, whom no mode stops, with a file of their own.
+    nobody = 65534
+    folder = tempfile.mkdtemp()
+    try:
+        os.chmod(folder, 0o777)
+        path = os.path.join(folder, "rows.csv")
+        with open(path, "wb") as file:
+            file.write(b"old\n")
+        os.chown(path, nobody, nobody)
+        os.chmod(path, 0o444)
+
+        def as_nobody(*command):
+            return subprocess.run(command, env=os.environ, capture_output=True, text=True,
+                                  user=nobody, group=nobody, extra_groups=[],
+                                  check=False)
+
+        lab = as_nobody(LAB, "run", "--generations", "3", "--csv", path)
+        code = ("import sys, tolvane\n"
+                "try:\n"
+                "    tolvane.run(tolvane.Land(), generations=3).rows.to_csv(sys.argv[1])\n"
+                "except PermissionError as error:\n"
+                "    print(error.strerror, error.filename, sep='\\n')\n")
+        module = as_nobody(sys.executable, "-c", code, path)
+        assert lab.returncode == 2
+        assert module.stdout.splitlines() == ["Permission denied", path], module.stderr
+        assert lab.stderr.endswith(f"'{path}': Permission denied\n")
+        assert open(path, "rb").read() == b"old\n"
+        assert os.listdir(folder) == ["rows.csv"]
+    finally:
+        for name in os.listdir(folder):
+            os.unlink(os.path.join(folder, name))
+        os.rmdir(folder)

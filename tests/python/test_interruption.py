@@ -3,6 +3,8 @@ interpreter goes on as before."""
 
 import _thread
 import os
+import subprocess
+import sys
 import threading
 import time
 
@@ -13,9 +15,11 @@ LAND = tolvane.Land.setup("random", seed=11)
 LONG = 10**12
 
 CALLS = {
-    "a run": lambda: tolvane.run(LAND, generations=LONG),
-    "a run with measures": lambda: tolvane.run(LAND, generations=LONG,
+    "a run": lambda: tolvane.run(LAND, generations=LONG, every=LONG),
+    "a run with measures": lambda: tolvane.run(LAND, generations=LONG, every=10**6,
                                                measures=("clusters",)),
+    "a streamed run": lambda: next(tolvane.run(LAND, generations=LONG, every=10**6,
+                                               stream=True)),
     "a sweep": lambda: tolvane.sweep(range(0, 11), seeds=range(1, 10**6),
                                      generations=LONG, jobs=2),
     "a sweep with steps": lambda: tolvane.sweep([3], seeds=[1, 2], generations=LONG,
@@ -78,3 +82,35 @@ def test_other_threads_go_on_while_it_computes():
     # Holding the GIL, the sweep would leave this loop a turn or two in
     # every switch interval.
     assert turns > 100000
+
+
+# Work left computing in a daemon thread, or a stream left open, as the
+# interpreter exits (as a Jupyter kernel shuts down).
+AT_EXIT = {
+    "a sweep": "tolvane.sweep([5], seeds=range(1, 100), generations=10**9)",
+    "a stream's next()": "next(tolvane.sweep([5], seeds=[1], generations=10**12, "
+                         "stream=True))",
+    "a run": "tolvane.run(tolvane.Land(), generations=10**12, every=10**12)",
+    "a streamed run": "next(tolvane.run(tolvane.Land(), generations=10**12, "
+                      "every=10**6, stream=True))",
+}
+
+
+@pytest.mark.parametrize("name", [*AT_EXIT, "a stream left open"])
+def test_the_interpreter_exits_normally_while_it_computes(name):
+    if name in AT_EXIT:
+        code = ("import threading, time, tolvane\n"
+                f"threading.Thread(target=lambda: {AT_EXIT[name]}, daemon=True).start()\n"
+                "time.sleep(0.3)\n")
+    else:
+        code = ("import tolvane\n"
+                "runs = tolvane.sweep(range(0, 11), seeds=range(1, 100), "
+                "generations=10**6, stream=True)\n"
+                "next(runs)\n")
+    # Ten at once: the fault showed in every exit, but not at the same point.
+    exits = [subprocess.Popen([sys.executable, "-c", code], env=os.environ,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+             for _ in range(10)]
+    for done in exits:
+        out, err = done.communicate(timeout=60)
+        assert (done.returncode, out, err) == (0, b"", b"")
