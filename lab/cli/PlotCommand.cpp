@@ -232,10 +232,12 @@ PlotKind KindOf(const CsvRows& rows, const std::string& header, bool mix) {
 }
 
 int Plot(const PlotOptions& options) {
-  const CsvRows rows("plot", options.Input);
-  const QJsonObject sidecar = ReadSidecar(options.Input + ".json");
+  const CheckedInput input("plot", options.Input);
+  // Before its columns are trusted to say what it is.
+  input.Check();
+  const CsvRows rows("plot", input);
   const std::string header = rows.Header();
-  const QJsonObject runs = sidecar["runs"].toObject();
+  const QJsonObject runs = input.Sidecar()["runs"].toObject();
   const PlotKind kind = KindOf(rows, header, HasMix(runs));
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
