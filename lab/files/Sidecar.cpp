@@ -240,6 +240,8 @@ CheckedInput::~CheckedInput() {
 void CheckedInput::Read(
     const std::function<bool(std::string_view)>& each) const {
   const QJsonObject described = sidecar_["file"].toObject();
+  const std::string before = Stamp();
+  const bool known = before == checked_;
   Digest digest;
   std::array<char, ChunkBytes> chunk{};
   off_t at = 0;
@@ -255,17 +257,39 @@ void CheckedInput::Read(
       break;
     }
     const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
-    digest.Add(bytes);
+    if (!known) {
+      digest.Add(bytes);
+    }
     at += got;
     if (!each(bytes)) {
       return;
     }
   }
-  if (digest.Facts(described.contains("rows")) != described) {
+  const bool same = Stamp() == before;
+  if (known && same) {
+    return;
+  }
+  if (!same || digest.Facts(described.contains("rows")) != described) {
     throw InputError(command_ + ": '" + Echoed(path_) +
                      "' is not the file its sidecar describes (changed or "
                      "cut since it was written)");
   }
+  checked_ = before;
+}
+
+std::string CheckedInput::Stamp() const {
+  struct stat status {};
+  if (fstat(fd_, &status) != 0) {
+    Unreadable(errno);
+  }
+  std::string stamp = std::to_string(status.st_size);
+  for (const timespec& time : {status.st_mtim, status.st_ctim}) {
+    stamp += ' ';
+    stamp += std::to_string(time.tv_sec);
+    stamp += '.';
+    stamp += std::to_string(time.tv_nsec);
+  }
+  return stamp;
 }
 
 void CheckedInput::Check() const {

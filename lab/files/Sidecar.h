@@ -66,15 +66,20 @@ class CheckedInput {
   // false or the file ends. A reading that has seen them all throws
   // InputError "COMMAND: 'PATH' is not the file its sidecar describes ..."
   // where they are not the bytes the sidecar describes, before it returns.
+  // Once a reading has found them so, later readings do not hash them again
+  // while the file's size and times stay as they were.
   void Read(const std::function<bool(std::string_view)>& each) const;
   // Reads it whole, only to check it.
   void Check() const;
 
  private:
   [[noreturn]] void Unreadable(int error) const;
+  // The file's size and times, which any write changes.
+  std::string Stamp() const;
 
   std::string command_;
   std::string path_;
   QJsonObject sidecar_;
   int fd_ = -1;
+  mutable std::string checked_;  // the stamp the bytes were found right at
 };
