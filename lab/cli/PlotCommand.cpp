@@ -313,6 +313,7 @@ CommandAction DeclarePlot(CLI::App& command) {
   command.footer(Wrapped(
       "The chart follows from the file's columns: " + kinds +
       ". Those of a sweep may be its shards' merged by merge. The caption "
-      "comes from the file's sidecar, which is needed beside it."));
+      "comes from the file's sidecar, which is needed beside it and is "
+      "checked against the file as read."));
   return [options] { return Plot(*options); };
 }
