@@ -66,8 +66,8 @@ class CheckedInput {
   // false or the file ends. A reading that has seen them all throws
   // InputError "COMMAND: 'PATH' is not the file its sidecar describes ..."
   // where they are not the bytes the sidecar describes, before it returns.
-  // Once a reading has found them so, later readings do not hash them again
-  // while the file's size and times stay as they were.
+  // Once a reading has found them right, later readings do not hash them
+  // again while the file's size and times stay as they were then.
   void Read(const std::function<bool(std::string_view)>& each) const;
   // Reads it whole, only to check it.
   void Check() const;
