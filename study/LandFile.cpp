@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "LandReading.h"
 #include "PathEnding.h"
@@ -52,7 +53,8 @@ RunState ParseLandFile(const std::string& text, const LandFormat& format,
   return run;
 }
 
-RunState LoadLandFile(const std::string& path, const std::string& option) {
+RunState LoadLandFile(const std::string& path, const std::string& option,
+                      std::string* text) {
   const LandFormat& format = LandFormatOf(path, option);
   std::ifstream file(path, std::ios::binary);
   if (!file) {
@@ -61,11 +63,11 @@ RunState LoadLandFile(const std::string& path, const std::string& option) {
                              "': " + std::strerror(error),
                          path, error);
   }
-  std::string text;
+  std::string bytes;
   std::array<char, 65536> chunk{};
   while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-    text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    if (text.size() > MostFileBytes) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() > MostFileBytes) {
       throw InputError(option + ": '" + Echoed(path) +
                        "' is too large for a land file");
     }
@@ -74,5 +76,9 @@ RunState LoadLandFile(const std::string& path, const std::string& option) {
     throw LandUnreadable(option + ": cannot read '" + Echoed(path) + "'", path,
                          errno);
   }
-  return ParseLandFile(text, format, Echoed(path));
+  RunState run = ParseLandFile(bytes, format, Echoed(path));
+  if (text != nullptr) {
+    *text = std::move(bytes);
+  }
+  return run;
 }

@@ -61,5 +61,8 @@ struct LandUnreadable : InputError {
 };
 
 // Reads and parses the file at `path`, for `option`: LandUnreadable for a
-// file that cannot be opened or read, InputError for the rest.
-RunState LoadLandFile(const std::string& path, const std::string& option);
+// file that cannot be opened or read, InputError for the rest. The file is
+// read once (it may be a FIFO); where `text` is given, it receives the
+// bytes read, for records of the file as it was.
+RunState LoadLandFile(const std::string& path, const std::string& option,
+                      std::string* text = nullptr);

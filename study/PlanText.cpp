@@ -3,7 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "LandFile.h"
 #include "Listed.h"
@@ -61,8 +63,10 @@ RunPlan ParseStart(const StartText& start) {
   if (start.Given) {
     plan.Start = start.Given;
   } else if (!start.Land.empty()) {
-    plan.Start = LoadLandFile(start.Land, "--land");
+    std::string bytes;
+    plan.Start = LoadLandFile(start.Land, "--land", &bytes);
     plan.StartFile = start.Land;
+    plan.StartBytes = std::make_shared<const std::string>(std::move(bytes));
   }
   const std::string name =
       start.Setup.empty() ? start.DefaultSetup : start.Setup;

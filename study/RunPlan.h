@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,9 +66,11 @@ struct RunPlan {
   std::vector<CellClick> Clicks;
   std::int64_t Generations = 0;  // >= 0, after the start
   // A saved land to start from, in place of the set-up, and the file it was
-  // read from (for the records; empty for none).
+  // read from and its bytes as read (for the records; empty for none),
+  // shared by the plan's copies.
   std::optional<RunState> Start;
   std::string StartFile;
+  std::shared_ptr<const std::string> StartBytes;
   bool Reseed = false;  // a replicate of a start other than the random set-up
 };
 

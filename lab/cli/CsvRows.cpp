@@ -1,42 +1,77 @@
 #include "CsvRows.h"
 
-#include <fstream>
+#include <cmath>
+#include <string_view>
 
 #include "Groups.h"
 
+namespace {
+
+CsvFields Split(const std::string& line) {
+  CsvFields fields(1);
+  for (const char c : line) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+}  // namespace
+
 std::string CsvRows::Header() const {
-  std::ifstream file(path_, std::ios::binary);
   std::string line;
-  if (!file || !std::getline(file, line)) {
-    throw InputError(command_ + ": cannot read '" + Echoed(path_) + "'");
+  bool ended = false;
+  input_.Read([&](std::string_view bytes) {
+    const std::size_t end = bytes.find('\n');
+    line.append(bytes.substr(0, end));
+    ended = end != std::string_view::npos;
+    return !ended;
+  });
+  if (line.empty() && !ended) {
+    Fail("is empty");
   }
   return line;
 }
 
 void CsvRows::Read(const std::string& header,
                    const std::function<void(const CsvFields&)>& each) const {
-  std::ifstream file(path_, std::ios::binary);
+  line_ = 0;
+  columns_ = Split(header);
   std::string line;
-  if (!file || !std::getline(file, line)) {
-    throw InputError(command_ + ": cannot read '" + Echoed(path_) + "'");
-  }
-  if (line != header) {
-    Fail("has other columns than such a table has");
-  }
-  while (std::getline(file, line)) {
-    CsvFields fields(1);
-    for (const char c : line) {
-      if (c == ',') {
-        fields.emplace_back();
-      } else {
-        fields.back() += c;
+  const auto take = [&] {
+    ++line_;
+    if (line_ == 1) {
+      if (line != header) {
+        line_ = 0;
+        Fail("has other columns than such a table has");
       }
+    } else if (line.empty()) {
+      Fail("is blank");
+    } else {
+      each(Split(line));
     }
-    each(fields);
+    line.clear();
+  };
+  input_.Read([&](std::string_view bytes) {
+    for (std::size_t end = 0; (end = bytes.find('\n')) != bytes.npos;) {
+      line.append(bytes.substr(0, end));
+      take();
+      bytes.remove_prefix(end + 1);
+    }
+    line.append(bytes);
+    return true;
+  });
+  // A last line without its end, as a cut file has.
+  if (!line.empty()) {
+    take();
   }
-  if (file.bad()) {
-    throw InputError(command_ + ": cannot read '" + Echoed(path_) + "'");
+  if (line_ == 0) {
+    Fail("is empty");
   }
+  line_ = 0;
 }
 
 double CsvRows::Decimal(const CsvFields& fields, std::size_t at) const {
@@ -62,6 +97,11 @@ std::optional<double> CsvRows::MaybeDecimal(const CsvFields& fields,
   if (error != std::errc() || end != text.data() + text.size()) {
     NotNumbers();
   }
+  if (!std::isfinite(value)) {
+    Fail("has '" + Echoed(text) + "' in column " + std::to_string(at + 1) +
+         (at < columns_.size() ? " (" + Echoed(columns_[at]) + ")" : "") +
+         ", where a finite number belongs");
+  }
   return value;
 }
 
@@ -84,9 +124,11 @@ EndedBecause CsvRows::Ending(const CsvFields& fields, std::size_t at) const {
 }
 
 void CsvRows::Fail(const std::string& what) const {
-  throw InputError(command_ + ": '" + Echoed(path_) + "' " + what);
+  const std::string line =
+      line_ > 0 ? "line " + std::to_string(line_) + " " : "";
+  throw InputError(command_ + ": '" + Echoed(Path()) + "' " + line + what);
 }
 
 void CsvRows::NotNumbers() const {
-  Fail("has a row that is cut or not numbers where numbers belong");
+  Fail("is cut or not numbers where numbers belong");
 }

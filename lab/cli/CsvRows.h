@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,28 +10,30 @@
 
 #include "Endings.h"
 #include "InputError.h"
+#include "Sidecar.h"
 
-// A CSV file that the lab wrote, read back: its header, then its rows as
-// fields. Messages name the command that reads it ("merge: ...") and the
-// file.
+// A CSV file that the lab wrote, read back beside its sidecar (and checked
+// against it): its header, then its rows as fields. Messages name the
+// command that reads it ("merge: ..."), the file and, for a row, its line
+// (counting the header as line 1).
 using CsvFields = std::vector<std::string>;
 
 class CsvRows {
  public:
-  CsvRows(std::string command, std::string path)
-      : command_(std::move(command)), path_(std::move(path)) {}
+  CsvRows(std::string command, const CheckedInput& input)
+      : command_(std::move(command)), input_(input) {}
 
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return input_.Path(); }
 
   // The first line; InputError when there is none.
   std::string Header() const;
   // Calls `each` with the fields of every row below the header, which must
-  // be `header` (InputError otherwise).
+  // be `header` (InputError otherwise, and for a blank line).
   void Read(const std::string& header,
             const std::function<void(const CsvFields&)>& each) const;
 
-  // A field read as a whole number, or as a decimal (empty is none); an
-  // InputError for anything else.
+  // A field read as a whole number, or as a finite decimal (empty is none);
+  // an InputError for anything else.
   template <typename Number>
   Number Whole(const CsvFields& fields, std::size_t at) const {
     Number value{};
@@ -50,12 +53,17 @@ class CsvRows {
   int Group(const CsvFields& fields, std::size_t at) const;
   EndedBecause Ending(const CsvFields& fields, std::size_t at) const;
 
-  // "merge: 'FILE' " followed by `what`.
+  // "merge: 'FILE' " followed by `what`, with "line N " before it while a
+  // row is read.
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
   [[noreturn]] void NotNumbers() const;
 
   std::string command_;
-  std::string path_;
+  const CheckedInput& input_;
+  // The row being read, for messages: its line (0 outside Read) and the
+  // header's names of its columns.
+  mutable std::int64_t line_ = 0;
+  mutable CsvFields columns_;
 };

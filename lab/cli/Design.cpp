@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 #include <algorithm>
+#include <limits>
 
+#include "Numbers.h"
 #include "RunPlan.h"
 
 namespace {
@@ -48,11 +50,12 @@ SweepPlan DesignOf(const QJsonObject& runs) {
   const std::string seeds = runs["seeds"].toString().toStdString();
   const std::size_t dots = seeds.find("..");
   plan.Start.Setup = seeds.empty() ? SetupKind::Empty : SetupKind::Random;
-  const CsvRows sidecar("merge", "its sidecar");
   if (dots != std::string::npos) {
-    const CsvFields span = {seeds.substr(0, dots), seeds.substr(dots + 2)};
-    plan.FirstSeed = sidecar.Whole<std::uint32_t>(span, 0);
-    plan.LastSeed = sidecar.Whole<std::uint32_t>(span, 1);
+    constexpr std::int64_t MostSeed = std::numeric_limits<std::uint32_t>::max();
+    plan.FirstSeed = static_cast<std::uint32_t>(
+        ParseWhole(seeds.substr(0, dots), "the sidecar's seeds", 0, MostSeed));
+    plan.LastSeed = static_cast<std::uint32_t>(
+        ParseWhole(seeds.substr(dots + 2), "the sidecar's seeds", 0, MostSeed));
   } else if (!seeds.empty()) {
     // Only their number matters here.
     plan.SeedList.resize(

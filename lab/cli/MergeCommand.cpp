@@ -1,9 +1,11 @@
+#include <sys/stat.h>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "Command.h"
 #include "CsvOutputs.h"
@@ -21,7 +23,7 @@ struct MergeOptions {
 };
 
 struct Part {
-  std::string Path;
+  std::unique_ptr<CheckedInput> Input;
   std::int64_t Index = 0;
   QJsonObject Runs;  // its sidecar's, the shard included
 };
@@ -37,8 +39,19 @@ int Merge(const MergeOptions& options) {
   std::int64_t parts = 0;
   std::vector<Part> found;
   std::set<std::int64_t> seen;
+  // A FIFO given twice would wait for a second writer, for ever.
+  std::set<std::string> fifos;
   for (const std::string& path : options.Parts) {
-    const QJsonObject sidecar = ReadSidecar(path + ".json");
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode) &&
+        !fifos.insert(OutputIdentity(path)).second) {
+      throw InputError("merge: '" + Echoed(path) +
+                       "' is given twice, and a FIFO can be read only once");
+    }
+  }
+  for (const std::string& path : options.Parts) {
+    auto input = std::make_unique<CheckedInput>("merge", path);
+    const QJsonObject sidecar = input->Sidecar();
     QJsonObject runs = sidecar["runs"].toObject();
     const QJsonObject partRuns = runs;
     const QJsonObject shard = runs["shard"].toObject();
@@ -59,17 +72,7 @@ int Merge(const MergeOptions& options) {
       throw InputError("merge: '" + Echoed(path) + "' is the " + Echoed(kind) +
                        " output, which merge does not join");
     }
-    const QJsonObject file = sidecar["file"].toObject();
-    if (file.isEmpty()) {
-      throw InputError("merge: '" + Echoed(path) +
-                       "' has no sidecar facts to check it by");
-    }
-    if (FileFacts(path, true) != file) {
-      throw InputError(
-          "merge: '" + Echoed(path) +
-          "' is not the file its sidecar describes (changed or cut "
-          "since it was written)");
-    }
+    input->Check();
     if (found.empty()) {
       first = sidecar;
       sweep = runs;
@@ -88,7 +91,7 @@ int Merge(const MergeOptions& options) {
       throw InputError("merge: shard " + std::to_string(index) + "/" +
                        std::to_string(parts) + " is given twice");
     }
-    found.push_back({path, index, partRuns});
+    found.push_back({std::move(input), index, partRuns});
   }
   for (std::int64_t index = 0; index < parts; ++index) {
     if (seen.count(index) == 0) {
@@ -100,7 +103,7 @@ int Merge(const MergeOptions& options) {
             [](const Part& a, const Part& b) { return a.Index < b.Index; });
   QJsonArray joined;
   for (const Part& part : found) {
-    joined.append(QString::fromLocal8Bit(part.Path.c_str()));
+    joined.append(QString::fromLocal8Bit(part.Input->Path().c_str()));
   }
   QJsonObject runs = sweep;
   runs["merged_from"] = joined;
@@ -108,14 +111,14 @@ int Merge(const MergeOptions& options) {
   const OutputSet::Id outId = outputs.Declare(
       "--out", options.Out, first["output"].toString().toStdString());
   for (const Part& part : found) {
-    outputs.Reserve("shard " + std::to_string(part.Index), part.Path);
+    outputs.Reserve("shard " + std::to_string(part.Index), part.Input->Path());
   }
   const std::string kind = first["output"].toString().toStdString();
   outputs.Open(runs);
   if (IsTable(kind)) {
     std::vector<TablePart> tables;
     for (const Part& part : found) {
-      tables.push_back({part.Path, part.Runs});
+      tables.push_back({part.Input.get(), part.Runs});
     }
     MergeTable(kind, tables, outputs[outId]);
     return 0;
@@ -126,27 +129,31 @@ int Merge(const MergeOptions& options) {
   Output& out = outputs[outId];
   std::string header;
   for (const Part& part : found) {
-    std::ifstream file(part.Path, std::ios::binary);
+    const std::string& path = part.Input->Path();
     std::string line;
-    if (!file || !std::getline(file, line)) {
-      throw InputError("merge: cannot read '" + Echoed(part.Path) + "'");
-    }
-    if (header.empty()) {
-      header = line;
-      out.Write(header + "\n");
-    } else if (line != header) {
-      throw InputError("merge: '" + Echoed(part.Path) +
-                       "' has other columns than the first part");
-    }
-    std::string chunk(1 << 16, '\0');
-    while (
-        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
-        file.gcount() > 0) {
-      out.Write(std::string_view(chunk.data(),
-                                 static_cast<std::size_t>(file.gcount())));
-    }
-    if (file.bad()) {
-      throw InputError("merge: cannot read '" + Echoed(part.Path) + "'");
+    bool headed = false;
+    part.Input->Read([&](std::string_view bytes) {
+      if (!headed) {
+        const std::size_t end = bytes.find('\n');
+        line.append(bytes.substr(0, end));
+        if (end == std::string_view::npos) {
+          return true;
+        }
+        headed = true;
+        bytes.remove_prefix(end + 1);
+        if (header.empty()) {
+          header = line;
+          out.Write(header + "\n");
+        } else if (line != header) {
+          throw InputError("merge: '" + Echoed(path) +
+                           "' has other columns than the first part");
+        }
+      }
+      out.Write(bytes);
+      return true;
+    });
+    if (!headed) {
+      throw InputError("merge: '" + Echoed(path) + "' has no header line");
     }
   }
   out.Commit();

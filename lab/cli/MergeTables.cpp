@@ -30,7 +30,7 @@ void MergeSummary(const std::vector<TablePart>& parts, bool mix, Output& out) {
   EndingTally endings;
   const std::size_t at = DesignFields(mix);
   for (const TablePart& part : parts) {
-    const CsvRows rows("merge", part.Path);
+    const CsvRows rows("merge", *part.Input);
     rows.Read(
         CsvHeader(Chosen(SummaryColumns, mix)), [&](const CsvFields& fields) {
           endings.Add(PointField(rows, fields, mix), rows.Ending(fields, at),
@@ -49,7 +49,7 @@ void MergeSurvival(const std::vector<TablePart>& parts, bool mix, Output& out) {
         survivals.AddRuns(point, runs);
       }
     }
-    const CsvRows rows("merge", part.Path);
+    const CsvRows rows("merge", *part.Input);
     rows.Read(CsvHeader(Chosen(SurvivalColumns, mix)),
               [&](const CsvFields& fields) {
                 survivals.AddDeaths(PointField(rows, fields, mix),
@@ -66,7 +66,7 @@ void MergeStats(const std::vector<TablePart>& parts, bool mix, Output& out) {
   WriteStatsHeader(out, false, mix);
   const std::size_t at = DesignFields(mix);
   for (const TablePart& part : parts) {
-    const CsvRows rows("merge", part.Path);
+    const CsvRows rows("merge", *part.Input);
     rows.Read(CsvHeader(Chosen(PeopleCountColumns, mix)),
               [&](const CsvFields& fields) {
                 const PeopleCountRow count{

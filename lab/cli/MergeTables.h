@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Output.h"
+#include "Sidecar.h"
 
 // Joins the tables that parts of a sweep wrote (--summary, --survival and
 // --stats) into the table of the whole sweep, as one machine writes it:
@@ -13,7 +14,7 @@
 // sidecar (which say how many of its runs each design point has).
 
 struct TablePart {
-  std::string Path;
+  const CheckedInput* Input;
   QJsonObject Runs;
 };
 

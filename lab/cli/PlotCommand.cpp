@@ -235,10 +235,12 @@ PlotKind KindOf(const CsvRows& rows, const std::string& header, bool mix) {
 }
 
 int Plot(const PlotOptions& options) {
-  const CsvRows rows("plot", options.Input);
-  const QJsonObject sidecar = ReadSidecar(options.Input + ".json");
+  const CheckedInput input("plot", options.Input);
+  // Before its columns are trusted to say what it is.
+  input.Check();
+  const CsvRows rows("plot", input);
   const std::string header = rows.Header();
-  const QJsonObject runs = sidecar["runs"].toObject();
+  const QJsonObject runs = input.Sidecar()["runs"].toObject();
   const PlotKind kind = KindOf(rows, header, HasMix(runs));
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
@@ -314,6 +316,7 @@ CommandAction DeclarePlot(CLI::App& command) {
   command.footer(Wrapped(
       "The chart follows from the file's columns: " + kinds +
       ". Those of a sweep may be its shards' merged by merge. The caption "
-      "comes from the file's sidecar, which is needed beside it."));
+      "comes from the file's sidecar, which is needed beside it and is "
+      "checked against the file as read."));
   return [options] { return Plot(*options); };
 }

@@ -69,7 +69,9 @@ QJsonObject StartFacts(const RunPlan& plan) {
   if (plan.Start) {
     // The land as it was read, so that a run can be traced to its start
     // even after the file has changed.
-    start["land_file"] = FileFacts(plan.StartFile, false);
+    if (plan.StartBytes) {
+      start["land_file"] = FactsOf(*plan.StartBytes);
+    }
     const RunState& saved = *plan.Start;
     start["land_facts"] =
         QJsonObject{{"generation", static_cast<double>(saved.Generation)},

@@ -1,12 +1,21 @@
 #include "Sidecar.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "CsvOutputs.h"
@@ -15,6 +24,69 @@
 namespace {
 
 std::vector<std::string> commandLine;
+
+// A sidecar's `file` facts of bytes given a piece at a time.
+class Digest {
+ public:
+  void Add(std::string_view bytes) {
+    hash_.addData(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    bytes_ += static_cast<qint64>(bytes.size());
+    lines_ += std::count(bytes.begin(), bytes.end(), '\n');
+  }
+  // With `rows`, the lines below the header.
+  QJsonObject Facts(bool rows) const {
+    QJsonObject facts;
+    facts["bytes"] = static_cast<double>(bytes_);
+    facts["sha256"] = QString::fromLatin1(hash_.result().toHex());
+    if (rows) {
+      facts["rows"] = static_cast<double>(std::max<qint64>(lines_ - 1, 0));
+    }
+    return facts;
+  }
+
+ private:
+  QCryptographicHash hash_{QCryptographicHash::Sha256};
+  qint64 bytes_ = 0;
+  qint64 lines_ = 0;
+};
+
+constexpr std::size_t ChunkBytes = std::size_t{1} << 16;
+
+// A file of our own that no name leads to, in the temporary folder: it is
+// gone once closed, however the program ends. -1 where none can be made.
+int UnnamedTemporary() {
+  const char* given = std::getenv("TMPDIR");
+  const std::string folder =
+      given != nullptr && *given != '\0' ? given : "/tmp";
+  const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) {
+    return fd;
+  }
+  // A file system without unnamed files: a named one, unlinked at once.
+  std::string pattern = folder + "/.tolvane-lab-input.XXXXXX";
+  const int named = mkostemp(pattern.data(), O_CLOEXEC);
+  if (named >= 0) {
+    unlink(pattern.c_str());
+  }
+  return named;
+}
+
+// Writes all of `bytes` to `fd`; false with errno set where it cannot.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      errno = written == 0 ? ENOSPC : errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
 
 std::string SidecarText(const std::string& option, const QJsonObject& runs,
                         const QJsonObject& facts, const QJsonObject& file) {
@@ -49,28 +121,23 @@ QJsonObject FileFacts(const std::string& path, bool csv) {
   if (!file) {
     throw InputError("cannot read '" + Echoed(path) + "'");
   }
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  qint64 bytes = 0;
-  qint64 lines = 0;
-  std::string chunk(1 << 16, '\0');
+  Digest digest;
+  std::string chunk(ChunkBytes, '\0');
   while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
          file.gcount() > 0) {
-    const auto size = static_cast<std::size_t>(file.gcount());
-    hash.addData(QByteArrayView(chunk.data(), static_cast<qsizetype>(size)));
-    bytes += static_cast<qint64>(size);
-    lines += std::count(
-        chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(size), '\n');
+    digest.Add(std::string_view(chunk.data(),
+                                static_cast<std::size_t>(file.gcount())));
   }
   if (file.bad()) {
     throw InputError("cannot read '" + Echoed(path) + "'");
   }
-  QJsonObject facts;
-  facts["bytes"] = static_cast<double>(bytes);
-  facts["sha256"] = QString::fromLatin1(hash.result().toHex());
-  if (csv) {
-    facts["rows"] = static_cast<double>(std::max<qint64>(lines - 1, 0));
-  }
-  return facts;
+  return digest.Facts(csv);
+}
+
+QJsonObject FactsOf(std::string_view bytes) {
+  Digest digest;
+  digest.Add(bytes);
+  return digest.Facts(false);
 }
 
 Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
@@ -114,4 +181,122 @@ QJsonObject ReadSidecar(const std::string& path) {
                      error.errorString().toStdString());
   }
   return document.object();
+}
+
+CheckedInput::CheckedInput(std::string command, std::string path)
+    : command_(std::move(command)), path_(std::move(path)) {
+  sidecar_ = ReadSidecar(SidecarPath(path_));
+  if (sidecar_["file"].toObject().isEmpty()) {
+    throw InputError(command_ + ": '" + Echoed(path_) +
+                     "' has no sidecar facts to check it by");
+  }
+  const int opened = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (opened < 0) {
+    Unreadable(errno);
+  }
+  struct stat status {};
+  if (fstat(opened, &status) == 0 && S_ISREG(status.st_mode)) {
+    fd_ = opened;
+    return;
+  }
+  // Read once, as it comes: a FIFO's writer is gone once it has written.
+  fd_ = UnnamedTemporary();
+  if (fd_ < 0) {
+    const int error = errno;
+    close(opened);
+    throw InputError(command_ + ": cannot keep what '" + Echoed(path_) +
+                     "' holds in a temporary file: " + std::strerror(error));
+  }
+  std::array<char, ChunkBytes> chunk{};
+  ssize_t got = 0;
+  while ((got = read(opened, chunk.data(), chunk.size())) != 0) {
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      const int error = errno;
+      close(opened);
+      close(fd_);
+      Unreadable(error);
+    }
+    if (!WriteAll(fd_, std::string_view(chunk.data(),
+                                        static_cast<std::size_t>(got)))) {
+      const int error = errno;
+      close(opened);
+      close(fd_);
+      throw InputError(command_ + ": cannot keep what '" + Echoed(path_) +
+                       "' holds in a temporary file: " + std::strerror(error));
+    }
+  }
+  close(opened);
+}
+
+CheckedInput::~CheckedInput() {
+  if (fd_ >= 0) {
+    close(fd_);
+  }
+}
+
+void CheckedInput::Read(
+    const std::function<bool(std::string_view)>& each) const {
+  const QJsonObject described = sidecar_["file"].toObject();
+  const std::string before = Stamp();
+  const bool known = before == checked_;
+  Digest digest;
+  std::array<char, ChunkBytes> chunk{};
+  off_t at = 0;
+  while (true) {
+    const ssize_t got = pread(fd_, chunk.data(), chunk.size(), at);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      Unreadable(errno);
+    }
+    if (got == 0) {
+      break;
+    }
+    const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
+    if (!known) {
+      digest.Add(bytes);
+    }
+    at += got;
+    if (!each(bytes)) {
+      return;
+    }
+  }
+  const bool same = Stamp() == before;
+  if (known && same) {
+    return;
+  }
+  if (!same || digest.Facts(described.contains("rows")) != described) {
+    throw InputError(command_ + ": '" + Echoed(path_) +
+                     "' is not the file its sidecar describes (changed or "
+                     "cut since it was written)");
+  }
+  checked_ = before;
+}
+
+std::string CheckedInput::Stamp() const {
+  struct stat status {};
+  if (fstat(fd_, &status) != 0) {
+    Unreadable(errno);
+  }
+  std::string stamp = std::to_string(status.st_size);
+  for (const timespec& time : {status.st_mtim, status.st_ctim}) {
+    stamp += ' ';
+    stamp += std::to_string(time.tv_sec);
+    stamp += '.';
+    stamp += std::to_string(time.tv_nsec);
+  }
+  return stamp;
+}
+
+void CheckedInput::Check() const {
+  Read([](std::string_view) { return true; });
+}
+
+void CheckedInput::Unreadable(int error) const {
+  throw InputError(command_ + ": cannot read '" + Echoed(path_) +
+                   "': " + std::strerror(error));
 }

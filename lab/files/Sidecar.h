@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QJsonObject>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "Output.h"
 
@@ -31,9 +33,53 @@ std::string PartialSidecar(const std::string& option, const QJsonObject& runs,
 // cannot be read. `csv` counts its rows.
 QJsonObject FileFacts(const std::string& path, bool csv);
 
+// What `bytes` read into memory are, as a sidecar's `file` says it (without
+// rows).
+QJsonObject FactsOf(std::string_view bytes);
+
 // A sidecar at `sidecarPath` itself, for outputs that are many files.
 void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
                     const QJsonObject& runs);
 
 // A sidecar as it was written; throws InputError when it cannot be read.
 QJsonObject ReadSidecar(const std::string& path);
+
+// A file the lab wrote, read back beside its sidecar (at SidecarPath), each
+// reading checked against what the sidecar says the file holds. The file is
+// opened once: a regular file is read again from its start for every
+// reading; anything else (a FIFO, a pipe, a descriptor) cannot be, and is
+// read whole as it is opened, into an unnamed temporary that every reading
+// then reads. Messages begin with `command` ("merge: ...").
+class CheckedInput {
+ public:
+  // Throws InputError for a sidecar that is missing, unreadable or without
+  // the file's facts, and for a file that cannot be read.
+  CheckedInput(std::string command, std::string path);
+  ~CheckedInput();
+  CheckedInput(const CheckedInput&) = delete;
+  CheckedInput& operator=(const CheckedInput&) = delete;
+
+  const std::string& Path() const { return path_; }
+  const QJsonObject& Sidecar() const { return sidecar_; }
+
+  // Hands `each` the file's bytes from its start, in order, until it returns
+  // false or the file ends. A reading that has seen them all throws
+  // InputError "COMMAND: 'PATH' is not the file its sidecar describes ..."
+  // where they are not the bytes the sidecar describes, before it returns.
+  // Once a reading has found them right, later readings do not hash them
+  // again while the file's size and times stay as they were then.
+  void Read(const std::function<bool(std::string_view)>& each) const;
+  // Reads it whole, only to check it.
+  void Check() const;
+
+ private:
+  [[noreturn]] void Unreadable(int error) const;
+  // The file's size and times, which any write changes.
+  std::string Stamp() const;
+
+  std::string command_;
+  std::string path_;
+  QJsonObject sidecar_;
+  int fd_ = -1;
+  mutable std::string checked_;  // the stamp the bytes were found right at
+};

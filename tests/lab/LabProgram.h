@@ -51,3 +51,13 @@ inline std::string Contents(const QString& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// Shell commands that make `fifo` a FIFO and feed it `file` from the
+// background, as a writer that is gone once it has written; the writer gives
+// up after two minutes if nothing reads the FIFO, so that no test leaves it
+// waiting. Run the reader under `timeout` too: a reader that opens the FIFO
+// twice would wait for ever.
+inline std::string FedFifo(const std::string& fifo, const std::string& file) {
+  return "mkfifo " + fifo + " && (timeout 120 sh -c 'cat " + file + " > " +
+         fifo + "' >/dev/null 2>&1 &)";
+}

@@ -58,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
                   ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A FIFO is read once, as it comes, and checked against the sidecar beside
+// its name: a run's rows, which plot reads twice, draw the run's own chart.
+TEST(Plot, ReadsAFifoOnceAgainstTheSidecarBesideIt) {
+  QTemporaryDir folder;
+  const Result drawn = Shell(
+      "$LAB run --setup random --seed 7 --generations 300 --csv rows.csv "
+      "--plot chart.png && cp rows.csv.json fifo.csv.json && " +
+          FedFifo("fifo.csv", "rows.csv") +
+          " && timeout 120 $LAB plot fifo.csv --out plotted.png",
+      folder.path());
+  ASSERT_EQ(drawn.ExitCode, 0) << drawn.Out;
+  const std::string picture = Contents(folder.filePath("plotted.png"));
+  EXPECT_FALSE(picture.empty());
+  EXPECT_TRUE(picture == Contents(folder.filePath("chart.png")))
+      << "plot's picture differs from the command's";
+}
+
 // Every table of a merged sweep is drawn, at the size and resolution asked
 // for, its caption saying what it was merged from.
 TEST(Plot, DrawsEveryTableOfAMergedSweepAtAnySizeAndResolution) {
@@ -120,9 +137,19 @@ TEST(Plot, BandsAreDarkEnoughToPrint) {
 
 struct Refusal {
   const char* Name;
-  const char* Script;  // makes the input, then plots it
+  std::string Script;  // makes the input, then plots it
   const char* Message;
 };
+
+// A shell function: `resign FILE` makes FILE's sidecar describe the file as
+// it now is, so that a file spoilt on purpose is read, not refused as
+// changed.
+const std::string Resign =
+    "resign() { /usr/bin/python3 -c 'import hashlib, json, sys; p = "
+    "sys.argv[1]; b = open(p, \"rb\").read(); s = json.load(open(p + "
+    "\".json\")); s[\"file\"].update(bytes=len(b), "
+    "sha256=hashlib.sha256(b).hexdigest(), rows=max(b.count(b\"\\n\") - 1, "
+    "0)); json.dump(s, open(p + \".json\", \"w\"))' \"$1\"; }; ";
 
 void PrintTo(const Refusal& c, std::ostream* out) { *out << c.Name; }
 
@@ -130,11 +157,12 @@ class PlotRefuses : public testing::TestWithParam<Refusal> {};
 
 TEST_P(PlotRefuses, WithOneLineAndNoPicture) {
   QTemporaryDir folder;
-  const Result result = Shell(
-      std::string("$LAB sweep --quiet --seeds 1..2 --generations 40 --every "
-                  "20 --shard 0/2 --csv f.csv --stats t.csv >/dev/null && ") +
-          GetParam().Script + " 2>&1 >/dev/null; echo \"status $?\"",
-      folder.path());
+  const Result result =
+      Shell(Resign +
+                "$LAB sweep --quiet --seeds 1..2 --generations 40 --every 20 "
+                "--shard 0/2 --csv f.csv --stats t.csv >/dev/null && " +
+                GetParam().Script + " 2>&1 >/dev/null; echo \"status $?\"",
+            folder.path());
   EXPECT_EQ(result.Out, std::string("tolvane-lab: error: ") +
                             GetParam().Message + "\nstatus 2\n");
   EXPECT_FALSE(QImage(folder.filePath("out.png")).width() > 0);
@@ -148,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "the parts first, then plot the merged file"},
         Refusal{"AFileOfAnotherTool",
                 "printf 'a,b\\n1,2\\n' > x.csv && cp f.csv.json x.csv.json "
-                "&& $LAB plot x.csv --out out.png",
+                "&& resign x.csv && $LAB plot x.csv --out out.png",
                 "plot: 'x.csv' is no CSV file of the lab's that plot draws"},
         Refusal{"NoSidecar",
                 "cp f.csv lone.csv && $LAB plot lone.csv --out out.png",
@@ -157,10 +185,38 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LogXOfFinals", "$LAB plot f.csv --out out.png --log-x",
                 "--log-x goes with rows over the generations: a run's --csv, "
                 "--steps or --stats"},
+        // The output of another sweep where the sidecar's file was.
+        Refusal{"ASidecarOfAnotherFile",
+                "$LAB sweep --quiet --seeds 3..4 --generations 30 > f.csv && "
+                "$LAB plot f.csv --out out.png",
+                "plot: 'f.csv' is not the file its sidecar describes (changed "
+                "or cut since it was written)"},
+        Refusal{"AFifoOfAnotherFile",
+                "cp f.csv.json ff.csv.json && " + FedFifo("ff.csv", "t.csv") +
+                    " && timeout 120 $LAB plot ff.csv --out out.png",
+                "plot: 'ff.csv' is not the file its sidecar describes "
+                "(changed or cut since it was written)"},
         Refusal{"ACutRow",
-                "printf '3,1,17' >> f.csv && $LAB plot f.csv --out out.png",
-                "plot: 'f.csv' has a row that is cut or not numbers where "
-                "numbers belong"},
+                "printf '3,1,17' >> f.csv && resign f.csv && $LAB plot f.csv "
+                "--out out.png",
+                "plot: 'f.csv' line 13 is cut or not numbers where numbers "
+                "belong"},
+        Refusal{"ABlankLastLine",
+                "echo >> f.csv && resign f.csv && $LAB plot f.csv --out "
+                "out.png",
+                "plot: 'f.csv' line 13 is blank"},
+        Refusal{"AnInfinity",
+                "$LAB sweep --quiet --seeds 1..2 --generations 40 --csv "
+                "/dev/null --summary m.csv && sed -i '2s/,[^,]*$/,inf/' m.csv "
+                "&& resign m.csv && $LAB plot m.csv --out out.png",
+                "plot: 'm.csv' line 2 has 'inf' in column 7 (high), where a "
+                "finite number belongs"},
+        Refusal{"NotANumber",
+                "$LAB sweep --quiet --seeds 1..2 --generations 40 --every 20 "
+                "--csv /dev/null --stats s.csv && sed -i '3s/,[^,]*/,nan/7' "
+                "s.csv && resign s.csv && $LAB plot s.csv --out out.png",
+                "plot: 's.csv' line 3 has 'nan' in column 8 (a_median), where "
+                "a finite number belongs"},
         Refusal{"ASizeTooSmall", "$LAB plot f.csv --out out.png --size 50x400",
                 "--size: '50' is not a whole number in 100..20000"},
         Refusal{"ADpiOutOfRange", "$LAB plot f.csv --out out.png --dpi 5000",

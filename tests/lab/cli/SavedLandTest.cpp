@@ -67,6 +67,34 @@ TEST(SavedLand, ARunFromItRecordsItsFactsAndDigest) {
   EXPECT_EQ(facts["group_a"].toInt() + facts["group_b"].toInt() > 0, true);
 }
 
+// A land in a FIFO is read once, as it comes: the run is the run from the
+// file, and its sidecar records the bytes read.
+TEST(SavedLand, IsReadOnceFromAFifo) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const Result runs = Shell(
+      "$LAB run --setup random --seed 42 --generations 40 --csv /dev/null "
+      "--save-land saved.rle --save-at 40 && $LAB run --land saved.rle "
+      "--generations 5 --csv file.csv && " +
+          FedFifo("fifo.rle", "saved.rle") +
+          " && timeout 120 $LAB run --land fifo.rle --generations 5 --csv "
+          "fifo.csv",
+      folder.path());
+  ASSERT_EQ(runs.ExitCode, 0) << runs.Out;
+  EXPECT_EQ(Contents(folder.filePath("fifo.csv")),
+            Contents(folder.filePath("file.csv")));
+  const auto landFile = [&](const char* sidecar) {
+    return QJsonDocument::fromJson(
+               QByteArray::fromStdString(Contents(folder.filePath(sidecar))))
+        .object()["runs"]
+        .toObject()["start"]
+        .toObject()["land_file"]
+        .toObject();
+  };
+  EXPECT_FALSE(landFile("fifo.csv.json").isEmpty());
+  EXPECT_EQ(landFile("fifo.csv.json"), landFile("file.csv.json"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ResumedRun, testing::Values(".rle", ".txt"),
                          [](const auto& info) {
                            return std::string(info.param + 1);

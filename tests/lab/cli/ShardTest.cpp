@@ -55,8 +55,9 @@ class ShardedSweep : public testing::Test {
                               folder.path());
     EXPECT_EQ(made.ExitCode, 0) << made.Out;
   }
+  // Under a time limit: a merge that waited for ever on a FIFO would fail.
   Result Merge(const std::string& arguments) {
-    return Shell("$LAB merge " + arguments, folder.path());
+    return Shell("timeout 120 $LAB merge " + arguments, folder.path());
   }
   std::string File(const char* name) { return Contents(folder.filePath(name)); }
 
@@ -74,11 +75,30 @@ TEST_F(ShardedSweep, MergesIntoTheOneMachineSweepInAnyOrder) {
   EXPECT_NE(File("part0.csv"), File("whole.csv")) << "a part is not all";
 }
 
+// A FIFO is read once, as it comes, and checked against the sidecar beside
+// its name.
+TEST_F(ShardedSweep, ReadsAFifoPartOnce) {
+  ASSERT_EQ(Shell("cp part1.csv.json fifo1.csv.json && cp steps0.csv.json "
+                  "fifo0.csv.json && " +
+                      FedFifo("fifo1.csv", "part1.csv") + " && " +
+                      FedFifo("fifo0.csv", "steps0.csv"),
+                  folder.path())
+                .ExitCode,
+            0);
+  const Result rows = Merge("--out merged.csv part2.csv fifo1.csv part0.csv");
+  ASSERT_EQ(rows.ExitCode, 0) << rows.Out;
+  EXPECT_EQ(File("merged.csv"), File("whole.csv"));
+  const Result steps =
+      Merge("--out steps-merged.csv steps1.csv steps2.csv fifo0.csv");
+  ASSERT_EQ(steps.ExitCode, 0) << steps.Out;
+  EXPECT_EQ(File("steps-merged.csv"), File("steps.csv"));
+}
+
 struct Refusal {
   const char* Name;
   const char* Parts;
   const char* Says;
-  const char* Prepare = "true";  // shell commands run first, in the folder
+  std::string Prepare = "true";  // shell commands run first, in the folder
 };
 
 void PrintTo(const Refusal& c, std::ostream* out) { *out << c.Name; }
@@ -115,7 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "head -3 part1.csv > cut && mv cut part1.csv"},
         Refusal{"APartChanged", "part0.csv part1.csv part2.csv",
                 "'part2.csv' is not the file its sidecar describes",
-                "sed -i '2s/,/;/' part2.csv"}),
+                "sed -i '2s/,/;/' part2.csv"},
+        Refusal{"AFifoOfAnotherPart", "part0.csv fifo.csv part2.csv",
+                "'fifo.csv' is not the file its sidecar describes",
+                "cp part1.csv.json fifo.csv.json && " +
+                    FedFifo("fifo.csv", "part0.csv")},
+        // Nothing feeds it: the second reading would wait for ever.
+        Refusal{"AFifoGivenTwice", "part0.csv fifo.csv fifo.csv part2.csv",
+                "'fifo.csv' is given twice, and a FIFO can be read only once",
+                "mkfifo fifo.csv && cp part1.csv.json fifo.csv.json"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ShardedSweep, RefusesPartsOfOtherSweepsOrVersions) {
