@@ -195,6 +195,29 @@ TEST(LabOutputs, TheOldFileStaysWhenAPictureCannotBeWrittenWhole) {
   }
 }
 
+// Frames committed before a failure keep frames.json; where none was, the
+// folder is left empty. The frames of this land grow from about 6 kB on.
+TEST(LabOutputs, FramesLeftByAFailureHaveTheirSidecar) {
+  QTemporaryDir folder;
+  const std::string run =
+      "$LAB run --setup mix --a 1 --b 1 --seed 3 --generations 6 --frames fr "
+      "--every 1 --whole-land --csv rows.csv";
+  const Result some = Shell("(ulimit -f 9; " + run + ")", folder.path());
+  EXPECT_EQ(some.ExitCode, 2) << some.Out;
+  EXPECT_NE(some.Out.find("File too large"), std::string::npos) << some.Out;
+  const std::string frames = Entries(folder.filePath("fr"));
+  EXPECT_EQ(frames.rfind("frame-000000.png ", 0), 0U) << frames;
+  EXPECT_NE(frames.find(" frames.json"), std::string::npos) << frames;
+  EXPECT_EQ(frames.find("frame-000006.png"), std::string::npos) << frames;
+  EXPECT_NE(Contents(folder.filePath("fr/frames.json")).find("\"whole_land\""),
+            std::string::npos);
+  EXPECT_FALSE(QFile::exists(folder.filePath("rows.csv")));
+  const Result none =
+      Shell("rm -r fr; (ulimit -f 4; " + run + ")", folder.path());
+  EXPECT_EQ(none.ExitCode, 2) << none.Out;
+  EXPECT_EQ(Entries(folder.filePath("fr")), "");
+}
+
 TEST(LabOutputs, SigtermWhileWritingLeavesNoTemporary) {
   QTemporaryDir folder;
   const Result result = Shell(
