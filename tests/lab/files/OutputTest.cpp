@@ -257,7 +257,8 @@ TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
   const Result result = Shell(
       "mkdir real && ln -s real/t.csv link.csv; " + sweep +
           " & lab=$!; while [ \"$(cat real/t.csv.partial 2>/dev/null | wc "
-          "-l)\" -lt 3 ]; do sleep 0.05; done; kill -INT $lab; wait $lab; "
+          "-l)\" -lt 3 ] && kill -0 $lab; do sleep 0.05; done; "
+          "kill -INT $lab; wait $lab; "
           "ls real; " +
           sweep +
           " --resume && test -L link.csv && ls real && grep -q "
@@ -288,8 +289,9 @@ TEST_P(PartialRivals, AreRefusedWhileItIsWritten) {
       "$LAB sweep --seeds 1..100000000 --generations 50 --csv a.csv";
   // An interrupted sweep to continue, where the first resumes.
   if (std::string(GetParam().First) == "--resume") {
-    ASSERT_EQ(Shell(sweep + " & lab=$!; while [ ! -e a.csv.partial.json ]; "
-                            "do sleep 0.02; done; kill -INT $lab; wait $lab; "
+    ASSERT_EQ(Shell(sweep + " & lab=$!; while [ ! -e a.csv.partial.json ] && "
+                            "kill -0 $lab; do sleep 0.02; done; "
+                            "kill -INT $lab; wait $lab; "
                             "test -e a.csv.partial.json",
                     folder.path())
                   .ExitCode,
@@ -300,7 +302,8 @@ TEST_P(PartialRivals, AreRefusedWhileItIsWritten) {
   const Result result =
       Shell(sweep + " " + GetParam().First +
                 " & lab=$!; until grep -q \" $lab \" /proc/locks && "
-                "[ -e a.csv.partial.json ]; do sleep 0.02; done; " +
+                "[ -e a.csv.partial.json ] || ! kill -0 $lab; do sleep 0.02; "
+                "done; " +
                 sweep + " " + GetParam().Second +
                 "; echo \"refused $?\"; kill -0 $lab && echo \"pid $lab\"; "
                 "kill -INT $lab; wait $lab; echo \"status $?\"",
