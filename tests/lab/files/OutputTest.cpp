@@ -327,6 +327,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Rival{"AResumeBesideAResume", "--resume", "--resume"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A resume refused for its second file, held by another process (flock
+// here), leaves the first file's partial file as it was: it holds rows.
+TEST(LabOutputs, AResumeRefusedForOneFileKeepsTheOther) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --quiet --seeds 1..100000000 --generations 5 --every 1 "
+      "--csv a.csv --steps b.csv";
+  const Result result =
+      Shell(sweep +
+                " & lab=$!; while [ ! -e b.csv.partial.json ] && kill -0 $lab; "
+                "do sleep 0.02; done; kill -INT $lab; wait $lab; "
+                "flock b.csv.partial " +
+                sweep + " --resume",
+            folder.path());
+  EXPECT_EQ(result.ExitCode, 2) << result.Out;
+  EXPECT_NE(result.Out.find("--steps: 'b.csv.partial' is being written by "
+                            "another process (pid "),
+            std::string::npos)
+      << result.Out;
+  EXPECT_EQ(Entries(folder.path()),
+            "a.csv.partial a.csv.partial.json b.csv.partial "
+            "b.csv.partial.json");
+}
+
 // Sweeps and resumes of one file started at once, with nothing between:
 // whichever writes, the file ends whole beside its own sidecar, and the
 // others are refused or find nothing to continue. Before the partial file
