@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <array>
 #include <cstdio>
 
@@ -34,7 +35,7 @@ void Frames::RequireApart(const OutputSet& outputs) const {
   }
   const std::string folder = OutputIdentity(folder_);
   for (const auto& [option, path] : outputs.All()) {
-    for (const std::string& file : {path, path + ".json"}) {
+    for (const std::string& file : {path, SidecarPath(path)}) {
       const std::size_t slash = file.rfind('/');
       const std::string name =
           slash == std::string::npos ? file : file.substr(slash + 1);
@@ -56,16 +57,19 @@ void Frames::RequireApart(const OutputSet& outputs) const {
   }
 }
 
-void Frames::Open() const {
+void Frames::Open(const QJsonObject& runs) {
   const QString folder = QString::fromLocal8Bit(folder_.c_str());
   if (!folder_.empty() &&
       (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())) {
     throw OutputError("--frames: cannot make the folder '" + Echoed(folder_) +
                       "'");
   }
+  runs_ = runs;
+  runs_["every"] = static_cast<double>(every_);
+  runs_["whole_land"] = whole_;
 }
 
-void Frames::Add(const Land& land, std::int64_t generation) const {
+void Frames::Add(const Land& land, std::int64_t generation) {
   if (folder_.empty() || (generation - start_) % every_ != 0) {
     return;
   }
@@ -73,13 +77,19 @@ void Frames::Add(const Land& land, std::int64_t generation) const {
   std::snprintf(name.data(), name.size(), "/frame-%06lld.png",
                 static_cast<long long>((generation - start_) / every_));
   Output frame(folder_ + name.data(), "--frames");
-  SavePng(whole_ ? CellsPicture(land) : ShownPicture(land), frame);
-}
-
-void Frames::WriteSidecar(QJsonObject runs) const {
-  if (!folder_.empty()) {
-    runs["every"] = static_cast<double>(every_);
-    runs["whole_land"] = whole_;
-    WriteSidecarAt(folder_ + "/frames.json", "--frames", runs);
+  const QImage picture = whole_ ? CellsPicture(land) : ShownPicture(land);
+  if (described_) {
+    SavePng(picture, frame);
+    return;
   }
+  const std::string sidecar = folder_ + "/frames.json";
+  WriteSidecarAt(sidecar, "--frames", runs_);
+  try {
+    SavePng(picture, frame);
+  } catch (...) {
+    // No frame stands beside it: the folder is as a new one.
+    std::remove(sidecar.c_str());
+    throw;
+  }
+  described_ = true;
 }

@@ -120,12 +120,12 @@ int Run(const RunCommandPlan& plan) {
   AtGenerations pictures("--png", plan.Pictures, outputs);
   AtGenerations lands("--save-land", plan.Lands, outputs);
   ChartOutput chart(plan.Plot, outputs);
-  const Frames frames(plan.Frames, start, plan.Every, plan.WholeLand);
+  Frames frames(plan.Frames, start, plan.Every, plan.WholeLand);
   frames.RequireApart(outputs);
   const QJsonObject runs = RunFacts(plan.Run, plan.Measures);
   // Every output is opened, and so checked, before the run starts.
   outputs.Open(runs);
-  frames.Open();
+  frames.Open(runs);
   chart.Open();
   Output& csv = outputs[csvId];
   std::optional<PopulationSeries> series;
@@ -153,7 +153,6 @@ int Run(const RunCommandPlan& plan) {
       },
       plan.Measures);
   csv.Commit();
-  frames.WriteSidecar(runs);
   if (chart) {
     SavePopulationPlot(*series, CaptionOf(runs), {}, chart.File(),
                        chart.Format());

@@ -3,7 +3,9 @@
 #include "InputError.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,9 +13,13 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -79,7 +85,10 @@ std::optional<std::string> LinkTarget(const std::string& path) {
     return std::nullopt;
   }
   const std::string next(link.data(), static_cast<std::size_t>(length));
-  return next.front() == '/' ? next : Folder(path) + "/" + next;
+  // Relative to the link's folder; written as given where that is this one.
+  return next.front() == '/' || path.find('/') == std::string::npos
+             ? next
+             : Folder(path) + "/" + next;
 }
 
 constexpr int MostLinks = 40;
@@ -117,6 +126,128 @@ int DescriptorOf(std::string path) {
   }
   return -1;
 }
+
+// Partial files this process has locked (LockPartial) before an Output
+// continues them: the path and the descriptor that holds the lock.
+std::map<std::string, int>& HeldPartials() {
+  static std::map<std::string, int> held;
+  return held;
+}
+
+// The process that holds a flock on the file open at `fd`, as /proc/locks
+// lists it ("1: FLOCK  ADVISORY  WRITE 4242 fd:01:1234 0 EOF", the device
+// in hex); nothing where it is not listed. A file system whose files stat
+// on another device than their locks name (btrfs subvolumes) is matched by
+// the inode alone.
+std::optional<long> LockHolder(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    return std::nullopt;
+  }
+  std::ifstream locks("/proc/locks");
+  std::optional<long> sameInode;
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream words(line);
+    std::string number;
+    std::string kind;
+    std::string mode;
+    std::string access;
+    long pid = 0;
+    std::string file;
+    words >> number >> kind >> mode >> access >> pid >> file;
+    unsigned major = 0;
+    unsigned minor = 0;
+    unsigned long long inode = 0;
+    if (kind != "FLOCK" ||
+        std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 ||
+        inode != status.st_ino) {
+      continue;
+    }
+    if (major == major(status.st_dev) && minor == minor(status.st_dev)) {
+      return pid;
+    }
+    sameInode = pid;
+  }
+  return sameInode;
+}
+
+// Locks the partial file at `partial` for writing it, on a new descriptor
+// open for reading and writing: -1 where there is none. Throws, for
+// `option`, when another process holds it. A file replaced between the
+// open and the lock (committed by the process that wrote it) is not the
+// partial file: the lock is taken again on what the path names then.
+int LockExisting(const std::string& partial, const std::string& option) {
+  for (;;) {
+    const int fd = open(partial.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      const std::optional<long> pid =
+          error == EWOULDBLOCK ? LockHolder(fd) : std::nullopt;
+      close(fd);
+      if (error != EWOULDBLOCK) {
+        throw OutputError(option + ": cannot lock " + OutputName(partial) +
+                          ": " + std::strerror(error));
+      }
+      throw OutputError(
+          option + ": " + OutputName(partial) +
+          " is being written by another process" +
+          (pid ? " (pid " + std::to_string(*pid) + ")" : std::string()));
+    }
+    struct stat locked {};
+    struct stat named {};
+    if (fstat(fd, &locked) == 0 && stat(partial.c_str(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+      return fd;
+    }
+    close(fd);
+  }
+}
+
+// Gives the file at `from` the name `to` where nothing has it, atomically:
+// by a hard link (`from` is then to be removed), or where the file system
+// has none, by a rename that replaces nothing. Returns 0, or the error
+// (EEXIST where `to` is taken).
+int PlaceNew(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) == 0) {
+    return 0;
+  }
+  const int linkError = errno;
+  if (linkError == EEXIST) {
+    return EEXIST;
+  }
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  return errno == EEXIST ? EEXIST : linkError;
+}
+
+// An exclusive flock on a folder while a file and its sidecar are put in
+// place there, so that two processes committing one output cannot leave
+// one's file beside the other's sidecar. Every lab process takes it there,
+// for as long as two renames and a sidecar's write; where the file system
+// locks no folders (NFS), the pair is put in place unlocked, as before.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -159,6 +290,17 @@ std::string PartialPath(const std::string& path) {
 
 std::string SidecarPath(const std::string& path) {
   return FollowLinks(path) + ".json";
+}
+
+void LockPartial(const std::string& path, const std::string& option) {
+  const std::string partial = PartialPath(path);
+  if (HeldPartials().count(partial) != 0) {
+    return;
+  }
+  const int fd = LockExisting(partial, option);
+  if (fd >= 0) {
+    HeldPartials()[partial] = fd;
+  }
 }
 
 bool NamesADevice(const std::string& path) {
@@ -258,11 +400,18 @@ void Output::OpenTemporary(Growth growth,
     Remember(temporary_);
     return;
   }
-  // A partial file is not remembered: a signal leaves it to continue from.
   partial_ = true;
   const std::string partial = target_ + ".partial";
   if (resumeAt) {
-    fd_ = open(partial.c_str(), O_WRONLY | O_CLOEXEC);
+    // A partial file continued is kept whatever happens: it holds rows.
+    keep_ = true;
+    const auto held = HeldPartials().find(partial);
+    if (held != HeldPartials().end()) {
+      fd_ = held->second;
+      HeldPartials().erase(held);
+    } else {
+      fd_ = LockExisting(partial, option_);
+    }
     if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(*resumeAt)) != 0 ||
         lseek(fd_, 0, SEEK_END) < 0) {
       Fail(errno, "cannot continue");
@@ -270,14 +419,52 @@ void Output::OpenTemporary(Growth growth,
     temporary_ = partial;
     return;
   }
-  fd_ = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd_ < 0 && errno == EEXIST) {
+  // Made locked under another name and then given its own, so that no
+  // other process finds it unlocked; until its sidecar is written it is
+  // removed on a signal, as a temporary is.
+  const std::string name = partial.substr(partial.rfind('/') + 1);
+  std::string made = Folder(partial) + "/." + name + ".XXXXXX";
+  fd_ = mkostemp(made.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    Fail(errno, "cannot write");
+  }
+  Remember(made);
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    unlink(made.c_str());
+    Forget(made);
+    Fail(error, "cannot lock");
+  }
+  // A signal between naming the file and remembering the name would leave
+  // it; the signals wait (they reach this thread: outputs are opened before
+  // any other starts).
+  sigset_t signals;
+  sigset_t before;
+  sigemptyset(&signals);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&signals, signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &signals, &before);
+  const int error = PlaceNew(made, partial);
+  if (error == 0) {
+    Remember(partial);
+  }
+  unlink(made.c_str());
+  Forget(made);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (error == EEXIST) {
+    close(fd_);
+    fd_ = -1;
+    const int other = LockExisting(partial, option_);
+    if (other >= 0) {
+      close(other);
+    }
     throw OutputError(option_ + ": " + OutputName(partial) +
                       " is left from an interrupted sweep: continue it with "
                       "--resume, or remove it");
   }
-  if (fd_ < 0) {
-    Fail(errno, "cannot write");
+  if (error != 0) {
+    Fail(error, "cannot write");
   }
   temporary_ = partial;
 }
@@ -334,10 +521,11 @@ void Output::KeepWhenInterrupted(const std::string& sidecar) {
   if (!partial_) {
     return;
   }
-  Output file(temporary_ + ".json", option_ + " sidecar");
+  Output file(SidecarPath(temporary_), option_ + " sidecar");
   file.Write(sidecar);
   file.Commit();
   keep_ = true;
+  Forget(temporary_);
 }
 
 void Output::Flush() {
@@ -382,28 +570,45 @@ void Output::Commit() {
     }
     return;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) {
-    Fail(errno, "cannot write");
+  // A whole file's errors are seen before it replaces anything; a partial
+  // file stays open, and so locked, until it is in place.
+  if (!partial_) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) {
+      Fail(errno, "cannot write");
+    }
   }
+  std::optional<FolderLock> lock;
   if (sidecar_) {
-    const std::string sidecarPath = path_ + ".json";
+    const std::string text = sidecar_(temporary_);
+    lock.emplace(Folder(target_));
+    const std::string sidecarPath = SidecarPath(path_);
     if (unlink(sidecarPath.c_str()) != 0 && errno != ENOENT) {
       Fail(errno, "cannot replace the sidecar of");
     }
     Output sidecar(sidecarPath, option_ + " sidecar");
-    sidecar.Write(sidecar_(temporary_));
+    sidecar.Write(text);
     sidecar.Commit();
   }
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail(errno, "cannot write");
   }
+  lock.reset();
   committed_ = true;
   Forget(temporary_);
-  if (partial_ && unlink((temporary_ + ".json").c_str()) != 0 &&
-      errno != ENOENT) {
-    Fail(errno, "cannot remove the partial sidecar of");
+  if (partial_) {
+    const int fd = fd_;
+    fd_ = -1;
+    const bool removed =
+        unlink(SidecarPath(temporary_).c_str()) == 0 || errno == ENOENT;
+    const int error = errno;
+    if (close(fd) != 0) {
+      Fail(errno, "cannot write");
+    }
+    if (!removed) {
+      Fail(error, "cannot remove the partial sidecar of");
+    }
   }
 }
 

@@ -20,17 +20,29 @@
 // all: into a temporary beside it, which replaces the target only after
 // every write, the flush and the close have succeeded. The new file keeps
 // the old one's mode (or the umask's, for a new file), and a symbolic link
-// is followed: its target is the file replaced. A temporary that is not
-// committed is removed, also when SIGINT, SIGTERM or SIGHUP ends the
-// program.
+// is followed: its target is the file replaced, and its sidecar stands
+// beside that target (SidecarPath). A temporary that is not committed is
+// removed, also when SIGINT, SIGTERM or SIGHUP ends the program.
+//
+// A file and its sidecar are put in place together under an exclusive
+// flock on their folder, taken by every lab process for that moment only
+// (a lock file would be left behind by a program killed): two processes
+// writing one output leave the file of one of them beside its own sidecar.
+// Where the file system locks no folders (NFS), they go unlocked.
 //
 // A file that grows by rows over a long time is written instead as
 // Growth::Partial: into TARGET.partial beside the target, which holds the
 // complete lines written so far (at most a quarter of a second behind) and
 // has a sidecar of its own, TARGET.partial.json, that says it is partial.
-// Committing puts it in place as above; once KeepWhenInterrupted has been
-// called, a program ended before that (by a signal, a time limit or an
-// error) leaves both, for the command to continue from.
+// The partial file is under an exclusive flock from the moment it has its
+// name until it is put in place or the program ends, so that no other
+// process (a new sweep, a --resume) takes it over while it is written;
+// such a one is refused, with the pid of the writer. Until its sidecar is
+// written, a signal removes it as it does a temporary. Committing puts it
+// in place as above; once KeepWhenInterrupted has been called, a program
+// ended before that (by a signal, a time limit or an error) leaves both,
+// for the command to continue from, and a partial file continued is left
+// whatever ends the program.
 //
 // Anything else is written directly and never replaced, and gets no
 // sidecar: standard output, a device such as /dev/null, a FIFO, and a path
@@ -46,9 +58,11 @@ class Output {
  public:
   // Opens `path` for `option` (for messages). Throws OutputError when it
   // cannot be written (a missing folder, a folder, no permission), and, as
-  // Growth::Partial, when TARGET.partial is there already. With
+  // Growth::Partial, when TARGET.partial is there already (left from an
+  // interrupted sweep, or being written by another process). With
   // `resumeAt`, a partial output continues TARGET.partial after its first
-  // that many bytes instead.
+  // that many bytes instead, taking over this process's LockPartial; it is
+  // refused when another process writes it.
   Output(const std::string& path, const std::string& option,
          Growth growth = Growth::Whole,
          std::optional<std::uint64_t> resumeAt = std::nullopt);
@@ -67,10 +81,11 @@ class Output {
   // Makes the text of this file's sidecar, PATH.json, from the file as
   // written (its path, before it is put in place).
   using SidecarMaker = std::function<std::string(const std::string& written)>;
-  // The sidecar is written as the file is committed: once the file's bytes
-  // are safe and before it is put in place, with any older sidecar removed
-  // first, so that no file stands beside a sidecar that is not its own.
-  // Nothing where the output is written directly.
+  // The sidecar is written as the file is committed, at SidecarPath(path):
+  // once the file's bytes are safe and before it is put in place, with any
+  // older sidecar removed first and under the folder's lock, so that no
+  // file stands beside a sidecar that is not its own. Nothing where the
+  // output is written directly.
   void SetSidecar(SidecarMaker maker) { sidecar_ = std::move(maker); }
   // A partial output is left when the program ends uncommitted from now
   // on, with `sidecar` as the text of TARGET.partial.json, written now.
@@ -133,6 +148,15 @@ std::string PartialPath(const std::string& path);
 // Where the sidecar of the file at `path` stands: beside the file itself,
 // TARGET.json, links followed, so that a link and its target share one.
 std::string SidecarPath(const std::string& path);
+
+// Locks the partial file of `path` (PartialPath) for this process, as the
+// sweep that writes it holds it, so that it can be read and then continued
+// with no other process between: --resume calls it for each file before it
+// reads it. Throws OutputError, for `option`, when another process holds it
+// ("'a.csv.partial' is being written by another process (pid N)"); nothing
+// when there is no partial file. The lock is held until an Output with
+// `resumeAt` continues that file, or the program ends.
+void LockPartial(const std::string& path, const std::string& option);
 
 // Whether `path` is written directly, not replaced whole (see Output).
 bool WrittenDirectly(const std::string& path);

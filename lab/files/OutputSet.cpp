@@ -51,7 +51,7 @@ void OutputSet::RequireDistinct() const {
     const auto& [option, path] = declared_[at];
     claim(option, path);
     if (!WrittenDirectly(path)) {
-      claim(option + " sidecar", path + ".json");
+      claim(option + " sidecar", SidecarPath(path));
     }
     const auto id = std::find(outputAt_.begin(), outputAt_.end(), at);
     if (id != outputAt_.end() &&
@@ -59,7 +59,7 @@ void OutputSet::RequireDistinct() const {
             Growth::Partial &&
         !WrittenDirectly(path)) {
       claim(option + " partial file", PartialPath(path));
-      claim(option + " partial sidecar", PartialPath(path) + ".json");
+      claim(option + " partial sidecar", SidecarPath(PartialPath(path)));
     }
   }
 }

@@ -13,11 +13,12 @@
 // A command's outputs, from declaration to sidecars. Each is declared with
 // the option it answers and its path, and paths the command reads while it
 // writes are reserved; Open then refuses two that name one file (a file's
-// sidecar, PATH.json, counting as an output of its own, and a device such
-// as /dev/null taking any number, and a file of rows claiming its partial
-// file and that one's sidecar too), opens each in the order declared, so
-// that every one is checked before anything is written, and gives each the
-// sidecar that `runs` describes. Each is committed where it is written.
+// sidecar, SidecarPath(PATH), counting as an output of its own, and a
+// device such as /dev/null taking any number, and a file of rows claiming
+// its partial file and that one's sidecar too), opens each in the order
+// declared, so that every one is checked before anything is written, and gives
+// each the sidecar that `runs` describes. Each is committed where it is
+// written.
 class OutputSet {
  public:
   using Id = std::size_t;

@@ -106,8 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
                "mode out.csv out.csv.json"},
         Target{"FollowsASymlinkToItsTarget",
                "mkdir real && ln -s real/data.csv link.csv",
-               "--csv link.csv && test -L link.csv", 0, "", "real/data.csv",
-               "link.csv link.csv.json real"},
+               "--csv link.csv && test -L link.csv && "
+               "test -f real/data.csv.json",
+               0, "", "real/data.csv", "link.csv real"},
+        // The sidecar beside the target is the one that describes it.
+        Target{
+            "ReplacesTheSidecarBesideALinksTarget",
+            "echo old > t.csv && echo '{}' > t.csv.json && "
+            "ln -s t.csv link.csv",
+            "--csv link.csv && grep -q \"$(sha256sum < t.csv | cut -c1-64)\" "
+            "t.csv.json",
+            0, "", "t.csv", "link.csv t.csv t.csv.json"},
         Target{"NameThatIsNotUtf8", "true", "--csv \"$(printf 'x\\377.csv')\"",
                0, "", "", "x\xFF.csv x\xFF.csv.json"},
         Target{"WritesIntoAFifoWithoutReplacingIt",
@@ -186,6 +195,29 @@ TEST(LabOutputs, TheOldFileStaysWhenAPictureCannotBeWrittenWhole) {
   }
 }
 
+// Frames committed before a failure keep frames.json; where none was, the
+// folder is left empty. The frames of this land grow from about 6 kB on.
+TEST(LabOutputs, FramesLeftByAFailureHaveTheirSidecar) {
+  QTemporaryDir folder;
+  const std::string run =
+      "$LAB run --setup mix --a 1 --b 1 --seed 3 --generations 6 --frames fr "
+      "--every 1 --whole-land --csv rows.csv";
+  const Result some = Shell("(ulimit -f 9; " + run + ")", folder.path());
+  EXPECT_EQ(some.ExitCode, 2) << some.Out;
+  EXPECT_NE(some.Out.find("File too large"), std::string::npos) << some.Out;
+  const std::string frames = Entries(folder.filePath("fr"));
+  EXPECT_EQ(frames.rfind("frame-000000.png ", 0), 0U) << frames;
+  EXPECT_NE(frames.find(" frames.json"), std::string::npos) << frames;
+  EXPECT_EQ(frames.find("frame-000006.png"), std::string::npos) << frames;
+  EXPECT_NE(Contents(folder.filePath("fr/frames.json")).find("\"whole_land\""),
+            std::string::npos);
+  EXPECT_FALSE(QFile::exists(folder.filePath("rows.csv")));
+  const Result none =
+      Shell("rm -r fr; (ulimit -f 4; " + run + ")", folder.path());
+  EXPECT_EQ(none.ExitCode, 2) << none.Out;
+  EXPECT_EQ(Entries(folder.filePath("fr")), "");
+}
+
 TEST(LabOutputs, SigtermWhileWritingLeavesNoTemporary) {
   QTemporaryDir folder;
   const Result result = Shell(
@@ -195,6 +227,170 @@ TEST(LabOutputs, SigtermWhileWritingLeavesNoTemporary) {
       folder.path());
   EXPECT_NE(result.Out.find("status 143"), std::string::npos) << result.Out;
   EXPECT_EQ(Entries(folder.path()), "");
+}
+
+// A sweep interrupted as it begins, before its partial file has a sidecar,
+// leaves nothing: an empty partial file alone would block both a new sweep
+// and --resume. Before the signal removed it, 19 rounds in 20 left one.
+TEST(LabOutputs, SigintAsASweepBeginsLeavesNoPartialWithoutItsSidecar) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "for round in $(seq 10); do "
+      "$LAB sweep --seeds 1..100000000 --generations 50 --csv a.csv & lab=$!; "
+      "while [ ! -e a.csv.partial ] && kill -0 $lab 2>/dev/null; do :; done; "
+      "kill -INT $lab; wait $lab; "
+      "if [ -e a.csv.partial ] && [ ! -e a.csv.partial.json ]; then "
+      "echo \"round $round: alone\"; fi; rm -f a.csv.partial*; done",
+      folder.path());
+  EXPECT_EQ(result.Out.find("alone"), std::string::npos) << result.Out;
+  EXPECT_EQ(Entries(folder.path()), "");
+}
+
+// A sweep through a link, interrupted and resumed, writes its partial file,
+// the file and their sidecars beside the link's target, and leaves the
+// link as it was.
+TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --quiet --seeds 1..40 --generations 3000 --jobs 1 "
+      "--csv link.csv";
+  const Result result = Shell(
+      "mkdir real && ln -s real/t.csv link.csv; " + sweep +
+          " & lab=$!; while [ \"$(cat real/t.csv.partial 2>/dev/null | wc "
+          "-l)\" -lt 3 ] && kill -0 $lab; do sleep 0.05; done; "
+          "kill -INT $lab; wait $lab; "
+          "ls real; " +
+          sweep +
+          " --resume && test -L link.csv && ls real && grep -q "
+          "\"$(sha256sum < real/t.csv | cut -c1-64)\" real/t.csv.json",
+      folder.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Out;
+  EXPECT_EQ(result.Out,
+            "t.csv.partial\nt.csv.partial.json\nt.csv\nt.csv.json\n");
+  EXPECT_EQ(Entries(folder.path()), "link.csv real");
+}
+
+// A partial file is written by one process at a time: another that would
+// start it anew or continue it is refused, naming the writer, and the
+// writer goes on. $lab runs the first, until a signal stops it.
+struct Rival {
+  const char* Name;
+  const char* First;   // arguments of the sweep in the background
+  const char* Second;  // those of the one refused
+};
+
+void PrintTo(const Rival& rival, std::ostream* out) { *out << rival.Name; }
+
+class PartialRivals : public testing::TestWithParam<Rival> {};
+
+TEST_P(PartialRivals, AreRefusedWhileItIsWritten) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --seeds 1..100000000 --generations 50 --csv a.csv";
+  // An interrupted sweep to continue, where the first resumes.
+  if (std::string(GetParam().First) == "--resume") {
+    ASSERT_EQ(Shell(sweep + " & lab=$!; while [ ! -e a.csv.partial.json ] && "
+                            "kill -0 $lab; do sleep 0.02; done; "
+                            "kill -INT $lab; wait $lab; "
+                            "test -e a.csv.partial.json",
+                    folder.path())
+                  .ExitCode,
+              0);
+  }
+  // The second starts once the first holds the partial file and its
+  // sidecar is there.
+  const Result result =
+      Shell(sweep + " " + GetParam().First +
+                " & lab=$!; until grep -q \" $lab \" /proc/locks && "
+                "[ -e a.csv.partial.json ] || ! kill -0 $lab; do sleep 0.02; "
+                "done; " +
+                sweep + " " + GetParam().Second +
+                "; echo \"refused $?\"; kill -0 $lab && echo \"pid $lab\"; "
+                "kill -INT $lab; wait $lab; echo \"status $?\"",
+            folder.path());
+  const std::size_t pid = result.Out.rfind("pid ");
+  ASSERT_NE(pid, std::string::npos) << result.Out;
+  const std::string writer =
+      result.Out.substr(pid + 4, result.Out.find('\n', pid) - pid - 4);
+  EXPECT_EQ(result.Out,
+            "tolvane-lab: error: --csv: 'a.csv.partial' is being written by "
+            "another process (pid " +
+                writer + ")\nrefused 2\npid " + writer + "\nstatus 130\n");
+  EXPECT_EQ(Entries(folder.path()), "a.csv.partial a.csv.partial.json");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, PartialRivals,
+    testing::Values(Rival{"ANewSweepBesideASweep", "", ""},
+                    Rival{"AResumeBesideASweep", "", "--resume"},
+                    Rival{"ANewSweepBesideAResume", "--resume", ""},
+                    Rival{"AResumeBesideAResume", "--resume", "--resume"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A resume refused for its second file, held by another process (flock
+// here), leaves the first file's partial file as it was: it holds rows.
+TEST(LabOutputs, AResumeRefusedForOneFileKeepsTheOther) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --quiet --seeds 1..100000000 --generations 5 --every 1 "
+      "--csv a.csv --steps b.csv";
+  const Result result =
+      Shell(sweep +
+                " & lab=$!; while [ ! -e b.csv.partial.json ] && kill -0 $lab; "
+                "do sleep 0.02; done; kill -INT $lab; wait $lab; "
+                "flock b.csv.partial " +
+                sweep + " --resume",
+            folder.path());
+  EXPECT_EQ(result.ExitCode, 2) << result.Out;
+  EXPECT_NE(result.Out.find("--steps: 'b.csv.partial' is being written by "
+                            "another process (pid "),
+            std::string::npos)
+      << result.Out;
+  EXPECT_EQ(Entries(folder.path()),
+            "a.csv.partial a.csv.partial.json b.csv.partial "
+            "b.csv.partial.json");
+}
+
+// Sweeps and resumes of one file started at once, with nothing between:
+// whichever writes, the file ends whole beside its own sidecar, and the
+// others are refused or find nothing to continue. Before the partial file
+// was locked, 6 rounds in 10 ended with the sidecar gone, or a rival told
+// that the running sweep was left from an interrupted one.
+TEST(LabOutputs, RacingSweepsAndResumesOfOneFileLeaveItWhole) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --quiet --seeds 1..150 --generations 50 --csv a.csv";
+  const Result result = Shell(
+      sweep +
+          " && mv a.csv whole.csv && rm a.csv.json && "
+          "for round in $(seq 8); do " +
+          sweep + " 2>> said & " + sweep + " --resume 2>> said & " + sweep +
+          " 2>> said & wait; cmp a.csv whole.csv && grep -q "
+          "\"$(sha256sum < a.csv | cut -c1-64)\" a.csv.json || "
+          "echo \"round $round\"; rm a.csv a.csv.json; done; "
+          "grep -v 'is being written by another process\\|is missing\\|cannot "
+          "continue' said; "
+          "rm said whole.csv",
+      folder.path());
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(Entries(folder.path()), "");
+}
+
+// Commands writing one output at once leave the file of one of them beside
+// its own sidecar. Before the two were put in place under the folder's
+// lock, 2 rounds in 150 of these left one beside another's sidecar.
+TEST(LabOutputs, CommandsWritingOneOutputAtOnceLeaveItBesideItsSidecar) {
+  QTemporaryDir folder;
+  const Result result = Shell(
+      "for round in $(seq 6); do for seed in $(seq 8); do "
+      "$LAB run --setup random --seed $seed --generations 5 --csv out.csv "
+      "--plot out.png & done; wait; for file in out.csv out.png; do "
+      "grep -q \"$(sha256sum < $file | cut -c1-64)\" $file.json || "
+      "echo \"round $round: $file\"; done; done",
+      folder.path());
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(Entries(folder.path()),
+            "out.csv out.csv.json out.png out.png.json");
 }
 
 // A reader that goes away ends the lab as a closed pipe ends any tool, with
