@@ -227,6 +227,9 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
           file.Option + " " + OutputName(file.Path) +
           " is written directly, and kept nothing");
     }
+    // Before it is read: a sweep or resume that still writes it is refused
+    // here, not after its rows have been read half-written.
+    LockPartial(file.Path, file.Option);
     const std::string partial = PartialPath(file.Path);
     if (!Exists(partial)) {
       RequireWhole(file, partial, runs, allRuns);

@@ -58,7 +58,8 @@ using RunRemaker = std::function<std::vector<std::string>(std::uint64_t run)>;
 // when its header is not `Header`, when a complete line is past the last
 // run or has a Fault, or the last run kept is not the one made again
 // (naming the first such line), and when a file stands whole beside
-// another that holds fewer runs.
+// another that holds fewer runs. Locks each partial file before reading it
+// (LockPartial), and throws OutputError when another process writes one.
 ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
                             const QJsonObject& runs, std::uint64_t allRuns,
                             const RunRemaker& remade);

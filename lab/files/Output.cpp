@@ -249,6 +249,22 @@ class FolderLock {
   int fd_;
 };
 
+// The longest name a file in `folder` may have.
+std::size_t NameMax(const std::string& folder) {
+  const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+// A pattern for mkostemp of a hidden temporary beside `path`, its name cut
+// where it would be longer than the folder allows: any name that fits does.
+std::string TemporaryPattern(const std::string& path) {
+  constexpr std::string_view Suffix = ".XXXXXX";
+  const std::string folder = Folder(path);
+  const std::string name = path.substr(path.rfind('/') + 1);
+  const std::size_t room = NameMax(folder) - 1 - Suffix.size();
+  return folder + "/." + name.substr(0, room) + std::string(Suffix);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -390,8 +406,7 @@ Output::Output(const std::string& path, const std::string& option,
 void Output::OpenTemporary(Growth growth,
                            std::optional<std::uint64_t> resumeAt) {
   if (growth == Growth::Whole) {
-    const std::string name = target_.substr(target_.rfind('/') + 1);
-    std::string pattern = Folder(target_) + "/." + name + ".XXXXXX";
+    std::string pattern = TemporaryPattern(target_);
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
       Fail(errno, "cannot write");
@@ -422,8 +437,7 @@ void Output::OpenTemporary(Growth growth,
   // Made locked under another name and then given its own, so that no
   // other process finds it unlocked; until its sidecar is written it is
   // removed on a signal, as a temporary is.
-  const std::string name = partial.substr(partial.rfind('/') + 1);
-  std::string made = Folder(partial) + "/." + name + ".XXXXXX";
+  std::string made = TemporaryPattern(partial);
   fd_ = mkostemp(made.data(), O_CLOEXEC);
   if (fd_ < 0) {
     Fail(errno, "cannot write");
@@ -515,6 +529,19 @@ void Output::FlushLines() {
     buffer_.erase(0, end + 1);
   }
   flushed_ = std::chrono::steady_clock::now();
+}
+
+void Output::SetSidecar(SidecarMaker maker) {
+  // A name with no room for its sidecar beside it is refused now, before
+  // anything is made, not when the file is put in place.
+  if (!direct_) {
+    const std::string sidecar = SidecarPath(path_);
+    if (sidecar.substr(sidecar.rfind('/') + 1).size() >
+        NameMax(Folder(sidecar))) {
+      Fail(ENAMETOOLONG, "cannot write the sidecar of");
+    }
+  }
+  sidecar_ = std::move(maker);
 }
 
 void Output::KeepWhenInterrupted(const std::string& sidecar) {

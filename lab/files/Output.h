@@ -85,8 +85,9 @@ class Output {
   // once the file's bytes are safe and before it is put in place, with any
   // older sidecar removed first and under the folder's lock, so that no
   // file stands beside a sidecar that is not its own. Nothing where the
-  // output is written directly.
-  void SetSidecar(SidecarMaker maker) { sidecar_ = std::move(maker); }
+  // output is written directly. Throws OutputError where the sidecar's
+  // name would be longer than its folder allows.
+  void SetSidecar(SidecarMaker maker);
   // A partial output is left when the program ends uncommitted from now
   // on, with `sidecar` as the text of TARGET.partial.json, written now.
   // Nothing where the output is written directly.

@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
             "--csv link.csv && grep -q \"$(sha256sum < t.csv | cut -c1-64)\" "
             "t.csv.json",
             0, "", "t.csv", "link.csv t.csv t.csv.json"},
+        // A temporary's name is cut to fit, so any name with room for its
+        // sidecar is written; one without is refused before the run.
+        Target{"ANameWithRoomForItsSidecar",
+               "n=$(printf 'x%.0s' $(seq 246)).csv",
+               "--csv $n && mv $n out.csv && mv $n.json out.csv.json", 0, "",
+               "out.csv", "out.csv out.csv.json"},
+        Target{"ANameWithNoRoomForItsSidecar",
+               "n=$(printf 'x%.0s' $(seq 247)).csv", "--csv $n", 2,
+               "--csv: cannot write the sidecar of 'xxx", "", ""},
         Target{"NameThatIsNotUtf8", "true", "--csv \"$(printf 'x\\377.csv')\"",
                0, "", "", "x\xFF.csv x\xFF.csv.json"},
         Target{"WritesIntoAFifoWithoutReplacingIt",
@@ -368,8 +377,7 @@ TEST(LabOutputs, RacingSweepsAndResumesOfOneFileLeaveItWhole) {
           " 2>> said & wait; cmp a.csv whole.csv && grep -q "
           "\"$(sha256sum < a.csv | cut -c1-64)\" a.csv.json || "
           "echo \"round $round\"; rm a.csv a.csv.json; done; "
-          "grep -v 'is being written by another process\\|is missing\\|cannot "
-          "continue' said; "
+          "grep -v 'is being written by another process\\|is missing' said; "
           "rm said whole.csv",
       folder.path());
   EXPECT_EQ(result.Out, "");
