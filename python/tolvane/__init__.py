@@ -84,6 +84,8 @@ def _measures(measures):
     for item in names:
         if not isinstance(item, str):
             raise TypeError(f"measures: expected names (str), got {_type_name(item)}")
+        if not item:
+            raise ValueError("measures: '' is no measure's name")
     return ",".join(names)
 
 
@@ -439,6 +441,10 @@ def sweep(
         "a": _optional(a, "a", _values),
         "b": _optional(b, "b", _values),
     }
+    if texts["measures"] and every is None:
+        raise ValueError(
+            "measures: a sweep measures its step rows, which it makes only with every"
+        )
     land = None
     if isinstance(start, Land):
         land = start._state
