@@ -58,7 +58,8 @@ build-tsan:
 format:
 	clang-format -i $(SOURCES)
 
-# clang-tidy checks a file at a time on one thread: one runs on each core.
+# clang-tidy checks its files one after another on one thread: one runs on
+# each core, two files at a time.
 lint: build
 	clang-format --dry-run -Werror $(SOURCES)
 	printf '%s\n' $(TIDY_SOURCES) | xargs -P $(JOBS) -n 2 clang-tidy --quiet -p build/default 2> >(grep -v 'warnings generated' >&2)

@@ -26,6 +26,13 @@ std::uint64_t MemoryBytes() {
                                : std::numeric_limits<std::uint64_t>::max();
 }
 
+// From `generation` to the next of the generations `every` apart from
+// `first`.
+std::int64_t ToNextDue(std::int64_t generation, std::int64_t first,
+                       std::int64_t every) {
+  return (every - (generation - first) % every) % every;
+}
+
 // How many of the generations from `next` to `last` are `every` apart from
 // `first`.
 std::uint64_t DueFrom(std::int64_t next, std::int64_t last, std::int64_t first,
@@ -33,7 +40,7 @@ std::uint64_t DueFrom(std::int64_t next, std::int64_t last, std::int64_t first,
   if (next > last) {
     return 0;
   }
-  const std::int64_t offset = (every - (next - first) % every) % every;
+  const std::int64_t offset = ToNextDue(next, first, every);
   if (offset > last - next) {
     return 0;
   }
@@ -138,7 +145,7 @@ class RunParts {
   }
   // From `generation` to the next row due.
   std::int64_t Offset(std::int64_t generation) const {
-    return (every_ - (generation - first_) % every_) % every_;
+    return ToNextDue(generation, first_, every_);
   }
 
   // A part that this machine's memory cannot hold is refused before it

@@ -312,7 +312,7 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     every that many generations. ``land`` itself is left as it was.
 
     The rows are held in memory: 8 bytes a column, 40 bytes a row without
-    measures (88 with all), so 400 MB for 10**7 generations, and a land
+    measures (128 with all), so 400 MB for 10**7 generations, and a land
     kept is 10,000 bytes. A run whose rows the machine's memory cannot hold
     raises ``MemoryError`` before it starts. For long runs keep fewer rows
     with ``every``, or take them as they come with ``stream=True``: an
