@@ -303,6 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoPartialFile", "&& rm s.csv.partial", "--resume",
                 "--steps: 's.csv.partial' is missing: --resume continues "
                 "the partial file an interrupted sweep leaves"},
+        // Something there that cannot be opened is no partial file gone.
+        Refusal{"APartialFileThatCannotBeOpened",
+                "&& rm f.csv.partial && mkdir f.csv.partial", "--resume",
+                "--csv: cannot lock 'f.csv.partial': Is a directory"},
+        Refusal{"ANewSweepOverWhatCannotBeOpened",
+                "&& rm f.csv.partial && mkdir f.csv.partial", "",
+                "--csv: cannot lock 'f.csv.partial': Is a directory"},
         Refusal{"AnotherBuild",
                 "&& sed -i 's/\"version\": \"/&x/' f.csv.partial.json",
                 "--resume", "' was written by build x"},
