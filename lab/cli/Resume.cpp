@@ -75,7 +75,8 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
     throw InputError(start + "its sidecar " + Named(sidecarPath) +
                      " is missing");
   }
-  const QJsonObject sidecar = ReadSidecar(sidecarPath);
+  const CheckedInput input(file.Option, file.Path);
+  const QJsonObject& sidecar = input.Sidecar();
   if (sidecar.value("partial").toBool() ||
       sidecar.value("output").toString().toStdString() != file.Option) {
     throw InputError(start + "its sidecar is not that of a " + file.Option +
@@ -91,11 +92,8 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
     throw InputError(start + "it is of another sweep (its " +
                      FirstDifference(saved, runs) + " differ)");
   }
-  const QJsonObject facts = sidecar.value("file").toObject();
-  if (facts != FileFacts(file.Path, true)) {
-    throw InputError(start + "its bytes are not those its sidecar gives");
-  }
-  if (facts.value("rows").toDouble() !=
+  input.Check();
+  if (sidecar.value("file").toObject().value("rows").toDouble() !=
       static_cast<double>(allRuns * file.LinesPerRun)) {
     throw InputError(start + "it does not hold every run");
   }

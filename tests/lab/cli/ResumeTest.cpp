@@ -396,9 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "&& sed '5s/^4,4,/4,4,1/' w.csv > f.csv && cp w.csv.json "
                 "f.csv.json",
                 "--resume",
-                "--csv: 'f.csv.partial' is missing, and 'f.csv' "
-                "is not this sweep's whole output: its bytes are not those its "
-                "sidecar gives"},
+                "--csv: 'f.csv' is not the file its sidecar describes"},
         Refusal{"AWholeFileOfAnotherSweep",
                 "&& rm f.csv.partial* && $LAB sweep --quiet --slider 4,9 "
                 "--seeds 1..150 --every 700 --measures persistence "
