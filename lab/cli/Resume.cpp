@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -35,10 +34,12 @@ std::string FirstDifference(const QJsonObject& saved, const QJsonObject& runs) {
 
 void RequireSameSweep(const RowsFile& file, const std::string& partial,
                       const QJsonObject& runs) {
-  const QJsonObject sidecar = ReadSidecar(partial + ".json");
+  const std::string sidecarPath = PartialSidecarPath(file.Path);
+  const QJsonObject sidecar = ReadSidecar(sidecarPath);
   const std::string start = file.Option + ": " + Named(partial);
   if (!sidecar.value("partial").toBool()) {
-    throw InputError(start + ".json is not the sidecar of a partial file");
+    throw InputError(file.Option + ": " + Named(sidecarPath) +
+                     " is not the sidecar of a partial file");
   }
   if (sidecar.value("version").toString() != TOLVANE_VERSION) {
     throw InputError(start + " was written by build " +
@@ -74,7 +75,8 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
     throw InputError(start + "its sidecar " + Named(sidecarPath) +
                      " is missing");
   }
-  const QJsonObject sidecar = ReadSidecar(sidecarPath);
+  const CheckedInput input(file.Option, file.Path);
+  const QJsonObject& sidecar = input.Sidecar();
   if (sidecar.value("partial").toBool() ||
       sidecar.value("output").toString().toStdString() != file.Option) {
     throw InputError(start + "its sidecar is not that of a " + file.Option +
@@ -90,11 +92,8 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
     throw InputError(start + "it is of another sweep (its " +
                      FirstDifference(saved, runs) + " differ)");
   }
-  const QJsonObject facts = sidecar.value("file").toObject();
-  if (facts != FileFacts(file.Path, true)) {
-    throw InputError(start + "its bytes are not those its sidecar gives");
-  }
-  if (facts.value("rows").toDouble() !=
+  input.Check();
+  if (sidecar.value("file").toObject().value("rows").toDouble() !=
       static_cast<double>(allRuns * file.LinesPerRun)) {
     throw InputError(start + "it does not hold every run");
   }
@@ -274,13 +273,11 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
     }
     point.Bytes.emplace_back();
   }
-  return point;
-}
-
-void RemoveLeftPartialSidecar(const RowsFile& file) {
-  const std::string sidecar = PartialPath(file.Path) + ".json";
-  if (unlink(sidecar.c_str()) != 0 && errno != ENOENT) {
-    throw OutputError(file.Option + ": cannot remove " + Named(sidecar) + ": " +
-                      std::strerror(errno));
+  // Only once the resume is sure to go on: one refused changes nothing.
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    if (!ends[at]) {
+      RemoveLeftPartialSidecar(files[at].Path, files[at].Option);
+    }
   }
+  return point;
 }

@@ -18,7 +18,8 @@
 // (the sweep holds every run in each before it puts the first in place):
 // such a file's partial file is gone, and the file stands whole with its
 // own sidecar, which says it is of this sweep and what its bytes are. It
-// is left as it is, and the others are put in place beside it.
+// is left as it is, and the others are put in place beside it; the partial
+// sidecar the interruption may have left beside it is removed.
 
 // What is wrong with a complete line of a file of rows, `line` counted
 // from 0 below the header, for a message ("its seed should be 7"); empty
@@ -60,11 +61,9 @@ using RunRemaker = std::function<std::vector<std::string>(std::uint64_t run)>;
 // (naming the first such line), and when a file stands whole beside
 // another that holds fewer runs. Locks each partial file before reading it
 // (LockPartial), and throws OutputError when another process writes one.
+// Once nothing is refused, removes the partial sidecar left beside each
+// file that stands whole (RemoveLeftPartialSidecar), throwing OutputError
+// where it cannot.
 ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
                             const QJsonObject& runs, std::uint64_t allRuns,
                             const RunRemaker& remade);
-
-// Removes the partial sidecar an interruption may have left beside a file
-// that stands whole (its TARGET.partial.json). Throws OutputError when it
-// cannot.
-void RemoveLeftPartialSidecar(const RowsFile& file);

@@ -125,12 +125,10 @@ int Sweep(const SweepCommandPlan& command) {
   const QJsonObject facts = SweepFacts(plan);
   // Where the interrupted sweep's rows end, set as the plan's runs done.
   std::optional<ResumePoint> point;
-  std::vector<RowsFile> files;
   const SweepLines lines(plan);
   if (command.Resume) {
-    files = RowsFiles(lines, command);
-    point = FindResumePoint(files, facts, RunsOf(plan).Count,
-                            [&lines](std::uint64_t run) {
+    point = FindResumePoint(RowsFiles(lines, command), facts,
+                            RunsOf(plan).Count, [&lines](std::uint64_t run) {
                               SweepLines::RunText text = lines.Remade(run);
                               return std::vector<std::string>{
                                   std::move(text.Row), std::move(text.Steps)};
@@ -237,13 +235,6 @@ int Sweep(const SweepCommandPlan& command) {
   for (Output* rows : {csv, steps}) {
     if (rows) {
       rows->Commit();
-    }
-  }
-  // A file in place before the interruption is done with once the others
-  // are.
-  for (std::size_t file = 0; point && file < files.size(); ++file) {
-    if (!point->Bytes[file]) {
-      RemoveLeftPartialSidecar(files[file]);
     }
   }
   const std::int64_t first = FirstGeneration(plan.Start);

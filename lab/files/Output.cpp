@@ -171,25 +171,47 @@ std::optional<long> LockHolder(int fd) {
   return sameInode;
 }
 
+// Whether a failed flock says that the file system has none: Lustre
+// mounted without it (ENOSYS), NFS without its lock daemon (ENOLCK), and
+// others that refuse the call. Files there go unlocked, as folders do.
+bool LocksNothing(int error) {
+  return error == ENOSYS || error == EOPNOTSUPP || error == ENOLCK ||
+         error == EINVAL;
+}
+
 // Locks the partial file at `partial` for writing it, on a new descriptor
-// open for reading and writing: -1 where there is none. Throws, for
-// `option`, when another process holds it. A file replaced between the
-// open and the lock (committed by the process that wrote it) is not the
-// partial file: the lock is taken again on what the path names then.
+// open for reading and writing: -1 where nothing has that name. Throws, for
+// `option`, when another process holds it, and when it cannot be opened or
+// locked (a folder, no permission, a link that leads nowhere). A file
+// replaced between the open and the lock (committed by the process that
+// wrote it) is not the partial file: the lock is taken again on what the
+// path names then. Where the file system has no flock, the file is
+// returned unlocked.
 int LockExisting(const std::string& partial, const std::string& option) {
+  const auto cannot = [&](int error) {
+    return OutputError(option + ": cannot lock " + OutputName(partial) + ": " +
+                       std::strerror(error));
+  };
   for (;;) {
     const int fd = open(partial.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-      return -1;
+      const int error = errno;
+      struct stat named {};
+      if (error == ENOENT && lstat(partial.c_str(), &named) != 0) {
+        return -1;
+      }
+      throw cannot(error);
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
+      if (LocksNothing(error)) {
+        return fd;
+      }
       const std::optional<long> pid =
           error == EWOULDBLOCK ? LockHolder(fd) : std::nullopt;
       close(fd);
       if (error != EWOULDBLOCK) {
-        throw OutputError(option + ": cannot lock " + OutputName(partial) +
-                          ": " + std::strerror(error));
+        throw cannot(error);
       }
       throw OutputError(
           option + ": " + OutputName(partial) +
@@ -308,6 +330,10 @@ std::string SidecarPath(const std::string& path) {
   return FollowLinks(path) + ".json";
 }
 
+std::string PartialSidecarPath(const std::string& path) {
+  return SidecarPath(PartialPath(path));
+}
+
 void LockPartial(const std::string& path, const std::string& option) {
   const std::string partial = PartialPath(path);
   if (HeldPartials().count(partial) != 0) {
@@ -316,6 +342,22 @@ void LockPartial(const std::string& path, const std::string& option) {
   const int fd = LockExisting(partial, option);
   if (fd >= 0) {
     HeldPartials()[partial] = fd;
+  }
+}
+
+void RemoveLeftPartialSidecar(const std::string& path,
+                              const std::string& option) {
+  const std::string partial = PartialPath(path);
+  const FolderLock lock(Folder(partial));
+  struct stat status {};
+  if (lstat(partial.c_str(), &status) == 0) {
+    return;
+  }
+  const std::string sidecar = PartialSidecarPath(path);
+  if (unlink(sidecar.c_str()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    throw OutputError(option + ": cannot remove " + OutputName(sidecar) + ": " +
+                      std::strerror(error));
   }
 }
 
@@ -436,51 +478,62 @@ void Output::OpenTemporary(Growth growth,
   }
   // Made locked under another name and then given its own, so that no
   // other process finds it unlocked; until its sidecar is written it is
-  // removed on a signal, as a temporary is.
-  std::string made = TemporaryPattern(partial);
-  fd_ = mkostemp(made.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    Fail(errno, "cannot write");
-  }
-  Remember(made);
-  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
+  // removed on a signal, as a temporary is. One that another process put
+  // in place or removed between this one's try and its look at it is made
+  // again.
+  for (;;) {
+    std::string made = TemporaryPattern(partial);
+    fd_ = mkostemp(made.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      Fail(errno, "cannot write");
+    }
+    Remember(made);
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && !LocksNothing(errno)) {
+      const int error = errno;
+      unlink(made.c_str());
+      Forget(made);
+      close(fd_);
+      fd_ = -1;
+      Fail(error, "cannot lock");
+    }
+    int error = 0;
+    {
+      const FolderLock lock(Folder(partial));
+      // A signal between naming the file and remembering the name would
+      // leave it; the signals wait (they reach this thread: outputs are
+      // opened before any other starts).
+      sigset_t signals;
+      sigset_t before;
+      sigemptyset(&signals);
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&signals, signal);
+      }
+      pthread_sigmask(SIG_BLOCK, &signals, &before);
+      error = PlaceNew(made, partial);
+      if (error == 0) {
+        Remember(partial);
+      }
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
     unlink(made.c_str());
     Forget(made);
-    Fail(error, "cannot lock");
-  }
-  // A signal between naming the file and remembering the name would leave
-  // it; the signals wait (they reach this thread: outputs are opened before
-  // any other starts).
-  sigset_t signals;
-  sigset_t before;
-  sigemptyset(&signals);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    sigaddset(&signals, signal);
-  }
-  pthread_sigmask(SIG_BLOCK, &signals, &before);
-  const int error = PlaceNew(made, partial);
-  if (error == 0) {
-    Remember(partial);
-  }
-  unlink(made.c_str());
-  Forget(made);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (error == EEXIST) {
+    if (error == 0) {
+      temporary_ = partial;
+      return;
+    }
     close(fd_);
     fd_ = -1;
+    if (error != EEXIST) {
+      Fail(error, "cannot write");
+    }
     const int other = LockExisting(partial, option_);
     if (other >= 0) {
       close(other);
+      throw OutputError(option_ + ": " + OutputName(partial) +
+                        " is left from an interrupted sweep: continue it "
+                        "with --resume, or remove it");
     }
-    throw OutputError(option_ + ": " + OutputName(partial) +
-                      " is left from an interrupted sweep: continue it with "
-                      "--resume, or remove it");
   }
-  if (error != 0) {
-    Fail(error, "cannot write");
-  }
-  temporary_ = partial;
 }
 
 Output::~Output() {
@@ -492,12 +545,14 @@ Output::~Output() {
     } catch (const std::exception&) {
     }
   }
-  if (!committed_ && fd_ >= 0 && fd_ != STDOUT_FILENO) {
-    close(fd_);
-  }
+  // Removed before it is closed: a partial file closed first is unlocked
+  // while it still has its name, for a rival to find as left.
   if (!temporary_.empty() && !committed_ && !keep_) {
     unlink(temporary_.c_str());
     Forget(temporary_);
+  }
+  if (!committed_ && fd_ >= 0 && fd_ != STDOUT_FILENO) {
+    close(fd_);
   }
 }
 
@@ -548,7 +603,7 @@ void Output::KeepWhenInterrupted(const std::string& sidecar) {
   if (!partial_) {
     return;
   }
-  Output file(SidecarPath(temporary_), option_ + " sidecar");
+  Output file(PartialSidecarPath(path_), option_ + " sidecar");
   file.Write(sidecar);
   file.Commit();
   keep_ = true;
@@ -606,10 +661,14 @@ void Output::Commit() {
       Fail(errno, "cannot write");
     }
   }
+  const std::string text = sidecar_ ? sidecar_(temporary_) : std::string();
+  // A partial file's sidecar is removed under the lock too: a sweep that
+  // starts on this target once the partial file is gone makes its own.
   std::optional<FolderLock> lock;
-  if (sidecar_) {
-    const std::string text = sidecar_(temporary_);
+  if (sidecar_ || partial_) {
     lock.emplace(Folder(target_));
+  }
+  if (sidecar_) {
     const std::string sidecarPath = SidecarPath(path_);
     if (unlink(sidecarPath.c_str()) != 0 && errno != ENOENT) {
       Fail(errno, "cannot replace the sidecar of");
@@ -621,15 +680,15 @@ void Output::Commit() {
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail(errno, "cannot write");
   }
-  lock.reset();
   committed_ = true;
   Forget(temporary_);
   if (partial_) {
     const int fd = fd_;
     fd_ = -1;
     const bool removed =
-        unlink(SidecarPath(temporary_).c_str()) == 0 || errno == ENOENT;
+        unlink(PartialSidecarPath(path_).c_str()) == 0 || errno == ENOENT;
     const int error = errno;
+    lock.reset();
     if (close(fd) != 0) {
       Fail(errno, "cannot write");
     }

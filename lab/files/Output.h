@@ -37,7 +37,12 @@
 // The partial file is under an exclusive flock from the moment it has its
 // name until it is put in place or the program ends, so that no other
 // process (a new sweep, a --resume) takes it over while it is written;
-// such a one is refused, with the pid of the writer. Until its sidecar is
+// such a one is refused, with the pid of the writer. Where the file system
+// has no flock (Lustre mounted without it, NFS without its lock daemon),
+// partial files go unlocked, as folders do. A partial file is given its
+// name, and put in place with its sidecar removed, under the folder's lock,
+// so that a sweep starting on the same target never has its own partial
+// sidecar removed by one that ends. Until its sidecar is
 // written, a signal removes it as it does a temporary. Committing puts it
 // in place as above; once KeepWhenInterrupted has been called, a program
 // ended before that (by a signal, a time limit or an error) leaves both,
@@ -149,15 +154,28 @@ std::string PartialPath(const std::string& path);
 // Where the sidecar of the file at `path` stands: beside the file itself,
 // TARGET.json, links followed, so that a link and its target share one.
 std::string SidecarPath(const std::string& path);
+// Where the sidecar of the partial file of `path` stands:
+// TARGET.partial.json.
+std::string PartialSidecarPath(const std::string& path);
 
 // Locks the partial file of `path` (PartialPath) for this process, as the
 // sweep that writes it holds it, so that it can be read and then continued
 // with no other process between: --resume calls it for each file before it
 // reads it. Throws OutputError, for `option`, when another process holds it
-// ("'a.csv.partial' is being written by another process (pid N)"); nothing
-// when there is no partial file. The lock is held until an Output with
+// ("'a.csv.partial' is being written by another process (pid N)"), and
+// when the partial file is there but cannot be opened for reading and
+// writing ("cannot lock 'a.csv.partial': Permission denied"); nothing when
+// there is no partial file. The lock is held until an Output with
 // `resumeAt` continues that file, or the program ends.
 void LockPartial(const std::string& path, const std::string& option);
+
+// Removes the partial sidecar that an interruption as the file of `path`
+// was put in place may leave beside it, where no partial file stands:
+// under the folder's lock, so that a sweep that starts on the file
+// meanwhile keeps its own. Throws OutputError, for `option`, when it
+// cannot.
+void RemoveLeftPartialSidecar(const std::string& path,
+                              const std::string& option);
 
 // Whether `path` is written directly, not replaced whole (see Output).
 bool WrittenDirectly(const std::string& path);

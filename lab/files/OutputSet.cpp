@@ -59,7 +59,7 @@ void OutputSet::RequireDistinct() const {
             Growth::Partial &&
         !WrittenDirectly(path)) {
       claim(option + " partial file", PartialPath(path));
-      claim(option + " partial sidecar", SidecarPath(PartialPath(path)));
+      claim(option + " partial sidecar", PartialSidecarPath(path));
     }
   }
 }

@@ -303,6 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoPartialFile", "&& rm s.csv.partial", "--resume",
                 "--steps: 's.csv.partial' is missing: --resume continues "
                 "the partial file an interrupted sweep leaves"},
+        // Something there that cannot be opened is no partial file gone.
+        Refusal{"APartialFileThatCannotBeOpened",
+                "&& rm f.csv.partial && mkdir f.csv.partial", "--resume",
+                "--csv: cannot lock 'f.csv.partial': Is a directory"},
+        Refusal{"ANewSweepOverWhatCannotBeOpened",
+                "&& rm f.csv.partial && mkdir f.csv.partial", "",
+                "--csv: cannot lock 'f.csv.partial': Is a directory"},
         Refusal{"AnotherBuild",
                 "&& sed -i 's/\"version\": \"/&x/' f.csv.partial.json",
                 "--resume", "' was written by build x"},
@@ -389,9 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "&& sed '5s/^4,4,/4,4,1/' w.csv > f.csv && cp w.csv.json "
                 "f.csv.json",
                 "--resume",
-                "--csv: 'f.csv.partial' is missing, and 'f.csv' "
-                "is not this sweep's whole output: its bytes are not those its "
-                "sidecar gives"},
+                "--csv: 'f.csv' is not the file its sidecar describes"},
         Refusal{"AWholeFileOfAnotherSweep",
                 "&& rm f.csv.partial* && $LAB sweep --quiet --slider 4,9 "
                 "--seeds 1..150 --every 700 --measures persistence "

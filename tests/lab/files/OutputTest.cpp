@@ -279,6 +279,34 @@ TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
   EXPECT_EQ(Entries(folder.path()), "link.csv real");
 }
 
+// Where the file system has no flock (Lustre mounted without it), a sweep
+// writes its partial file unlocked: interrupted, it is refused a new sweep
+// and resumed. Before, every sweep there failed "cannot lock".
+TEST(LabOutputs, WhereFilesCannotBeLockedASweepGoesOnUnlocked) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --quiet --seeds 1..40 --generations 3000 --jobs 1 "
+      "--csv a.csv";
+  const Result result = Shell(
+      "export LD_PRELOAD='" NO_FLOCK
+      "' "
+      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0; " +
+          sweep +
+          " & lab=$!; while [ \"$(cat a.csv.partial 2>/dev/null | wc -l)\" "
+          "-lt 3 ] && kill -0 $lab; do sleep 0.05; done; "
+          "kill -INT $lab; wait $lab; echo \"status $?\"; " +
+          sweep + "; echo \"refused $?\"; " + sweep +
+          " --resume && grep -q \"$(sha256sum < a.csv | cut -c1-64)\" "
+          "a.csv.json",
+      folder.path());
+  EXPECT_EQ(result.ExitCode, 0) << result.Out;
+  EXPECT_EQ(result.Out,
+            "status 130\ntolvane-lab: error: --csv: 'a.csv.partial' is left "
+            "from an interrupted sweep: continue it with --resume, or remove "
+            "it\nrefused 2\n");
+  EXPECT_EQ(Entries(folder.path()), "a.csv a.csv.json");
+}
+
 // A partial file is written by one process at a time: another that would
 // start it anew or continue it is refused, naming the writer, and the
 // writer goes on. $lab runs the first, until a signal stops it.
