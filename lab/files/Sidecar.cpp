@@ -51,6 +51,23 @@ class Digest {
   qint64 lines_ = 0;
 };
 
+// A descriptor, closed as it goes out of scope; -1 for none.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 constexpr std::size_t ChunkBytes = std::size_t{1} << 16;
 
 // A file of our own that no name leads to, in the temporary folder: it is
@@ -196,7 +213,8 @@ CheckedInput::CheckedInput(std::string command, std::string path)
   }
   struct stat status {};
   if (fstat(opened, &status) == 0 && S_ISREG(status.st_mode)) {
-    fd_ = opened;
+    // Opened again by its name for each reading.
+    close(opened);
     return;
   }
   // Read once, as it comes: a FIFO's writer is gone once it has written.
@@ -239,14 +257,19 @@ CheckedInput::~CheckedInput() {
 
 void CheckedInput::Read(
     const std::function<bool(std::string_view)>& each) const {
+  const Descriptor reopened(fd_ >= 0 ? -1 : OpenRegular());
+  const int fd = fd_ >= 0 ? fd_ : reopened.Get();
   const QJsonObject described = sidecar_["file"].toObject();
-  const std::string before = Stamp();
-  const bool known = before == checked_;
+  const std::string before = Stamp(fd);
+  const bool known = !checked_.empty();
+  if (known && before != checked_) {
+    NotDescribed();
+  }
   Digest digest;
   std::array<char, ChunkBytes> chunk{};
   off_t at = 0;
   while (true) {
-    const ssize_t got = pread(fd_, chunk.data(), chunk.size(), at);
+    const ssize_t got = pread(fd, chunk.data(), chunk.size(), at);
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -265,24 +288,38 @@ void CheckedInput::Read(
       return;
     }
   }
-  const bool same = Stamp() == before;
+  const bool same = Stamp(fd) == before;
   if (known && same) {
     return;
   }
   if (!same || digest.Facts(described.contains("rows")) != described) {
-    throw InputError(command_ + ": '" + Echoed(path_) +
-                     "' is not the file its sidecar describes (changed or "
-                     "cut since it was written)");
+    NotDescribed();
   }
   checked_ = before;
 }
 
-std::string CheckedInput::Stamp() const {
-  struct stat status {};
-  if (fstat(fd_, &status) != 0) {
+int CheckedInput::OpenRegular() const {
+  // Without waiting, should a FIFO have taken the file's name since.
+  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     Unreadable(errno);
   }
-  std::string stamp = std::to_string(status.st_size);
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    NotDescribed();
+  }
+  return fd;
+}
+
+std::string CheckedInput::Stamp(int fd) const {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    Unreadable(errno);
+  }
+  std::string stamp = std::to_string(status.st_dev) + ' ' +
+                      std::to_string(status.st_ino) + ' ' +
+                      std::to_string(status.st_size);
   for (const timespec& time : {status.st_mtim, status.st_ctim}) {
     stamp += ' ';
     stamp += std::to_string(time.tv_sec);
@@ -294,6 +331,12 @@ std::string CheckedInput::Stamp() const {
 
 void CheckedInput::Check() const {
   Read([](std::string_view) { return true; });
+}
+
+void CheckedInput::NotDescribed() const {
+  throw InputError(command_ + ": '" + Echoed(path_) +
+                   "' is not the file its sidecar describes (changed or "
+                   "cut since it was written)");
 }
 
 void CheckedInput::Unreadable(int error) const {

@@ -45,11 +45,12 @@ void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
 QJsonObject ReadSidecar(const std::string& path);
 
 // A file the lab wrote, read back beside its sidecar (at SidecarPath), each
-// reading checked against what the sidecar says the file holds. The file is
-// opened once: a regular file is read again from its start for every
-// reading; anything else (a FIFO, a pipe, a descriptor) cannot be, and is
-// read whole as it is opened, into an unnamed temporary that every reading
-// then reads. Messages begin with `command` ("merge: ...").
+// reading checked against what the sidecar says the file holds. A regular
+// file is opened again by its name for every reading and closed after it,
+// so that holding many costs no descriptors (merge joins thousands of
+// shards); anything else (a FIFO, a pipe, a descriptor) cannot be read
+// twice, and is read whole as it is opened, into an unnamed temporary that
+// every reading then reads. Messages begin with `command` ("merge: ...").
 class CheckedInput {
  public:
   // Throws InputError for a sidecar that is missing, unreadable or without
@@ -67,19 +68,23 @@ class CheckedInput {
   // InputError "COMMAND: 'PATH' is not the file its sidecar describes ..."
   // where they are not the bytes the sidecar describes, before it returns.
   // Once a reading has found them right, later readings do not hash them
-  // again while the file's size and times stay as they were then.
+  // again, and refuse so a file that is not the one found right (another
+  // device or inode) or whose size or times have changed since.
   void Read(const std::function<bool(std::string_view)>& each) const;
   // Reads it whole, only to check it.
   void Check() const;
 
  private:
   [[noreturn]] void Unreadable(int error) const;
-  // The file's size and times, which any write changes.
-  std::string Stamp() const;
+  [[noreturn]] void NotDescribed() const;
+  // The regular file at the path, for one reading.
+  int OpenRegular() const;
+  // Which file `fd` is, and its size and times, which any write changes.
+  std::string Stamp(int fd) const;
 
   std::string command_;
   std::string path_;
   QJsonObject sidecar_;
-  int fd_ = -1;
+  int fd_ = -1;                  // the temporary; -1 for a regular file
   mutable std::string checked_;  // the stamp the bytes were found right at
 };
