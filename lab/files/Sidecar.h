@@ -1,7 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QJsonObject>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,13 +54,13 @@ QJsonObject ReadSidecar(const std::string& path);
 // so that holding many costs no descriptors (merge joins thousands of
 // shards); anything else (a FIFO, a pipe, a descriptor) cannot be read
 // twice, and is read whole as it is opened, into an unnamed temporary that
-// every reading then reads. Messages begin with `command` ("merge: ...").
+// every reading then reads: one that all such inputs alive share, each
+// after the last. Messages begin with `command` ("merge: ...").
 class CheckedInput {
  public:
   // Throws InputError for a sidecar that is missing, unreadable or without
   // the file's facts, and for a file that cannot be read.
   CheckedInput(std::string command, std::string path);
-  ~CheckedInput();
   CheckedInput(const CheckedInput&) = delete;
   CheckedInput& operator=(const CheckedInput&) = delete;
 
@@ -68,8 +72,8 @@ class CheckedInput {
   // InputError "COMMAND: 'PATH' is not the file its sidecar describes ..."
   // where they are not the bytes the sidecar describes, before it returns.
   // Once a reading has found them right, later readings do not hash them
-  // again, and refuse so a file that is not the one found right (another
-  // device or inode) or whose size or times have changed since.
+  // again: they refuse the file, as above, where it is another one (device,
+  // inode) or its size or times have changed since.
   void Read(const std::function<bool(std::string_view)>& each) const;
   // Reads it whole, only to check it.
   void Check() const;
@@ -77,6 +81,7 @@ class CheckedInput {
  private:
   [[noreturn]] void Unreadable(int error) const;
   [[noreturn]] void NotDescribed() const;
+  [[noreturn]] void Unkept(int error) const;
   // The regular file at the path, for one reading.
   int OpenRegular() const;
   // Which file `fd` is, and its size and times, which any write changes.
@@ -85,6 +90,12 @@ class CheckedInput {
   std::string command_;
   std::string path_;
   QJsonObject sidecar_;
-  int fd_ = -1;                  // the temporary; -1 for a regular file
-  mutable std::string checked_;  // the stamp the bytes were found right at
+  struct Spool;
+  // For what is not a regular file: the spool, and where in it its bytes
+  // are.
+  std::shared_ptr<Spool> spool_;
+  off_t from_ = 0;
+  off_t size_ = 0;
+  // The stamp the bytes were found right at.
+  mutable std::optional<std::string> checked_;
 };
