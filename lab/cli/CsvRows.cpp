@@ -51,7 +51,9 @@ void CsvRows::Read(const std::string& header,
     } else if (line.empty()) {
       Fail("is blank");
     } else {
-      each(Split(line));
+      const CsvFields fields = Split(line);
+      Check(fields);
+      each(fields);
     }
     line.clear();
   };
@@ -97,12 +99,25 @@ std::optional<double> CsvRows::MaybeDecimal(const CsvFields& fields,
   if (error != std::errc() || end != text.data() + text.size()) {
     NotNumbers();
   }
-  if (!std::isfinite(value)) {
-    Fail("has '" + Echoed(text) + "' in column " + std::to_string(at + 1) +
-         (at < columns_.size() ? " (" + Echoed(columns_[at]) + ")" : "") +
-         ", where a finite number belongs");
-  }
   return value;
+}
+
+void CsvRows::Check(const CsvFields& fields) const {
+  if (fields.size() != columns_.size()) {
+    Fail("has " + std::to_string(fields.size()) +
+         " fields where the header has " + std::to_string(columns_.size()));
+  }
+  for (std::size_t at = 0; at < fields.size(); ++at) {
+    const std::string& text = fields[at];
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() &&
+        !std::isfinite(value)) {
+      Fail("has '" + Echoed(text) + "' in column " + std::to_string(at + 1) +
+           " (" + Echoed(columns_[at]) + "), where a finite number belongs");
+    }
+  }
 }
 
 int CsvRows::Group(const CsvFields& fields, std::size_t at) const {

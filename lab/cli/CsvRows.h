@@ -28,12 +28,14 @@ class CsvRows {
   // The first line; InputError when there is none.
   std::string Header() const;
   // Calls `each` with the fields of every row below the header, which must
-  // be `header` (InputError otherwise, and for a blank line).
+  // be `header`: InputError otherwise, and for a blank line, a row with more
+  // or fewer fields than the header has columns, and a field that is an
+  // infinity or not a number ("inf", "nan"), whichever column it is in.
   void Read(const std::string& header,
             const std::function<void(const CsvFields&)>& each) const;
 
-  // A field read as a whole number, or as a finite decimal (empty is none);
-  // an InputError for anything else.
+  // A field read as a whole number, or as a decimal (empty is none); an
+  // InputError for anything else.
   template <typename Number>
   Number Whole(const CsvFields& fields, std::size_t at) const {
     Number value{};
@@ -58,6 +60,8 @@ class CsvRows {
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
+  // Throws for a row that is not one of the header's, as Read says.
+  void Check(const CsvFields& fields) const;
   [[noreturn]] void NotNumbers() const;
 
   std::string command_;

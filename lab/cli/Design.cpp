@@ -2,9 +2,9 @@
 
 #include <QJsonArray>
 #include <algorithm>
-#include <limits>
 
 #include "Numbers.h"
+#include "RunBounds.h"
 #include "RunPlan.h"
 
 namespace {
@@ -51,7 +51,6 @@ SweepPlan DesignOf(const QJsonObject& runs) {
   const std::size_t dots = seeds.find("..");
   plan.Start.Setup = seeds.empty() ? SetupKind::Empty : SetupKind::Random;
   if (dots != std::string::npos) {
-    constexpr std::int64_t MostSeed = std::numeric_limits<std::uint32_t>::max();
     plan.FirstSeed = static_cast<std::uint32_t>(
         ParseWhole(seeds.substr(0, dots), "the sidecar's seeds", 0, MostSeed));
     plan.LastSeed = static_cast<std::uint32_t>(

@@ -102,7 +102,6 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
 // A sweep's step rows (sweep --steps): the spread over the seeds of each
 // design point, generation by generation.
 void DrawSteps(const Drawing& drawing, const std::string& header) {
-  drawing.Chart.CheckPoints(DesignPoints(DesignOf(drawing.Runs)).size());
   SeedStatsTally tally;
   std::vector<StatsRow> stats;
   const auto take = [&] {
@@ -128,7 +127,6 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
 
 // The statistics over the seeds (sweep --stats, or merged).
 void DrawStats(const Drawing& drawing, const std::string& header) {
-  drawing.Chart.CheckPoints(DesignPoints(DesignOf(drawing.Runs)).size());
   const CsvRows& rows = drawing.Rows;
   std::vector<StatsRow> stats;
   const std::size_t at = drawing.After();
@@ -171,7 +169,6 @@ void DrawSummary(const Drawing& drawing, const std::string& header) {
 // The survival curves (sweep --survival, or merged), over the sweep's
 // generations, with a curve for every design point it has.
 void DrawSurvival(const Drawing& drawing, const std::string& header) {
-  drawing.Chart.CheckPoints(DesignPoints(DesignOf(drawing.Runs)).size());
   const CsvRows& rows = drawing.Rows;
   std::vector<SurvivalRow> survival;
   const std::size_t at = drawing.After();
@@ -200,6 +197,7 @@ struct PlotKind {
   std::string Header;
   bool Prefix;      // rows with measures have more columns
   bool TimeSeries;  // may have --log-x
+  bool Coloured;    // a colour for each of the sweep's design points
   void (*Draw)(const Drawing&, const std::string& header);
 };
 
@@ -207,15 +205,17 @@ struct PlotKind {
 std::vector<PlotKind> PlotKinds(bool mix) {
   const std::string sweepRun = CsvHeader(Chosen(SweepRunColumns, mix)) + ",";
   return {
-      {"a run's --csv", CsvHeader(RunColumns), true, true, DrawRun},
+      {"a run's --csv", CsvHeader(RunColumns), true, true, false, DrawRun},
       {"a sweep's --csv", sweepRun + CsvHeader(SweepFinalColumns), false, false,
-       DrawFinals},
-      {"--steps", sweepRun + CsvHeader(RunColumns), true, true, DrawSteps},
-      {"--stats", CsvHeader(Chosen(StatsColumns, mix)), false, true, DrawStats},
-      {"--summary", CsvHeader(Chosen(SummaryColumns, mix)), false, false,
+       false, DrawFinals},
+      {"--steps", sweepRun + CsvHeader(RunColumns), true, true, true,
+       DrawSteps},
+      {"--stats", CsvHeader(Chosen(StatsColumns, mix)), false, true, true,
+       DrawStats},
+      {"--summary", CsvHeader(Chosen(SummaryColumns, mix)), false, false, false,
        DrawSummary},
       {"--survival", CsvHeader(Chosen(SurvivalColumns, mix)), false, false,
-       DrawSurvival},
+       true, DrawSurvival},
   };
 }
 
@@ -260,6 +260,9 @@ int Plot(const PlotOptions& options) {
   look.Title = options.Title;
   OutputSet outputs;
   ChartOutput chart(options.Out, outputs, "--out");
+  if (kind.Coloured) {
+    chart.CheckPoints(DesignPoints(DesignOf(runs)).size());
+  }
   outputs.Reserve("the input", options.Input);
   QJsonObject drawn = runs;
   drawn["drawn_from"] = QString::fromLocal8Bit(options.Input.c_str());

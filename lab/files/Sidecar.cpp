@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,23 @@ class Digest {
   qint64 lines_ = 0;
 };
 
+// A descriptor, closed as it goes out of scope; -1 for none.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 constexpr std::size_t ChunkBytes = std::size_t{1} << 16;
 
 // A file of our own that no name leads to, in the temporary folder: it is
@@ -72,10 +90,11 @@ int UnnamedTemporary() {
   return named;
 }
 
-// Writes all of `bytes` to `fd`; false with errno set where it cannot.
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes all of `bytes` to `fd` at `at`; false with errno set where it
+// cannot.
+bool WriteAll(int fd, std::string_view bytes, off_t at) {
   while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    const ssize_t written = pwrite(fd, bytes.data(), bytes.size(), at);
     if (written < 0 && errno == EINTR) {
       continue;
     }
@@ -84,6 +103,7 @@ bool WriteAll(int fd, std::string_view bytes) {
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
+    at += written;
   }
   return true;
 }
@@ -183,6 +203,35 @@ QJsonObject ReadSidecar(const std::string& path) {
   return document.object();
 }
 
+// The unnamed temporary that the inputs which cannot be read twice are
+// kept in, one after another: one descriptor however many such inputs a
+// merge has. The inputs share it, and it is closed with the last.
+struct CheckedInput::Spool {
+  explicit Spool(int fd) : Fd(fd) {}
+  ~Spool() { close(Fd); }
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
+  // The one the inputs alive share, or a new one; null where none can be
+  // made, with errno set.
+  static std::shared_ptr<Spool> Shared() {
+    static std::weak_ptr<Spool> shared;
+    std::shared_ptr<Spool> spool = shared.lock();
+    if (spool == nullptr) {
+      const int fd = UnnamedTemporary();
+      if (fd < 0) {
+        return nullptr;
+      }
+      spool = std::make_shared<Spool>(fd);
+      shared = spool;
+    }
+    return spool;
+  }
+
+  int Fd;
+  off_t End = 0;  // where the next input's bytes go
+};
+
 CheckedInput::CheckedInput(std::string command, std::string path)
     : command_(std::move(command)), path_(std::move(path)) {
   sidecar_ = ReadSidecar(SidecarPath(path_));
@@ -190,63 +239,60 @@ CheckedInput::CheckedInput(std::string command, std::string path)
     throw InputError(command_ + ": '" + Echoed(path_) +
                      "' has no sidecar facts to check it by");
   }
-  const int opened = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (opened < 0) {
+  const Descriptor opened(open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (opened.Get() < 0) {
     Unreadable(errno);
   }
   struct stat status {};
-  if (fstat(opened, &status) == 0 && S_ISREG(status.st_mode)) {
-    fd_ = opened;
+  if (fstat(opened.Get(), &status) == 0 && S_ISREG(status.st_mode)) {
+    // Opened again by its name for each reading.
     return;
   }
   // Read once, as it comes: a FIFO's writer is gone once it has written.
-  fd_ = UnnamedTemporary();
-  if (fd_ < 0) {
-    const int error = errno;
-    close(opened);
-    throw InputError(command_ + ": cannot keep what '" + Echoed(path_) +
-                     "' holds in a temporary file: " + std::strerror(error));
+  spool_ = Spool::Shared();
+  if (spool_ == nullptr) {
+    Unkept(errno);
   }
+  from_ = spool_->End;
   std::array<char, ChunkBytes> chunk{};
   ssize_t got = 0;
-  while ((got = read(opened, chunk.data(), chunk.size())) != 0) {
+  while ((got = read(opened.Get(), chunk.data(), chunk.size())) != 0) {
     if (got < 0 && errno == EINTR) {
       continue;
     }
     if (got < 0) {
-      const int error = errno;
-      close(opened);
-      close(fd_);
-      Unreadable(error);
+      Unreadable(errno);
     }
-    if (!WriteAll(fd_, std::string_view(chunk.data(),
-                                        static_cast<std::size_t>(got)))) {
-      const int error = errno;
-      close(opened);
-      close(fd_);
-      throw InputError(command_ + ": cannot keep what '" + Echoed(path_) +
-                       "' holds in a temporary file: " + std::strerror(error));
+    if (!WriteAll(spool_->Fd,
+                  std::string_view(chunk.data(), static_cast<std::size_t>(got)),
+                  from_ + size_)) {
+      Unkept(errno);
     }
+    size_ += got;
   }
-  close(opened);
-}
-
-CheckedInput::~CheckedInput() {
-  if (fd_ >= 0) {
-    close(fd_);
-  }
+  spool_->End += size_;
 }
 
 void CheckedInput::Read(
     const std::function<bool(std::string_view)>& each) const {
+  const Descriptor reopened(spool_ != nullptr ? -1 : OpenRegular());
+  const int fd = spool_ != nullptr ? spool_->Fd : reopened.Get();
   const QJsonObject described = sidecar_["file"].toObject();
-  const std::string before = Stamp();
-  const bool known = before == checked_;
+  // What is in the spool is this input's alone, and stays as it was kept.
+  const std::string before = spool_ != nullptr ? std::string() : Stamp(fd);
+  const bool known = checked_.has_value();
+  if (known && before != *checked_) {
+    NotDescribed();
+  }
   Digest digest;
   std::array<char, ChunkBytes> chunk{};
   off_t at = 0;
-  while (true) {
-    const ssize_t got = pread(fd_, chunk.data(), chunk.size(), at);
+  while (spool_ == nullptr || at < size_) {
+    const std::size_t most =
+        spool_ == nullptr
+            ? chunk.size()
+            : std::min(chunk.size(), static_cast<std::size_t>(size_ - at));
+    const ssize_t got = pread(fd, chunk.data(), most, from_ + at);
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -265,24 +311,38 @@ void CheckedInput::Read(
       return;
     }
   }
-  const bool same = Stamp() == before;
+  const bool same = spool_ != nullptr || Stamp(fd) == before;
   if (known && same) {
     return;
   }
   if (!same || digest.Facts(described.contains("rows")) != described) {
-    throw InputError(command_ + ": '" + Echoed(path_) +
-                     "' is not the file its sidecar describes (changed or "
-                     "cut since it was written)");
+    NotDescribed();
   }
   checked_ = before;
 }
 
-std::string CheckedInput::Stamp() const {
-  struct stat status {};
-  if (fstat(fd_, &status) != 0) {
+int CheckedInput::OpenRegular() const {
+  // Without waiting, should a FIFO have taken the file's name since.
+  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     Unreadable(errno);
   }
-  std::string stamp = std::to_string(status.st_size);
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    NotDescribed();
+  }
+  return fd;
+}
+
+std::string CheckedInput::Stamp(int fd) const {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    Unreadable(errno);
+  }
+  std::string stamp = std::to_string(status.st_dev) + ' ' +
+                      std::to_string(status.st_ino) + ' ' +
+                      std::to_string(status.st_size);
   for (const timespec& time : {status.st_mtim, status.st_ctim}) {
     stamp += ' ';
     stamp += std::to_string(time.tv_sec);
@@ -294,6 +354,17 @@ std::string CheckedInput::Stamp() const {
 
 void CheckedInput::Check() const {
   Read([](std::string_view) { return true; });
+}
+
+void CheckedInput::Unkept(int error) const {
+  throw InputError(command_ + ": cannot keep what '" + Echoed(path_) +
+                   "' holds in a temporary file: " + std::strerror(error));
+}
+
+void CheckedInput::NotDescribed() const {
+  throw InputError(command_ + ": '" + Echoed(path_) +
+                   "' is not the file its sidecar describes (changed or "
+                   "cut since it was written)");
 }
 
 void CheckedInput::Unreadable(int error) const {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QJsonObject>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,17 +49,18 @@ void WriteSidecarAt(const std::string& sidecarPath, const std::string& option,
 QJsonObject ReadSidecar(const std::string& path);
 
 // A file the lab wrote, read back beside its sidecar (at SidecarPath), each
-// reading checked against what the sidecar says the file holds. The file is
-// opened once: a regular file is read again from its start for every
-// reading; anything else (a FIFO, a pipe, a descriptor) cannot be, and is
-// read whole as it is opened, into an unnamed temporary that every reading
-// then reads. Messages begin with `command` ("merge: ...").
+// reading checked against what the sidecar says the file holds. A regular
+// file is opened again by its name for every reading and closed after it,
+// so that holding many costs no descriptors (merge joins thousands of
+// shards); anything else (a FIFO, a pipe, a descriptor) cannot be read
+// twice, and is read whole as it is opened, into an unnamed temporary that
+// every reading then reads: one that all such inputs alive share, each
+// after the last. Messages begin with `command` ("merge: ...").
 class CheckedInput {
  public:
   // Throws InputError for a sidecar that is missing, unreadable or without
   // the file's facts, and for a file that cannot be read.
   CheckedInput(std::string command, std::string path);
-  ~CheckedInput();
   CheckedInput(const CheckedInput&) = delete;
   CheckedInput& operator=(const CheckedInput&) = delete;
 
@@ -67,19 +72,30 @@ class CheckedInput {
   // InputError "COMMAND: 'PATH' is not the file its sidecar describes ..."
   // where they are not the bytes the sidecar describes, before it returns.
   // Once a reading has found them right, later readings do not hash them
-  // again while the file's size and times stay as they were then.
+  // again: they refuse the file, as above, where it is another one (device,
+  // inode) or its size or times have changed since.
   void Read(const std::function<bool(std::string_view)>& each) const;
   // Reads it whole, only to check it.
   void Check() const;
 
  private:
   [[noreturn]] void Unreadable(int error) const;
-  // The file's size and times, which any write changes.
-  std::string Stamp() const;
+  [[noreturn]] void NotDescribed() const;
+  [[noreturn]] void Unkept(int error) const;
+  // The regular file at the path, for one reading.
+  int OpenRegular() const;
+  // Which file `fd` is, and its size and times, which any write changes.
+  std::string Stamp(int fd) const;
 
   std::string command_;
   std::string path_;
   QJsonObject sidecar_;
-  int fd_ = -1;
-  mutable std::string checked_;  // the stamp the bytes were found right at
+  struct Spool;
+  // For what is not a regular file: the spool, and where in it its bytes
+  // are.
+  std::shared_ptr<Spool> spool_;
+  off_t from_ = 0;
+  off_t size_ = 0;
+  // The stamp the bytes were found right at.
+  mutable std::optional<std::string> checked_;
 };

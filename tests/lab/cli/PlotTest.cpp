@@ -199,8 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ACutRow",
                 "printf '3,1,17' >> f.csv && resign f.csv && $LAB plot f.csv "
                 "--out out.png",
-                "plot: 'f.csv' line 13 is cut or not numbers where numbers "
-                "belong"},
+                "plot: 'f.csv' line 13 has 3 fields where the header has 8"},
+        Refusal{"AFieldTooMany",
+                "sed -i '2s/$/,9/' f.csv && resign f.csv && $LAB plot f.csv "
+                "--out out.png",
+                "plot: 'f.csv' line 2 has 9 fields where the header has 8"},
         Refusal{"ABlankLastLine",
                 "echo >> f.csv && resign f.csv && $LAB plot f.csv --out "
                 "out.png",
@@ -216,6 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "--csv /dev/null --stats s.csv && sed -i '3s/,[^,]*/,nan/7' "
                 "s.csv && resign s.csv && $LAB plot s.csv --out out.png",
                 "plot: 's.csv' line 3 has 'nan' in column 8 (a_median), where "
+                "a finite number belongs"},
+        // In a column the chart does not draw.
+        Refusal{"AnInfinityNotDrawn",
+                "$LAB sweep --quiet --seeds 1..2 --generations 40 --every 20 "
+                "--csv /dev/null --stats s.csv && sed -i '2s/,[^,]*$/,-inf/' "
+                "s.csv && resign s.csv && $LAB plot s.csv --out out.png",
+                "plot: 's.csv' line 2 has '-inf' in column 17 (b_max), where "
                 "a finite number belongs"},
         Refusal{"ASizeTooSmall", "$LAB plot f.csv --out out.png --size 50x400",
                 "--size: '50' is not a whole number in 100..20000"},

@@ -253,6 +253,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "3", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A regular part is opened only while it is read, and FIFOs share one
+// temporary: a merge joins more parts than the process may hold
+// descriptors.
+TEST(ShardedSweeps, MergeMorePartsThanDescriptors) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --quiet --slider 1 --seeds 1..40 --generations 3 --every 3 "
+      "--csv rows$k.csv --stats stats$k.csv";
+  // Each shard's stats again, as FIFOs fed from the background.
+  std::string fifos;
+  for (int k = 0; k < 40; ++k) {
+    const std::string part = std::to_string(k) + ".csv";
+    fifos += "cp stats" + part + ".json fifo" + part + ".json && " +
+             FedFifo("fifo" + part, "stats" + part) + " && ";
+  }
+  const Result made = Shell(
+      "for k in $(seq 0 39); do " + sweep +
+          " --shard $k/40 || exit; done; k=; " + sweep + " && " + fifos +
+          "ulimit -n 32 && for t in rows stats fifo; do timeout 120 $LAB "
+          "merge --out $t-merged.csv $(seq -f \"$t%g.csv\" 0 39) || exit; "
+          "done",
+      folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  for (const char* table : {"rows", "stats"}) {
+    EXPECT_EQ(Contents(folder.filePath(QString(table) + "-merged.csv")),
+              Contents(folder.filePath(QString(table) + ".csv")))
+        << table;
+  }
+  EXPECT_EQ(Contents(folder.filePath("fifo-merged.csv")),
+            Contents(folder.filePath("stats.csv")));
+}
+
 TEST(ShardedCharts, AreNotJoined) {
   QTemporaryDir folder;
   const Result made = Shell(
