@@ -18,6 +18,14 @@
 
 namespace {
 
+// A sweep's runs, long enough to interrupt one, short enough to resume: the
+// sanitizers' builds run ten times slower.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr const char* InterruptibleGenerations = "300";
+#else
+constexpr const char* InterruptibleGenerations = "3000";
+#endif
+
 // The folder's entries as bytes, sorted, joined by spaces.
 std::string Entries(const QString& folder) {
   std::vector<std::string> names;
@@ -261,8 +269,8 @@ TEST(LabOutputs, SigintAsASweepBeginsLeavesNoPartialWithoutItsSidecar) {
 TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
   QTemporaryDir folder;
   const std::string sweep =
-      "$LAB sweep --quiet --seeds 1..40 --generations 3000 --jobs 1 "
-      "--csv link.csv";
+      std::string("$LAB sweep --quiet --seeds 1..40 --generations ") +
+      InterruptibleGenerations + " --jobs 1 --csv link.csv";
   const Result result = Shell(
       "mkdir real && ln -s real/t.csv link.csv; " + sweep +
           " & lab=$!; while [ \"$(cat real/t.csv.partial 2>/dev/null | wc "
@@ -285,8 +293,8 @@ TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
 TEST(LabOutputs, WhereFilesCannotBeLockedASweepGoesOnUnlocked) {
   QTemporaryDir folder;
   const std::string sweep =
-      "$LAB sweep --quiet --seeds 1..40 --generations 3000 --jobs 1 "
-      "--csv a.csv";
+      std::string("$LAB sweep --quiet --seeds 1..40 --generations ") +
+      InterruptibleGenerations + " --jobs 1 --csv a.csv";
   const Result result = Shell(
       "export LD_PRELOAD='" NO_FLOCK
       "' "
