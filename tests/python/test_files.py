@@ -1,6 +1,7 @@
 """What the module writes is whole, wherever it goes, or an OSError."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -152,11 +153,17 @@ def test_any_name_the_system_takes_is_written(tmp_path, name, kind):
 
 
 def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
-    # As another user than root, whom no mode stops, with a file of their own.
+    # As another user than root, whom no mode stops, with a file of their own;
+    # the programs are copied where that user may run them, as a checkout
+    # under /root is closed to them.
     nobody = 65534
     folder = tempfile.mkdtemp()
+    programs = tempfile.mkdtemp()
     try:
         os.chmod(folder, 0o777)
+        os.chmod(programs, 0o755)
+        lab_copy = shutil.copy(LAB, programs)
+        shutil.copytree(os.path.dirname(tolvane.__file__), os.path.join(programs, "tolvane"))
         path = os.path.join(folder, "rows.csv")
         with open(path, "wb") as file:
             file.write(b"old\n")
@@ -164,11 +171,11 @@ def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
         os.chmod(path, 0o444)
 
         def as_nobody(*command):
-            return subprocess.run(command, env=os.environ, capture_output=True, text=True,
-                                  user=nobody, group=nobody, extra_groups=[],
-                                  check=False)
+            return subprocess.run(command, env={**os.environ, "PYTHONPATH": programs},
+                                  capture_output=True, text=True, user=nobody,
+                                  group=nobody, extra_groups=[], check=False, cwd=folder)
 
-        lab = as_nobody(LAB, "run", "--generations", "3", "--csv", path)
+        lab = as_nobody(lab_copy, "run", "--generations", "3", "--csv", path)
         code = ("import sys, tolvane\n"
                 "try:\n"
                 "    tolvane.run(tolvane.Land(), generations=3).rows.to_csv(sys.argv[1])\n"
@@ -181,6 +188,5 @@ def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
         assert open(path, "rb").read() == b"old\n"
         assert os.listdir(folder) == ["rows.csv"]
     finally:
-        for name in os.listdir(folder):
-            os.unlink(os.path.join(folder, name))
-        os.rmdir(folder)
+        shutil.rmtree(folder)
+        shutil.rmtree(programs)
