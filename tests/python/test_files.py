@@ -164,6 +164,10 @@ def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
         os.chmod(programs, 0o755)
         lab_copy = shutil.copy(LAB, programs)
         shutil.copytree(os.path.dirname(tolvane.__file__), os.path.join(programs, "tolvane"))
+        # The build's umask may have left them the builder's alone.
+        for place, _, names in os.walk(programs):
+            for name in [place, *(os.path.join(place, name) for name in names)]:
+                os.chmod(name, 0o755)
         path = os.path.join(folder, "rows.csv")
         with open(path, "wb") as file:
             file.write(b"old\n")
