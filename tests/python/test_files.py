@@ -179,6 +179,10 @@ def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
                                   capture_output=True, text=True, user=nobody,
                                   group=nobody, extra_groups=[], check=False, cwd=folder)
 
+        try:
+            as_nobody(lab_copy, "--version")
+        except PermissionError:
+            pytest.skip("another user may not run programs from the temporary folder here")
         lab = as_nobody(lab_copy, "run", "--generations", "3", "--csv", path)
         code = ("import sys, tolvane\n"
                 "try:\n"
