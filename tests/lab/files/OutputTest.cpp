@@ -21,9 +21,9 @@ namespace {
 // A sweep's runs, long enough to interrupt one, short enough to resume: the
 // sanitizers' builds run ten times slower.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr const char* InterruptibleGenerations = "300";
+constexpr const char* InterruptibleSweep = "--seeds 1..10 --generations 50";
 #else
-constexpr const char* InterruptibleGenerations = "3000";
+constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 3000";
 #endif
 
 // The folder's entries as bytes, sorted, joined by spaces.
@@ -268,9 +268,8 @@ TEST(LabOutputs, SigintAsASweepBeginsLeavesNoPartialWithoutItsSidecar) {
 // link as it was.
 TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
   QTemporaryDir folder;
-  const std::string sweep =
-      std::string("$LAB sweep --quiet --seeds 1..40 --generations ") +
-      InterruptibleGenerations + " --jobs 1 --csv link.csv";
+  const std::string sweep = std::string("$LAB sweep --quiet ") +
+                            InterruptibleSweep + " --jobs 1 --csv link.csv";
   const Result result = Shell(
       "mkdir real && ln -s real/t.csv link.csv; " + sweep +
           " & lab=$!; while [ \"$(cat real/t.csv.partial 2>/dev/null | wc "
@@ -292,9 +291,8 @@ TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
 // and resumed. Before, every sweep there failed "cannot lock".
 TEST(LabOutputs, WhereFilesCannotBeLockedASweepGoesOnUnlocked) {
   QTemporaryDir folder;
-  const std::string sweep =
-      std::string("$LAB sweep --quiet --seeds 1..40 --generations ") +
-      InterruptibleGenerations + " --jobs 1 --csv a.csv";
+  const std::string sweep = std::string("$LAB sweep --quiet ") +
+                            InterruptibleSweep + " --jobs 1 --csv a.csv";
   const Result result = Shell(
       "export LD_PRELOAD='" NO_FLOCK
       "' "
