@@ -22,7 +22,10 @@ namespace {
 // sanitizers' builds run ten times slower.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr const char* InterruptibleSweep = "--seeds 1..10 --generations 50";
+// Rival sweeps of one file, long enough to overlap.
+constexpr const char* RacedSweep = "--seeds 1..30 --generations 10";
 #else
+constexpr const char* RacedSweep = "--seeds 1..150 --generations 50";
 constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 3000";
 #endif
 
@@ -402,7 +405,7 @@ TEST(LabOutputs, AResumeRefusedForOneFileKeepsTheOther) {
 TEST(LabOutputs, RacingSweepsAndResumesOfOneFileLeaveItWhole) {
   QTemporaryDir folder;
   const std::string sweep =
-      "$LAB sweep --quiet --seeds 1..150 --generations 50 --csv a.csv";
+      std::string("$LAB sweep --quiet ") + RacedSweep + " --csv a.csv";
   const Result result = Shell(
       sweep +
           " && mv a.csv whole.csv && rm a.csv.json && "
