@@ -8,12 +8,11 @@
 #include <thread>
 
 #include "Bindings.h"
-#include "Endings.h"
 #include "Interruption.h"
 #include "PlanText.h"
-#include "SeedStats.h"
-#include "Survival.h"
 #include "Sweep.h"
+#include "SweepDesign.h"
+#include "SweepProducts.h"
 #include "Table.h"
 #include "TableColumns.h"
 
@@ -53,100 +52,167 @@ template <typename Row>
 using Shared = std::shared_ptr<std::vector<Row>>;
 
 template <typename Row>
-Shared<Row> Rows() {
-  return std::make_shared<std::vector<Row>>();
+Shared<Row> SharedOf(std::vector<Row>&& rows) {
+  return std::make_shared<std::vector<Row>>(std::move(rows));
 }
 
 // The finals' table of `finals`: each run's design point and seed, then
 // how it ended.
-Table FinalsTable(const SweepPlan& plan, const Shared<SweepRow>& finals) {
+Table FinalsTable(bool mix, const Shared<SweepRow>& finals) {
   Table table;
-  table.Add<SweepRow>(Chosen(SweepRunColumns, Mixed(plan)), finals);
+  table.Add<SweepRow>(Chosen(SweepRunColumns, mix), finals);
   table.Add<SweepRow>(SweepFinalColumns, finals);
   return table;
 }
 
 // The step rows' table: each step's run, then the step.
-Table StepsTable(const SweepPlan& plan, const Shared<SweepRow>& runs,
+Table StepsTable(bool mix, const MeasureSet& measures,
+                 const Shared<SweepRow>& runs,
                  const Shared<GenerationRow>& steps,
                  std::shared_ptr<std::vector<std::uint32_t>> stepRuns) {
   Table table;
-  table.Add<SweepRow>(Chosen(SweepRunColumns, Mixed(plan)), runs,
-                      std::move(stepRuns));
-  table.Add<GenerationRow>(RowColumns(plan.Measures), steps);
+  table.Add<SweepRow>(Chosen(SweepRunColumns, mix), runs, std::move(stepRuns));
+  table.Add<GenerationRow>(RowColumns(measures), steps);
   return table;
 }
 
 template <typename Row, typename Columns>
-Table TableOf(const Columns& columns, std::vector<Row>&& rows) {
+Table TableOf(const Columns& columns, const Shared<Row>& rows) {
   Table table;
-  table.Add<Row>(columns, std::make_shared<std::vector<Row>>(std::move(rows)));
+  table.Add<Row>(columns, rows);
   return table;
 }
 
-// The whole sweep, without the GIL, and its tables as the lab's sweep
-// writes them: finals, steps, summary, survival and stats (the counts
-// behind them for a part of a sweep), the step tables None without every.
-py::dict Sweep(const Texts& texts, const std::optional<RunState>& start) {
-  const SweepPlan plan = PlanOf(texts, start);
-  const bool mix = Mixed(plan);
-  const bool part = plan.Part.has_value();
-  auto finals = Rows<SweepRow>();
-  auto steps = Rows<GenerationRow>();
-  auto stepRuns = std::make_shared<std::vector<std::uint32_t>>();
-  EndingTally endings;
-  SurvivalTally survivals;
-  SeedStatsTally stats;
-  std::vector<StatsRow> statsRows;
-  std::vector<PeopleCountRow> counts;
-  const auto takeStats = [&] {
-    if (part) {
-      for (PeopleCountRow& row : stats.TakeCounts()) {
-        counts.push_back(row);
-      }
+// A sweep made (or a part of it), its products as the engine made them
+// and as typed rows, so that parts can be joined: the tables are views of
+// these rows. `Stepped`: the runs have step rows (every), and so steps
+// and stats.
+struct MadeSweep {
+  bool Mix = false;
+  bool Stepped = false;
+  MeasureSet Measures;
+  std::optional<Shard> Part;
+  // The part's runs at each design point, which its survival is of.
+  std::vector<std::pair<DesignPoint, std::uint64_t>> RunsAt;
+  Shared<SweepRow> Finals = SharedOf<SweepRow>({});
+  Shared<GenerationRow> Steps = SharedOf<GenerationRow>({});
+  std::shared_ptr<std::vector<std::uint32_t>> StepRuns =
+      std::make_shared<std::vector<std::uint32_t>>();
+  Shared<SummaryRow> Summary = SharedOf<SummaryRow>({});
+  Shared<SurvivalRow> Survival = SharedOf<SurvivalRow>({});
+  Shared<StatsRow> Stats = SharedOf<StatsRow>({});
+  Shared<PeopleCountRow> Counts = SharedOf<PeopleCountRow>({});
+
+  // The lab's sweep's tables: finals, steps, summary, survival and stats
+  // (the counts behind them for a part), the step tables None without
+  // every.
+  py::dict Tables() const {
+    py::dict tables;
+    tables["finals"] = FinalsTable(Mix, Finals);
+    tables["summary"] = TableOf(Chosen(SummaryColumns, Mix), Summary);
+    tables["survival"] = TableOf(Chosen(SurvivalColumns, Mix), Survival);
+    if (Stepped) {
+      tables["steps"] = StepsTable(Mix, Measures, Finals, Steps, StepRuns);
+      tables["stats"] = Part ? TableOf(Chosen(PeopleCountColumns, Mix), Counts)
+                             : TableOf(Chosen(StatsColumns, Mix), Stats);
     } else {
-      for (StatsRow& row : stats.TakeRows()) {
-        statsRows.push_back(row);
-      }
+      tables["steps"] = py::none();
+      tables["stats"] = py::none();
     }
-  };
+    return tables;
+  }
+};
+
+// A taker that keeps the statistics.
+StatsTaker Keeper(MadeSweep& made) {
+  return {.Rows =
+              [&made](std::vector<StatsRow>&& rows) {
+                made.Stats->insert(made.Stats->end(), rows.begin(), rows.end());
+              },
+          .Counts =
+              [&made](std::vector<PeopleCountRow>&& rows) {
+                made.Counts->insert(made.Counts->end(), rows.begin(),
+                                    rows.end());
+              }};
+}
+
+// The whole sweep, without the GIL, and its products.
+MadeSweep Sweep(const Texts& texts, const std::optional<RunState>& start) {
+  const SweepPlan plan = PlanOf(texts, start);
+  MadeSweep made{.Mix = Mixed(plan),
+                 .Stepped = plan.Every > 0,
+                 .Measures = plan.Measures,
+                 .Part = plan.Part};
+  const SweepDesign design = DesignOf(plan);
+  const std::vector<DesignPoint> points = DesignPoints(design);
+  const std::vector<std::uint64_t> runs = RunsByPoint(design);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    made.RunsAt.emplace_back(points[i], runs[i]);
+  }
+  SweepProducts products(
+      {.Kept = true, .Stats = made.Stepped, .Part = made.Part.has_value()},
+      Keeper(made));
   {
     Interruption interruption;
     RunSweep(plan, {.Step =
                         [&](const SweepRow& run, const GenerationRow& step) {
-                          steps->push_back(step);
-                          stepRuns->push_back(
-                              static_cast<std::uint32_t>(finals->size()));
-                          if (!stats.Empty() && stats.Point() != run.Point) {
-                            takeStats();
-                          }
-                          stats.Add(run.Point, step);
+                          products.Step(run, step);
                           interruption.Check();
                         },
                     .Row =
                         [&](const SweepRow& row) {
-                          finals->push_back(row);
-                          endings.Add(row);
-                          survivals.Add(row);
+                          products.Row(row);
                           interruption.Check();
                         },
                     .Idle = [&] { interruption.Check(); }});
-    takeStats();
+    products.Finish();
   }
-  py::dict tables;
-  tables["finals"] = FinalsTable(plan, finals);
-  tables["summary"] = TableOf(Chosen(SummaryColumns, mix), endings.Rows());
-  tables["survival"] = TableOf(Chosen(SurvivalColumns, mix), survivals.Rows());
-  if (plan.Every > 0) {
-    tables["steps"] = StepsTable(plan, finals, steps, stepRuns);
-    tables["stats"] =
-        part ? TableOf(Chosen(PeopleCountColumns, mix), std::move(counts))
-             : TableOf(Chosen(StatsColumns, mix), std::move(statsRows));
-  } else {
-    tables["steps"] = py::none();
-    tables["stats"] = py::none();
+  SweepRows rows = products.TakeRows();
+  made.Finals = SharedOf(std::move(rows.Finals));
+  made.Steps = SharedOf(std::move(rows.Steps));
+  made.StepRuns = SharedOf(std::move(rows.StepRuns));
+  made.Summary = SharedOf(products.Summary());
+  made.Survival = SharedOf(products.Survival());
+  return made;
+}
+
+// The whole sweep's products from its parts, given in shard order (the
+// module checks that they are one sweep's every shard): the finals and
+// steps joined in order, the tables made anew by the engine's SweepJoin.
+MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
+  if (parts.empty()) {
+    throw py::value_error("parts: empty: name the shards to join");
   }
-  return tables;
+  const MadeSweep& first = *parts.front();
+  MadeSweep made{
+      .Mix = first.Mix, .Stepped = first.Stepped, .Measures = first.Measures};
+  SweepJoin join(Keeper(made));
+  for (const MadeSweep* part : parts) {
+    const auto offset = static_cast<std::uint32_t>(made.Finals->size());
+    made.Finals->insert(made.Finals->end(), part->Finals->begin(),
+                        part->Finals->end());
+    made.Steps->insert(made.Steps->end(), part->Steps->begin(),
+                       part->Steps->end());
+    for (const std::uint32_t run : *part->StepRuns) {
+      made.StepRuns->push_back(offset + run);
+    }
+    for (const auto& [point, runs] : part->RunsAt) {
+      join.AddRuns(point, runs);
+    }
+    for (const SummaryRow& row : *part->Summary) {
+      join.Add(row);
+    }
+    for (const SurvivalRow& row : *part->Survival) {
+      join.Add(row);
+    }
+    for (const PeopleCountRow& count : *part->Counts) {
+      join.Add(count);
+    }
+  }
+  join.Finish();
+  made.Summary = SharedOf(join.Summary());
+  made.Survival = SharedOf(join.Survival());
+  return made;
 }
 
 // A sweep handed out run by run as Python asks: the sweep goes on in a
@@ -198,11 +264,11 @@ class SweepStream {
       auto stepRuns =
           std::make_shared<std::vector<std::uint32_t>>(made->Steps.size(), 0);
       steps = py::cast(StepsTable(
-          plan_, row,
+          Mixed(plan_), plan_.Measures, row,
           std::make_shared<std::vector<GenerationRow>>(std::move(made->Steps)),
           std::move(stepRuns)));
     }
-    return py::make_tuple(FinalsTable(plan_, row), steps);
+    return py::make_tuple(FinalsTable(Mixed(plan_), row), steps);
   }
 
   // Stops the sweep; the runs not yet asked for are dropped.
@@ -288,7 +354,16 @@ class SweepStream {
 }  // namespace
 
 void BindSweep(py::module_& module) {
+  py::class_<MadeSweep>(module, "MadeSweep")
+      .def("tables", &MadeSweep::Tables)
+      .def_property_readonly("shard", [](const MadeSweep& made) -> py::object {
+        if (!made.Part) {
+          return py::none();
+        }
+        return py::make_tuple(made.Part->Index, made.Part->Count);
+      });
   module.def("sweep", &Sweep);
+  module.def("merge", &Merge);
   py::class_<SweepStream>(module, "SweepStream")
       .def(py::init<const Texts&, const std::optional<RunState>&>())
       .def("__iter__",

@@ -9,6 +9,7 @@
 
 #include "PlanError.h"
 #include "ReorderBuffer.h"
+#include "SweepDesign.h"
 #include "SweepRun.h"
 
 bool Seeded(const SweepPlan& plan) { return Seeded(plan.Start); }
@@ -31,55 +32,20 @@ std::string SeedsText(const SweepPlan& plan) {
   return text;
 }
 
-bool Mixed(const SweepPlan& plan) {
-  return !plan.APercents.empty() && !plan.BPercents.empty();
-}
+bool Mixed(const SweepPlan& plan) { return Mixed(DesignOf(plan)); }
 
 std::vector<DesignPoint> DesignPoints(const SweepPlan& plan) {
-  std::vector<DesignPoint> points;
-  for (const int slider : plan.Sliders) {
-    if (!Mixed(plan)) {
-      points.push_back({.Slider = slider});
-      continue;
-    }
-    for (const int a : plan.APercents) {
-      for (const int b : plan.BPercents) {
-        points.push_back({.Slider = slider, .APercent = a, .BPercent = b});
-      }
-    }
-  }
-  return points;
+  return DesignPoints(DesignOf(plan));
 }
 
 std::uint64_t SweepRuns(const SweepPlan& plan) {
-  return DesignPoints(plan).size() * SeedsPerPoint(plan);
+  return SweepRuns(DesignOf(plan));
 }
 
-RunSpan RunsOf(const SweepPlan& plan) {
-  const std::uint64_t total = SweepRuns(plan);
-  if (!plan.Part) {
-    return {.First = 0, .Count = total};
-  }
-  const auto boundary = [&](std::int64_t k) {
-    return total * static_cast<std::uint64_t>(k) /
-           static_cast<std::uint64_t>(plan.Part->Count);
-  };
-  const std::uint64_t first = boundary(plan.Part->Index);
-  return {.First = first, .Count = boundary(plan.Part->Index + 1) - first};
-}
+RunSpan RunsOf(const SweepPlan& plan) { return RunsOf(DesignOf(plan)); }
 
 std::vector<std::uint64_t> RunsByPoint(const SweepPlan& plan) {
-  const RunSpan runs = RunsOf(plan);
-  const std::uint64_t seeds = SeedsPerPoint(plan);
-  std::vector<std::uint64_t> counts;
-  const std::uint64_t points = DesignPoints(plan).size();
-  for (std::uint64_t point = 0; point < points; ++point) {
-    const std::uint64_t first = std::max(runs.First, point * seeds);
-    const std::uint64_t end =
-        std::min(runs.First + runs.Count, (point + 1) * seeds);
-    counts.push_back(end > first ? end - first : 0);
-  }
-  return counts;
+  return RunsByPoint(DesignOf(plan));
 }
 
 void RunSweep(const SweepPlan& plan, const SweepHandler& each) {

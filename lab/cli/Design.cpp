@@ -40,45 +40,52 @@ bool HasMix(const QJsonObject& runs) {
          QString::fromLatin1(NameOf(SetupKind::Mix));
 }
 
-SweepPlan DesignOf(const QJsonObject& runs) {
-  SweepPlan plan;
-  plan.Sliders = NumbersOf(runs["sliders"]);
-  plan.APercents = NumbersOf(runs["a_percents"]);
-  plan.BPercents = NumbersOf(runs["b_percents"]);
+SweepDesign DesignOf(const QJsonObject& runs) {
+  SweepDesign design{.Sliders = NumbersOf(runs["sliders"]),
+                     .APercents = NumbersOf(runs["a_percents"]),
+                     .BPercents = NumbersOf(runs["b_percents"])};
   // "A..B" or "A,B,C", as the sweep wrote it; empty for a start without
-  // seeds.
+  // seeds, whose design points make one run each.
   const std::string seeds = runs["seeds"].toString().toStdString();
   const std::size_t dots = seeds.find("..");
-  plan.Start.Setup = seeds.empty() ? SetupKind::Empty : SetupKind::Random;
   if (dots != std::string::npos) {
-    plan.FirstSeed = static_cast<std::uint32_t>(
-        ParseWhole(seeds.substr(0, dots), "the sidecar's seeds", 0, MostSeed));
-    plan.LastSeed = static_cast<std::uint32_t>(
-        ParseWhole(seeds.substr(dots + 2), "the sidecar's seeds", 0, MostSeed));
+    const std::int64_t first =
+        ParseWhole(seeds.substr(0, dots), "the sidecar's seeds", 0, MostSeed);
+    const std::int64_t last =
+        ParseWhole(seeds.substr(dots + 2), "the sidecar's seeds", 0, MostSeed);
+    design.SeedsPerPoint =
+        last >= first ? static_cast<std::uint64_t>(last - first) + 1 : 0;
   } else if (!seeds.empty()) {
-    // Only their number matters here.
-    plan.SeedList.resize(
-        static_cast<std::size_t>(std::count(seeds.begin(), seeds.end(), ',')) +
-        1);
+    design.SeedsPerPoint = static_cast<std::uint64_t>(
+                               std::count(seeds.begin(), seeds.end(), ',')) +
+                           1;
   }
   if (runs.contains("shard")) {
     const QJsonObject shard = runs["shard"].toObject();
-    plan.Part =
+    design.Part =
         Shard{.Index = static_cast<std::int64_t>(shard["part"].toDouble()),
               .Count = static_cast<std::int64_t>(shard["parts"].toDouble())};
   }
-  return plan;
+  return design;
 }
 
 DesignPoint PointField(const CsvRows& rows, const CsvFields& fields, bool mix) {
-  DesignPoint point{.Slider = rows.Whole<int>(fields, 0)};
+  return PointField(
+      rows, fields,
+      mix ? DesignColumns{.Slider = 0, .APercent = 1, .BPercent = 2}
+          : DesignColumns{});
+}
+
+DesignPoint PointField(const CsvRows& rows, const CsvFields& fields,
+                       const DesignColumns& columns) {
+  DesignPoint point{.Slider = rows.Whole<int>(fields, columns.Slider)};
   if (point.Slider < 0 || point.Slider > BirthChances) {
     rows.Fail("has a slider position outside 0.." +
               std::to_string(BirthChances));
   }
-  if (mix) {
-    point.APercent = rows.Whole<int>(fields, 1);
-    point.BPercent = rows.Whole<int>(fields, 2);
+  if (columns.APercent && columns.BPercent) {
+    point.APercent = rows.Whole<int>(fields, *columns.APercent);
+    point.BPercent = rows.Whole<int>(fields, *columns.BPercent);
   }
   return point;
 }

@@ -2,10 +2,12 @@
 
 #include <QJsonObject>
 #include <cstddef>
+#include <optional>
 
 #include "CsvRows.h"
 #include "DesignPoint.h"
 #include "Sweep.h"
+#include "SweepDesign.h"
 
 // A sweep's design as its outputs' sidecars record it, and its design
 // points as the first fields of its rows and tables: the slider, then with
@@ -17,12 +19,22 @@ void AddDesignFacts(QJsonObject& runs, const SweepPlan& plan);
 // Whether the runs facts are of the mix set-up.
 bool HasMix(const QJsonObject& runs);
 
-// The plan that the runs facts describe, as far as its runs' places go: its
-// design points, how many seeds each has, and its shard.
-SweepPlan DesignOf(const QJsonObject& runs);
+// The design that the runs facts describe: its design points, how many
+// seeds each has, and its shard.
+SweepDesign DesignOf(const QJsonObject& runs);
 
 // How many fields a row's design point takes.
 inline std::size_t DesignFields(bool mix) { return mix ? 3 : 1; }
 
-// The design point in a row's first fields.
+// Where a row's design point is: the slider's column, and with the mix
+// set-up those of a_percent and b_percent.
+struct DesignColumns {
+  std::size_t Slider = 0;
+  std::optional<std::size_t> APercent;
+  std::optional<std::size_t> BPercent;
+};
+
+// The design point in a row's first fields, or in its `columns`.
 DesignPoint PointField(const CsvRows& rows, const CsvFields& fields, bool mix);
+DesignPoint PointField(const CsvRows& rows, const CsvFields& fields,
+                       const DesignColumns& columns);

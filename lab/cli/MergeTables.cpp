@@ -1,88 +1,123 @@
 #include "MergeTables.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "CsvRows.h"
 #include "Design.h"
-#include "Endings.h"
 #include "InputError.h"
+#include "SweepProducts.h"
 #include "SweepTables.h"
 #include "TableColumns.h"
 
 namespace {
 
-// The part's runs at each of its sweep's design points, from its sidecar's
-// facts.
-std::vector<std::pair<DesignPoint, std::uint64_t>> RunsAt(
-    const QJsonObject& runs) {
-  const SweepPlan plan = DesignOf(runs);
-  const std::vector<DesignPoint> points = DesignPoints(plan);
-  const std::vector<std::uint64_t> counts = RunsByPoint(plan);
-  std::vector<std::pair<DesignPoint, std::uint64_t>> at;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    at.emplace_back(points[i], counts[i]);
+// A part's table read by its columns' names, wherever the header has them:
+// each column's place is found once, and a part without one of those the
+// table needs is refused.
+class NamedColumns {
+ public:
+  explicit NamedColumns(const CsvRows& rows)
+      : rows_(rows), header_(rows.Header()) {
+    std::size_t start = 0;
+    for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
+      comma = header_.find(',', start);
+      names_.push_back(header_.substr(start, comma - start));
+    }
   }
-  return at;
+
+  const std::string& Header() const { return header_; }
+
+  std::size_t operator[](const std::string& name) const {
+    for (std::size_t at = 0; at < names_.size(); ++at) {
+      if (names_[at] == name) {
+        return at;
+      }
+    }
+    rows_.Fail("has no '" + name + "' column, which such a table has");
+  }
+
+  DesignColumns Design(bool mix) const {
+    DesignColumns columns{.Slider = (*this)["slider"]};
+    if (mix) {
+      columns.APercent = (*this)["a_percent"];
+      columns.BPercent = (*this)["b_percent"];
+    }
+    return columns;
+  }
+
+ private:
+  const CsvRows& rows_;
+  std::string header_;
+  std::vector<std::string> names_;
+};
+
+// Reads every part's rows, in order, with what `each` makes of the part
+// and the places of its columns.
+template <typename Each>
+void ReadParts(const std::vector<TablePart>& parts, const Each& each) {
+  for (const TablePart& part : parts) {
+    const CsvRows rows("merge", *part.Input);
+    const NamedColumns columns(rows);
+    const auto read = each(rows, columns);
+    rows.Read(columns.Header(), read);
+  }
 }
 
 void MergeSummary(const std::vector<TablePart>& parts, bool mix, Output& out) {
-  EndingTally endings;
-  const std::size_t at = DesignFields(mix);
-  for (const TablePart& part : parts) {
-    const CsvRows rows("merge", *part.Input);
-    rows.Read(
-        CsvHeader(Chosen(SummaryColumns, mix)), [&](const CsvFields& fields) {
-          endings.Add(PointField(rows, fields, mix), rows.Ending(fields, at),
-                      rows.Whole<std::uint64_t>(fields, at + 2));
-        });
-  }
-  WriteSummary(out, endings, mix);
+  SweepJoin join({});
+  ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
+    return [&, design = columns.Design(mix), ending = columns["ending"],
+            count = columns["count"]](const CsvFields& fields) {
+      join.Add(SummaryRow{.Point = PointField(rows, fields, design),
+                          .Ending = rows.Ending(fields, ending),
+                          .Count = rows.Whole<std::uint64_t>(fields, count)});
+    };
+  });
+  WriteSummary(out, join.Summary(), mix);
 }
 
 void MergeSurvival(const std::vector<TablePart>& parts, bool mix, Output& out) {
-  SurvivalTally survivals;
-  const std::size_t at = DesignFields(mix);
+  SweepJoin join({});
   for (const TablePart& part : parts) {
-    for (const auto& [point, runs] : RunsAt(part.Runs)) {
-      if (runs > 0) {
-        survivals.AddRuns(point, runs);
-      }
+    const SweepDesign design = DesignOf(part.Runs);
+    const std::vector<DesignPoint> points = DesignPoints(design);
+    const std::vector<std::uint64_t> runs = RunsByPoint(design);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      join.AddRuns(points[i], runs[i]);
     }
-    const CsvRows rows("merge", *part.Input);
-    rows.Read(CsvHeader(Chosen(SurvivalColumns, mix)),
-              [&](const CsvFields& fields) {
-                survivals.AddDeaths(PointField(rows, fields, mix),
-                                    rows.Group(fields, at),
-                                    rows.Whole<std::int64_t>(fields, at + 1),
-                                    rows.Whole<std::uint64_t>(fields, at + 3));
-              });
   }
-  WriteSurvival(out, survivals, mix);
+  ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
+    return [&, design = columns.Design(mix), group = columns["group"],
+            generation = columns["generation"],
+            died = columns["died"]](const CsvFields& fields) {
+      join.Add(SurvivalRow{
+          .Point = PointField(rows, fields, design),
+          .Group = rows.Group(fields, group),
+          .Generation = rows.Whole<std::int64_t>(fields, generation),
+          .Died = rows.Whole<std::uint64_t>(fields, died)});
+    };
+  });
+  WriteSurvival(out, join.Survival(), mix);
 }
 
 void MergeStats(const std::vector<TablePart>& parts, bool mix, Output& out) {
-  SeedStatsTally tally;
   WriteStatsHeader(out, false, mix);
-  const std::size_t at = DesignFields(mix);
-  for (const TablePart& part : parts) {
-    const CsvRows rows("merge", *part.Input);
-    rows.Read(CsvHeader(Chosen(PeopleCountColumns, mix)),
-              [&](const CsvFields& fields) {
-                const PeopleCountRow count{
-                    .Point = PointField(rows, fields, mix),
-                    .Generation = rows.Whole<std::int64_t>(fields, at),
-                    .Group = rows.Group(fields, at + 1),
-                    .People = rows.Whole<std::int32_t>(fields, at + 2),
-                    .Runs = rows.Whole<std::uint64_t>(fields, at + 3)};
-                // A design point's runs are contiguous over the parts.
-                if (!tally.Empty() && tally.Point() != count.Point) {
-                  WriteStats(out, tally, false, mix);
-                }
-                tally.Add(count);
-              });
-  }
-  WriteStats(out, tally, false, mix);
+  SweepJoin join(StatsWriter(out, mix));
+  ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
+    return [&, design = columns.Design(mix), generation = columns["generation"],
+            group = columns["group"], people = columns["people"],
+            runs = columns["runs"]](const CsvFields& fields) {
+      join.Add(PeopleCountRow{
+          .Point = PointField(rows, fields, design),
+          .Generation = rows.Whole<std::int64_t>(fields, generation),
+          .Group = rows.Group(fields, group),
+          .People = rows.Whole<std::int32_t>(fields, people),
+          .Runs = rows.Whole<std::uint64_t>(fields, runs)});
+    };
+  });
+  join.Finish();
   out.Commit();
 }
 

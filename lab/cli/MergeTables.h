@@ -8,10 +8,12 @@
 #include "Sidecar.h"
 
 // Joins the tables that parts of a sweep wrote (--summary, --survival and
-// --stats) into the table of the whole sweep, as one machine writes it:
-// counts are added, then the shares, estimates and statistics are made from
-// the sums. The parts come in shard order, each with the runs facts of its
-// sidecar (which say how many of its runs each design point has).
+// --stats) into the table of the whole sweep, as one machine writes it: each
+// part's rows are read by their columns' names and handed to the engine's
+// SweepJoin, which adds the counts and makes the shares, estimates and
+// statistics from the sums. The parts come in shard order, each with the
+// runs facts of its sidecar (which say how many of its runs each design
+// point has).
 
 struct TablePart {
   const CheckedInput* Input;

@@ -16,19 +16,21 @@ std::optional<OutputSet::Id> DeclareIf(OutputSet& outputs,
 
 }  // namespace
 
-void WriteSummary(Output& output, const EndingTally& endings, bool mix) {
+void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
+                  bool mix) {
   const auto columns = Chosen(SummaryColumns, mix);
   WriteLine(output, CsvHeader(columns));
-  for (const SummaryRow& row : endings.Rows()) {
+  for (const SummaryRow& row : rows) {
     WriteLine(output, CsvLine(columns, row));
   }
   output.Commit();
 }
 
-void WriteSurvival(Output& output, const SurvivalTally& survivals, bool mix) {
+void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
+                   bool mix) {
   const auto columns = Chosen(SurvivalColumns, mix);
   WriteLine(output, CsvHeader(columns));
-  for (const SurvivalRow& row : survivals.Rows()) {
+  for (const SurvivalRow& row : rows) {
     WriteLine(output, CsvLine(columns, row));
   }
   output.Commit();
@@ -39,18 +41,21 @@ void WriteStatsHeader(Output& output, bool counts, bool mix) {
                            : CsvHeader(Chosen(StatsColumns, mix)));
 }
 
-void WriteStats(Output& output, SeedStatsTally& tally, bool counts, bool mix) {
-  if (counts) {
-    const auto columns = Chosen(PeopleCountColumns, mix);
-    for (const PeopleCountRow& row : tally.TakeCounts()) {
-      WriteLine(output, CsvLine(columns, row));
-    }
-  } else {
-    const auto columns = Chosen(StatsColumns, mix);
-    for (const StatsRow& row : tally.TakeRows()) {
-      WriteLine(output, CsvLine(columns, row));
-    }
-  }
+StatsTaker StatsWriter(Output& output, bool mix) {
+  return {.Rows =
+              [&output, mix](std::vector<StatsRow>&& rows) {
+                const auto columns = Chosen(StatsColumns, mix);
+                for (const StatsRow& row : rows) {
+                  WriteLine(output, CsvLine(columns, row));
+                }
+              },
+          .Counts =
+              [&output, mix](std::vector<PeopleCountRow>&& rows) {
+                const auto columns = Chosen(PeopleCountColumns, mix);
+                for (const PeopleCountRow& row : rows) {
+                  WriteLine(output, CsvLine(columns, row));
+                }
+              }};
 }
 
 SweepTables::SweepTables(const SweepTablePaths& paths, bool part, bool mix,
@@ -61,7 +66,18 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part, bool mix,
       summary_(DeclareIf(outputs, SummaryOption, paths.Summary)),
       survival_(DeclareIf(outputs, SurvivalOption, paths.Survival)),
       stats_(DeclareIf(outputs, StatsOption, paths.Stats)),
-      plot_(paths.PlotSurvival, outputs, PlotSurvivalOption) {
+      plot_(paths.PlotSurvival, outputs, PlotSurvivalOption),
+      // The outputs are found by their ids only once they are open.
+      products_(
+          {.Stats = stats_.has_value(), .Part = part},
+          {.Rows =
+               [this](std::vector<StatsRow>&& rows) {
+                 StatsWriter(outputs_[*stats_], mix_).Rows(std::move(rows));
+               },
+           .Counts =
+               [this](std::vector<PeopleCountRow>&& rows) {
+                 StatsWriter(outputs_[*stats_], mix_).Counts(std::move(rows));
+               }}) {
   plot_.CheckPoints(points);
 }
 
@@ -73,39 +89,26 @@ void SweepTables::Open() {
 }
 
 void SweepTables::Step(const SweepRow& run, const GenerationRow& step) {
-  if (!stats_) {
-    return;
-  }
-  if (!seedStats_.Empty() && seedStats_.Point() != run.Point) {
-    WriteStats();
-  }
-  seedStats_.Add(run.Point, step);
+  products_.Step(run, step);
 }
 
-void SweepTables::Row(const SweepRow& row) {
-  endings_.Add(row);
-  survivals_.Add(row);
-}
-
-void SweepTables::WriteStats() {
-  ::WriteStats(outputs_[*stats_], seedStats_, part_, mix_);
-}
+void SweepTables::Row(const SweepRow& row) { products_.Row(row); }
 
 void SweepTables::Finish(const std::vector<DesignPoint>& points,
                          const std::string& caption, std::int64_t first,
                          std::int64_t last) {
+  products_.Finish();
   if (summary_) {
-    WriteSummary(outputs_[*summary_], endings_, mix_);
+    WriteSummary(outputs_[*summary_], products_.Summary(), mix_);
   }
   if (survival_) {
-    WriteSurvival(outputs_[*survival_], survivals_, mix_);
+    WriteSurvival(outputs_[*survival_], products_.Survival(), mix_);
   }
   if (stats_) {
-    WriteStats();
     outputs_[*stats_].Commit();
   }
   if (plot_) {
-    SaveSurvivalPlot(points, survivals_.Rows(), first, last, caption, {},
+    SaveSurvivalPlot(points, products_.Survival(), first, last, caption, {},
                      plot_.File(), plot_.Format());
   }
 }

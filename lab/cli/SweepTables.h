@@ -5,11 +5,9 @@
 
 #include "ChartOutput.h"
 #include "CsvOutputs.h"
-#include "Endings.h"
 #include "OutputSet.h"
-#include "SeedStats.h"
-#include "Survival.h"
 #include "Sweep.h"
+#include "SweepProducts.h"
 
 // The chart of the survival table.
 inline constexpr const char* PlotSurvivalOption = "--plot-survival";
@@ -28,13 +26,12 @@ struct SweepTablePaths {
   }
 };
 
-// The tables of one sweep (or one part of it), made as its runs are handed
-// out: declared with the other outputs, opened with them, told of every
-// step row and run, and written once the runs are done. The summary and
-// the survival are held whole, being a few rows a design point; the
-// statistics are written a design point at a time, as the runs come
-// points then seeds. A part of a sweep writes the counts behind its
-// statistics instead (PeopleCountColumns), for merge to make the whole's.
+// Where the tables of one sweep (or one part of it) are written: declared
+// with the other outputs, opened with them, told of every step row and run
+// for the engine's SweepProducts to make them, and written once the runs
+// are done, the statistics a design point at a time as they are made. A
+// part of a sweep writes the counts behind its statistics instead
+// (PeopleCountColumns), for merge to make the whole's.
 class SweepTables {
  public:
   // `mix`: the runs have the mix set-up, and their tables its columns;
@@ -53,8 +50,6 @@ class SweepTables {
               std::int64_t last);
 
  private:
-  void WriteStats();
-
   OutputSet& outputs_;
   bool part_;
   bool mix_;
@@ -62,15 +57,17 @@ class SweepTables {
   std::optional<OutputSet::Id> survival_;
   std::optional<OutputSet::Id> stats_;
   ChartOutput plot_;
-  EndingTally endings_;
-  SurvivalTally survivals_;
-  SeedStatsTally seedStats_;
+  SweepProducts products_;
 };
 
 // The rows of each table as CSV: what a sweep writes and what merge writes
 // from its parts, so that the two are the same bytes; with the mix's
-// columns where `mix`.
-void WriteSummary(Output& output, const EndingTally& endings, bool mix);
-void WriteSurvival(Output& output, const SurvivalTally& survivals, bool mix);
+// columns where `mix`. The summary and the survival are written whole and
+// committed; the statistics' header first, then their rows as they come
+// (a StatsTaker that writes them), and the output committed by the caller.
+void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
+                  bool mix);
+void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
+                   bool mix);
 void WriteStatsHeader(Output& output, bool counts, bool mix);
-void WriteStats(Output& output, SeedStatsTally& tally, bool counts, bool mix);
+StatsTaker StatsWriter(Output& output, bool mix);

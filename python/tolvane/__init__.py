@@ -29,7 +29,7 @@ from . import _tolvane
 from ._files import write_whole
 from ._tables import Table
 
-__all__ = ["Land", "Run", "Sweep", "SweepRun", "Table", "run", "sweep"]
+__all__ = ["Land", "Run", "Sweep", "SweepRun", "Table", "merge", "run", "sweep"]
 
 LAND_SIZE = _tolvane.land_size
 
@@ -348,12 +348,17 @@ class Sweep:
     shard, the counts behind them, as the lab writes for ``merge``).
     """
 
-    __slots__ = ("finals", "steps", "summary", "survival", "stats")
+    __slots__ = ("finals", "steps", "summary", "survival", "stats", "_made", "_sweep")
 
-    def __init__(self, tables):
-        for name in self.__slots__:
+    def __init__(self, made, sweep):
+        tables = made.tables()
+        for name in ("finals", "steps", "summary", "survival", "stats"):
             source = tables[name]
             setattr(self, name, None if source is None else Table(source))
+        # The engine's products, for merge, and what says which sweep it is
+        # (its parameters but the shard and the jobs).
+        self._made = made
+        self._sweep = sweep
 
     def __repr__(self):
         return f"<tolvane.Sweep of {self.finals.row_count} runs>"
@@ -460,4 +465,41 @@ def sweep(
         texts["shard"] = f"{_whole(shard[0], 'shard')}/{_whole(shard[1], 'shard')}"
     if stream:
         return _Stream(_tolvane.SweepStream(texts, land))
-    return Sweep(_tolvane.sweep(texts, land))
+    same = {name: text for name, text in texts.items() if name not in ("shard", "jobs")}
+    if land is not None:
+        same["start"] = (start.generation, start.slider, start.array().tobytes())
+    return Sweep(_tolvane.sweep(texts, land), same)
+
+
+def merge(parts):
+    """The whole sweep from its shards: a ``Sweep`` equal to the one that
+    ``sweep`` makes on one machine without ``shard``.
+
+    ``parts``: the ``Sweep`` of every shard ``(k, n)``, k = 0..n-1, of one
+    sweep (same parameters but ``shard`` and ``jobs``), each once, in any
+    order. The finals and steps are joined in shard order; the summary,
+    survival and stats are made anew from the shards' counts, as
+    ``tolvane-lab merge`` does.
+    """
+    parts = list(parts)
+    if not parts:
+        raise ValueError("parts: empty: give the Sweep of every shard")
+    for i, part in enumerate(parts):
+        if not isinstance(part, Sweep):
+            raise TypeError(f"parts: expected tolvane.Sweep objects, got {_type_name(part)} at {i}")
+        if part._made.shard is None:
+            raise ValueError(f"parts: part {i} is a whole sweep, not a shard of one")
+    count = parts[0]._made.shard[1]
+    by_shard = {}
+    for i, part in enumerate(parts):
+        k, n = part._made.shard
+        if part._sweep != parts[0]._sweep or n != count:
+            raise ValueError(f"parts: part {i} is a shard of another sweep than part 0")
+        if k in by_shard:
+            raise ValueError(f"parts: shard {k}/{n} is given twice (parts {by_shard[k]} and {i})")
+        by_shard[k] = i
+    for k in range(count):
+        if k not in by_shard:
+            raise ValueError(f"parts: shard {k}/{count} is missing")
+    made = _tolvane.merge([parts[by_shard[k]]._made for k in range(count)])
+    return Sweep(made, parts[0]._sweep)

@@ -1,8 +1,10 @@
 // The tables over a sweep's runs against values known by hand or from an
 // independent statistics library (statsmodels: proportion_confint with
 // method="wilson", and SurvfuncRight's estimate and Greenwood standard
-// error, taken to the log(-log) scale; numpy's quantile), and the statistics
-// over the seeds against a plain computation from the same sweep's steps.
+// error, taken to the log(-log) scale; numpy's quantile), the statistics
+// over the seeds against a plain computation from the same sweep's steps,
+// and a sweep's products, made once by SweepProducts and joined from its
+// shards by SweepJoin, against the tallies of its rows and the whole's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 #include "SeedStats.h"
 #include "Survival.h"
 #include "Sweep.h"
+#include "SweepDesign.h"
+#include "SweepProducts.h"
+#include "TableColumns.h"
 
 namespace {
 
@@ -233,6 +238,146 @@ TEST(SeedStats, OneRunHasNoSpreadAndTheCountsMakeTheSameRows) {
   EXPECT_FALSE(rows[0].A.Sd.has_value());
   EXPECT_EQ(rows[0].A.Median, 7);
   EXPECT_EQ(rows[0].B.Q3, 9);
+}
+
+// The mix with sparse percentages, where groups die out, and each slider
+// has several design points.
+SweepPlan MixSweep() {
+  SweepPlan plan;
+  plan.Start.Setup = SetupKind::Mix;
+  plan.Sliders = {1, 8};
+  plan.APercents = {2, 40};
+  plan.BPercents = {3, 30};
+  plan.FirstSeed = 1;
+  plan.LastSeed = 3;
+  plan.Generations = 120;
+  plan.Every = 25;
+  return plan;
+}
+
+// A sweep's (or a part's) products, the tables also as their CSV lines,
+// and how many times the statistics were handed on.
+struct Made {
+  std::vector<SummaryRow> SummaryRows;
+  std::vector<SurvivalRow> SurvivalRows;
+  std::vector<std::string> Summary;
+  std::vector<std::string> Survival;
+  std::vector<std::string> Stats;
+  std::vector<PeopleCountRow> Counts;
+  std::size_t Takes = 0;
+  SweepRows Rows;
+};
+
+template <typename Columns, typename Row>
+void AddLines(std::vector<std::string>& lines, const Columns& columns,
+              const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    lines.push_back(CsvLine(columns, row));
+  }
+}
+
+StatsTaker Keeper(Made& made) {
+  return {.Rows =
+              [&made](std::vector<StatsRow>&& rows) {
+                ++made.Takes;
+                AddLines(made.Stats, StatsColumns, rows);
+              },
+          .Counts =
+              [&made](std::vector<PeopleCountRow>&& rows) {
+                ++made.Takes;
+                made.Counts.insert(made.Counts.end(), rows.begin(), rows.end());
+              }};
+}
+
+Made MadeOf(const SweepPlan& plan) {
+  Made made;
+  SweepProducts products(
+      {.Kept = true, .Stats = true, .Part = plan.Part.has_value()},
+      Keeper(made));
+  RunSweep(plan, {.Step =
+                      [&](const SweepRow& run, const GenerationRow& step) {
+                        products.Step(run, step);
+                      },
+                  .Row = [&](const SweepRow& row) { products.Row(row); }});
+  products.Finish();
+  made.SummaryRows = products.Summary();
+  made.SurvivalRows = products.Survival();
+  AddLines(made.Summary, SummaryColumns, made.SummaryRows);
+  AddLines(made.Survival, SurvivalColumns, made.SurvivalRows);
+  made.Rows = products.TakeRows();
+  return made;
+}
+
+TEST(SweepProducts, AreTheTalliesOfItsRunsTheStatisticsAPointAtATime) {
+  const SweepPlan plan = MixSweep();
+  const Made made = MadeOf(plan);
+  EndingTally endings;
+  SurvivalTally survivals;
+  std::vector<SweepRow> finals;
+  std::vector<GenerationRow> steps;
+  for (SweepRow row : RunSweep(plan)) {
+    endings.Add(row);
+    survivals.Add(row);
+    steps.insert(steps.end(), row.Steps.begin(), row.Steps.end());
+    row.Steps.clear();
+    finals.push_back(row);
+  }
+  std::vector<std::string> summary;
+  std::vector<std::string> survival;
+  AddLines(summary, SummaryColumns, endings.Rows());
+  AddLines(survival, SurvivalColumns, survivals.Rows());
+  EXPECT_EQ(made.Summary, summary);
+  EXPECT_EQ(made.Survival, survival);
+  EXPECT_FALSE(made.Survival.empty());
+  EXPECT_EQ(made.Rows.Finals, finals);
+  EXPECT_EQ(made.Rows.Steps, steps);
+  // Each step's run, by its place among the finals: five steps a run
+  // (generations 0, 25, ... 100).
+  ASSERT_EQ(made.Rows.StepRuns.size(), steps.size());
+  EXPECT_EQ(made.Rows.StepRuns.back(), finals.size() - 1);
+  EXPECT_EQ(made.Rows.StepRuns[4], 0U);
+  EXPECT_EQ(made.Rows.StepRuns[5], 1U);
+  // Handed on once a design point, each point's five step generations.
+  EXPECT_EQ(made.Takes, DesignPoints(plan).size());
+  EXPECT_EQ(made.Stats.size(), 5 * DesignPoints(plan).size());
+}
+
+// However the shards cut the design points (five parts of 24 runs cut
+// within points, and more parts than points), the join of their products
+// is the whole sweep's.
+TEST(SweepJoin, OfEveryShardIsTheWholeSweepsProducts) {
+  const Made whole = MadeOf(MixSweep());
+  for (const std::int64_t count : {5, 11}) {
+    Made joined;
+    SweepJoin join(Keeper(joined));
+    for (std::int64_t k = 0; k < count; ++k) {
+      SweepPlan plan = MixSweep();
+      plan.Part = Shard{.Index = k, .Count = count};
+      const Made part = MadeOf(plan);
+      const SweepDesign design = DesignOf(plan);
+      const std::vector<DesignPoint> points = DesignPoints(design);
+      const std::vector<std::uint64_t> runs = RunsByPoint(design);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        join.AddRuns(points[i], runs[i]);
+      }
+      for (const SummaryRow& row : part.SummaryRows) {
+        join.Add(row);
+      }
+      for (const SurvivalRow& row : part.SurvivalRows) {
+        join.Add(row);
+      }
+      for (const PeopleCountRow& row : part.Counts) {
+        join.Add(row);
+      }
+    }
+    join.Finish();
+    AddLines(joined.Summary, SummaryColumns, join.Summary());
+    AddLines(joined.Survival, SurvivalColumns, join.Survival());
+    EXPECT_EQ(joined.Summary, whole.Summary) << count << " parts";
+    EXPECT_EQ(joined.Survival, whole.Survival) << count << " parts";
+    EXPECT_EQ(joined.Stats, whole.Stats) << count << " parts";
+    EXPECT_EQ(joined.Takes, whole.Takes) << count << " parts";
+  }
 }
 
 }  // namespace

@@ -253,6 +253,50 @@ INSTANTIATE_TEST_SUITE_P(
                    "3", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Merge reads a part's table by its columns' names: one whose columns come
+// in another order joins as it is, one without a column the table needs is
+// refused, naming it. Each part is changed with its sidecar, as a tool that
+// rewrote it would.
+TEST(MergedTables, AreReadByTheirColumnsNames) {
+  QTemporaryDir folder;
+  const std::string sweep =
+      "$LAB sweep --slider 2,7 --seeds 1..5 --generations 60 --every 20 "
+      "--csv rows$k.csv --summary summary$k.csv --survival survival$k.csv "
+      "--stats stats$k.csv";
+  // Rewrites FILE through the command after it, and its sidecar's bytes
+  // and sum.
+  const std::string rewrite =
+      R"(rewrite() { "${@:2}" < "$1" > cut && mv cut "$1" && sed -i )"
+      R"("s/\"bytes\": [0-9]*/\"bytes\": $(stat -c %s "$1")/; )"
+      R"(s/\"sha256\": \"[0-9a-f]*\"/\"sha256\": \"$(sha256sum "$1" | )"
+      R"(cut -d' ' -f1)\"/" "$1.json"; }; swap() { awk -F, -v OFS=, )"
+      R"("{t = \$$1; \$$1 = \$$2; \$$2 = t; print}"; }; )";
+  const Result made = Shell(
+      rewrite + "for k in 0 1; do " + sweep + " --shard $k/2 || exit; done; " +
+          "k=; " + sweep +
+          " && rewrite summary1.csv swap 1 4 && rewrite survival1.csv swap 2 7"
+          " && rewrite stats1.csv swap 1 5 && for t in summary survival "
+          "stats; do $LAB merge --out $t-merged.csv ${t}1.csv ${t}0.csv || "
+          "exit; done",
+      folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  for (const char* table : {"summary", "survival", "stats"}) {
+    EXPECT_EQ(Contents(folder.filePath(QString(table) + "-merged.csv")),
+              Contents(folder.filePath(QString(table) + ".csv")))
+        << table;
+  }
+  const Result cut = Shell(rewrite +
+                               "rewrite stats0.csv cut -d, -f1-3,5 && $LAB "
+                               "merge --out cut.csv stats0.csv stats1.csv",
+                           folder.path());
+  EXPECT_EQ(cut.ExitCode, 2);
+  EXPECT_NE(cut.Out.find("merge: 'stats0.csv' has no 'people' column, which "
+                         "such a table has"),
+            std::string::npos)
+      << cut.Out;
+  EXPECT_FALSE(QFile::exists(folder.filePath("cut.csv")));
+}
+
 // A regular part is opened only while it is read, and FIFOs share one
 // temporary: a merge joins more parts than the process may hold
 // descriptors.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "DesignPoint.h"
+#include "Sweep.h"
+
+// Where a sweep's runs sit, and nothing else of it: its design points, how
+// many seeds each has, and which part of it is made. A sweep's plan gives
+// one (DesignOf), and so do the facts its outputs' sidecars record, so that
+// the runs of each design point are known without a plan. The plan's
+// DesignPoints, SweepRuns, RunsOf and RunsByPoint (Sweep.h) are its
+// design's.
+
+struct SweepDesign {
+  std::vector<int> Sliders;
+  // With the mix set-up: group A's and group B's percentages; empty
+  // otherwise.
+  std::vector<int> APercents;
+  std::vector<int> BPercents;
+  std::uint64_t SeedsPerPoint = 1;  // a start without seeds makes one run
+  std::optional<Shard> Part;        // the whole sweep when absent
+};
+
+// Whether the design has the mix among its points.
+bool Mixed(const SweepDesign& design);
+
+// The design points in order: sliders outer, then group A's percentages,
+// then group B's.
+std::vector<DesignPoint> DesignPoints(const SweepDesign& design);
+
+// How many runs the whole sweep has (design points outer, seeds inner).
+std::uint64_t SweepRuns(const SweepDesign& design);
+
+// The design of the plan's runs.
+SweepDesign DesignOf(const SweepPlan& plan);
+
+// The runs of the design's part (see Sweep.h's).
+RunSpan RunsOf(const SweepDesign& design);
+
+// How many of the part's runs each design point has, in the order of
+// DesignPoints.
+std::vector<std::uint64_t> RunsByPoint(const SweepDesign& design);
