@@ -10,6 +10,7 @@
 #include "Bindings.h"
 #include "Endings.h"
 #include "Interruption.h"
+#include "PlanFacts.h"
 #include "PlanText.h"
 #include "SeedStats.h"
 #include "Survival.h"
@@ -86,7 +87,8 @@ Table TableOf(const Columns& columns, std::vector<Row>&& rows) {
 
 // The whole sweep, without the GIL, and its tables as the lab's sweep
 // writes them: finals, steps, summary, survival and stats (the counts
-// behind them for a part of a sweep), the step tables None without every.
+// behind them for a part of a sweep), the step tables None without every;
+// and "runs", the plan's facts as JSON text, for the tables' sidecars.
 py::dict Sweep(const Texts& texts, const std::optional<RunState>& start) {
   const SweepPlan plan = PlanOf(texts, start);
   const bool mix = Mixed(plan);
@@ -134,6 +136,7 @@ py::dict Sweep(const Texts& texts, const std::optional<RunState>& start) {
     takeStats();
   }
   py::dict tables;
+  tables["runs"] = JsonText(SweepFacts(plan));
   tables["finals"] = FinalsTable(plan, finals);
   tables["summary"] = TableOf(Chosen(SummaryColumns, mix), endings.Rows());
   tables["survival"] = TableOf(Chosen(SurvivalColumns, mix), survivals.Rows());
