@@ -34,9 +34,14 @@ std::string CaptionOf(const QJsonObject& runs) {
   const QJsonObject start = runs[RunsKey::Start].toObject();
   const std::string land =
       start[StartKey::Land].toString().toLocal8Bit().toStdString();
+  // A land that the Python module was given in memory has no file.
   std::string caption =
-      land.empty() ? "set-up " + start[StartKey::Setup].toString().toStdString()
-                   : "land " + Echoed(land);
+      !land.empty() ? "land " + Echoed(land)
+      : start.contains(StartKey::LandFacts)
+          ? "a land at generation " +
+                Number(
+                    start[StartKey::LandFacts].toObject()[StartKey::Generation])
+          : "set-up " + start[StartKey::Setup].toString().toStdString();
   if (runs.contains(RunsKey::APercent)) {
     caption += " (" + Number(runs[RunsKey::APercent]) + " % A, " +
                Number(runs[RunsKey::BPercent]) + " % B)";
