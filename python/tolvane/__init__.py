@@ -76,7 +76,11 @@ def _plan_value(value):
     if isinstance(value, Land):
         return repr(value)
     if hasattr(type(value), "__index__"):
-        return operator.index(value)
+        try:
+            return operator.index(value)
+        except TypeError:
+            # Refused by the parameter's own check, which names it.
+            return repr(value)
     if isinstance(value, range):
         return {"range": [value.start, value.stop, value.step]}
     if hasattr(value, "tolist"):
