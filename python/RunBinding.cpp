@@ -8,6 +8,7 @@
 #include "Bindings.h"
 #include "CsvColumns.h"
 #include "Interruption.h"
+#include "PlanFacts.h"
 #include "PlanText.h"
 #include "Replay.h"
 #include "RunBounds.h"
@@ -68,6 +69,9 @@ class RunParts {
         first_(FirstGeneration(plan_)),
         last_(first_ + plan_.Generations),
         replay_(plan_, asked_) {}
+
+  // The run's facts as JSON text, for its rows' sidecars.
+  std::string Runs() const { return JsonText(RunFacts(plan_, asked_)); }
 
   // The next part, of at most `most` rows: (rows, lands or None, the state
   // at its end); None after the last.
@@ -188,5 +192,6 @@ void BindRun(py::module_& module) {
       .def(py::init<const RunState&, const std::string&, const std::string&,
                     const std::string&, const std::string&,
                     const std::string&>())
-      .def("take", &RunParts::Take);
+      .def("take", &RunParts::Take)
+      .def("runs", &RunParts::Runs);
 }

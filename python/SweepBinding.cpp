@@ -9,6 +9,8 @@
 
 #include "Bindings.h"
 #include "Interruption.h"
+#include "PlanFacts.h"
+#include "PlanFacts.h"
 #include "PlanText.h"
 #include "Sweep.h"
 #include "SweepDesign.h"
@@ -88,6 +90,8 @@ Table TableOf(const Columns& columns, const Shared<Row>& rows) {
 // these rows. `Stepped`: the runs have step rows (every), and so steps
 // and stats.
 struct MadeSweep {
+  // The sweep (the whole one, for a merge), for its files' sidecars.
+  SweepPlan Plan;
   bool Mix = false;
   bool Stepped = false;
   MeasureSet Measures;
@@ -108,6 +112,7 @@ struct MadeSweep {
   // every.
   py::dict Tables() const {
     py::dict tables;
+    tables["runs"] = JsonText(SweepFacts(Plan));
     tables["finals"] = FinalsTable(Mix, Finals);
     tables["summary"] = TableOf(Chosen(SummaryColumns, Mix), Summary);
     tables["survival"] = TableOf(Chosen(SurvivalColumns, Mix), Survival);
@@ -139,7 +144,8 @@ StatsTaker Keeper(MadeSweep& made) {
 // The whole sweep, without the GIL, and its products.
 MadeSweep Sweep(const Texts& texts, const std::optional<RunState>& start) {
   const SweepPlan plan = PlanOf(texts, start);
-  MadeSweep made{.Mix = Mixed(plan),
+  MadeSweep made{.Plan = plan,
+                 .Mix = Mixed(plan),
                  .Stepped = plan.Every > 0,
                  .Measures = plan.Measures,
                  .Part = plan.Part};
@@ -184,8 +190,11 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
     throw py::value_error("parts: empty: name the shards to join");
   }
   const MadeSweep& first = *parts.front();
-  MadeSweep made{
-      .Mix = first.Mix, .Stepped = first.Stepped, .Measures = first.Measures};
+  MadeSweep made{.Plan = first.Plan,
+                 .Mix = first.Mix,
+                 .Stepped = first.Stepped,
+                 .Measures = first.Measures};
+  made.Plan.Part.reset();
   SweepJoin join(Keeper(made));
   for (const MadeSweep* part : parts) {
     const auto offset = static_cast<std::uint32_t>(made.Finals->size());

@@ -5,6 +5,7 @@
 #include "NumberedPath.h"
 #include "Numbers.h"
 #include "RunBounds.h"
+#include "SidecarKeys.h"
 
 AtGenerationsPlan ParseAtGenerations(const std::string& path,
                                      const std::string& text,
@@ -36,7 +37,7 @@ AtGenerations::AtGenerations(const std::string& option,
   for (std::size_t i = 0; i < plan.Paths.size(); ++i) {
     ids_.push_back(outputs.Declare(
         option, plan.Paths[i], {},
-        {{"generation", static_cast<double>(plan.Generations[i])}}));
+        {{SidecarKey::Generation, static_cast<double>(plan.Generations[i])}}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "InputError.h"
+#include "SidecarKeys.h"
 
 namespace {
 
@@ -23,56 +24,63 @@ std::string Listed(const QJsonValue& values) {
 }  // namespace
 
 std::int64_t FirstGenerationOf(const QJsonObject& runs) {
-  return static_cast<std::int64_t>(runs["start"]
-                                       .toObject()["land_facts"]
-                                       .toObject()["generation"]
+  return static_cast<std::int64_t>(runs[RunsKey::Start]
+                                       .toObject()[StartKey::LandFacts]
+                                       .toObject()[StartKey::Generation]
                                        .toDouble());
 }
 
 std::string CaptionOf(const QJsonObject& runs) {
-  const QJsonObject start = runs["start"].toObject();
-  const std::string land = start["land"].toString().toLocal8Bit().toStdString();
+  const QJsonObject start = runs[RunsKey::Start].toObject();
+  const std::string land =
+      start[StartKey::Land].toString().toLocal8Bit().toStdString();
+  // A land that the Python module was given in memory has no file.
   std::string caption =
-      land.empty() ? "set-up " + start["setup"].toString().toStdString()
-                   : "land " + Echoed(land);
-  if (runs.contains("a_percent")) {
-    caption += " (" + Number(runs["a_percent"]) + " % A, " +
-               Number(runs["b_percent"]) + " % B)";
+      !land.empty() ? "land " + Echoed(land)
+      : start.contains(StartKey::LandFacts)
+          ? "a land at generation " +
+                Number(
+                    start[StartKey::LandFacts].toObject()[StartKey::Generation])
+          : "set-up " + start[StartKey::Setup].toString().toStdString();
+  if (runs.contains(RunsKey::APercent)) {
+    caption += " (" + Number(runs[RunsKey::APercent]) + " % A, " +
+               Number(runs[RunsKey::BPercent]) + " % B)";
   }
-  if (runs.contains("a_percents")) {
-    caption += " (A " + Listed(runs["a_percents"]) + " %, B " +
-               Listed(runs["b_percents"]) + " %)";
+  if (runs.contains(RunsKey::APercents)) {
+    caption += " (A " + Listed(runs[RunsKey::APercents]) + " %, B " +
+               Listed(runs[RunsKey::BPercents]) + " %)";
   }
-  if (runs.contains("seed")) {
-    caption += ", seed " + Number(runs["seed"]);
+  if (runs.contains(RunsKey::Seed)) {
+    caption += ", seed " + Number(runs[RunsKey::Seed]);
   }
-  if (!runs["seeds"].toString().isEmpty()) {
-    caption += ", seeds " + runs["seeds"].toString().toStdString();
+  if (!runs[RunsKey::Seeds].toString().isEmpty()) {
+    caption += ", seeds " + runs[RunsKey::Seeds].toString().toStdString();
   }
-  const auto clicks = start["clicks"].toArray().size();
+  const auto clicks = start[StartKey::Clicks].toArray().size();
   if (clicks > 0) {
     caption +=
         ", " + std::to_string(clicks) + (clicks == 1 ? " click" : " clicks");
   }
   const std::int64_t first = FirstGenerationOf(runs);
   const auto generations =
-      static_cast<std::int64_t>(runs["generations"].toDouble());
-  if (runs.contains("slider")) {
-    caption += ", slider " + Number(runs["slider"]) + ", generations " +
+      static_cast<std::int64_t>(runs[RunsKey::Generations].toDouble());
+  if (runs.contains(RunsKey::Slider)) {
+    caption += ", slider " + Number(runs[RunsKey::Slider]) + ", generations " +
                std::to_string(first) + ".." +
                std::to_string(first + generations);
     return caption;
   }
   caption += ", " + std::to_string(generations) + " generations, " +
-             Number(runs["runs"]) + " runs";
-  if (runs.contains("shard")) {
-    const QJsonObject shard = runs["shard"].toObject();
-    caption +=
-        " (shard " + Number(shard["part"]) + "/" + Number(shard["parts"]) + ")";
+             Number(runs[RunsKey::Runs]) + " runs";
+  if (runs.contains(RunsKey::Shard)) {
+    const QJsonObject shard = runs[RunsKey::Shard].toObject();
+    caption += " (shard " + Number(shard[RunsKey::ShardPart]) + "/" +
+               Number(shard[RunsKey::ShardParts]) + ")";
   }
-  if (runs.contains("merged_from")) {
+  if (runs.contains(RunsKey::MergedFrom)) {
     caption += " (merged from " +
-               std::to_string(runs["merged_from"].toArray().size()) + " parts)";
+               std::to_string(runs[RunsKey::MergedFrom].toArray().size()) +
+               " parts)";
   }
   return caption;
 }

@@ -6,16 +6,9 @@
 #include "Numbers.h"
 #include "RunBounds.h"
 #include "RunPlan.h"
+#include "SidecarKeys.h"
 
 namespace {
-
-QJsonArray Numbers(const std::vector<int>& values) {
-  QJsonArray array;
-  for (const int value : values) {
-    array.append(value);
-  }
-  return array;
-}
 
 std::vector<int> NumbersOf(const QJsonValue& array) {
   std::vector<int> values;
@@ -27,16 +20,8 @@ std::vector<int> NumbersOf(const QJsonValue& array) {
 
 }  // namespace
 
-void AddDesignFacts(QJsonObject& runs, const SweepPlan& plan) {
-  runs["sliders"] = Numbers(plan.Sliders);
-  if (!plan.APercents.empty()) {
-    runs["a_percents"] = Numbers(plan.APercents);
-    runs["b_percents"] = Numbers(plan.BPercents);
-  }
-}
-
 bool HasMix(const QJsonObject& runs) {
-  return runs["start"].toObject()["setup"].toString() ==
+  return runs[RunsKey::Start].toObject()[StartKey::Setup].toString() ==
          QString::fromLatin1(NameOf(SetupKind::Mix));
 }
 

@@ -9,12 +9,9 @@
 #include "Sweep.h"
 #include "SweepDesign.h"
 
-// A sweep's design as its outputs' sidecars record it, and its design
-// points as the first fields of its rows and tables: the slider, then with
-// the mix set-up a_percent and b_percent.
-
-// The sidecar facts of a sweep's design, into its runs facts.
-void AddDesignFacts(QJsonObject& runs, const SweepPlan& plan);
+// A sweep's design as its outputs' sidecars record it (PlanFacts.h), and its
+// design points as the first fields of its rows and tables: the slider, then
+// with the mix set-up a_percent and b_percent.
 
 // Whether the runs facts are of the mix set-up.
 bool HasMix(const QJsonObject& runs);

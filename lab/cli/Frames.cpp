@@ -9,6 +9,7 @@
 #include "InputError.h"
 #include "Pictures.h"
 #include "Sidecar.h"
+#include "SidecarKeys.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ void Frames::Open(const QJsonObject& runs) {
                       "'");
   }
   runs_ = runs;
-  runs_["every"] = static_cast<double>(every_);
-  runs_["whole_land"] = whole_;
+  runs_[RunsKey::Every] = static_cast<double>(every_);
+  runs_[RunsKey::WholeLand] = whole_;
 }
 
 void Frames::Add(const Land& land, std::int64_t generation) {

@@ -1,6 +1,5 @@
 #include "MeasureOption.h"
 
-#include <QJsonArray>
 #include <vector>
 
 #include "CsvColumns.h"
@@ -33,17 +32,4 @@ std::string MeasureColumnsHelp() {
     text += (text.empty() ? "" : ", ") + CsvHelp(table.Columns);
   }
   return text;
-}
-
-void AddMeasureFacts(QJsonObject& runs, MeasureSet measures) {
-  if (!measures.Any()) {
-    return;
-  }
-  QJsonArray names;
-  for (const MeasureName& measure : MeasureNames) {
-    if (measures.Has(measure.Kind)) {
-      names.append(QString::fromUtf8(measure.Name));
-    }
-  }
-  runs["measures"] = names;
 }

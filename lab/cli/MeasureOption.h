@@ -1,7 +1,6 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <QJsonObject>
 #include <string>
 
 #include "Measures.h"
@@ -15,8 +14,3 @@ void AddMeasuresOption(CLI::App& command, std::string& text,
 
 // Every measure's columns, for --help.
 std::string MeasureColumnsHelp();
-
-// Their names, for sidecars: what decides the rows' columns. Adds nothing
-// to `runs` for none, so that a run without measures is described as
-// before.
-void AddMeasureFacts(QJsonObject& runs, MeasureSet measures);

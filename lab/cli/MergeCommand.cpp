@@ -14,6 +14,7 @@
 #include "MergeTables.h"
 #include "OutputSet.h"
 #include "Sidecar.h"
+#include "SidecarKeys.h"
 
 namespace {
 
@@ -52,22 +53,25 @@ int Merge(const MergeOptions& options) {
   for (const std::string& path : options.Parts) {
     auto input = std::make_unique<CheckedInput>("merge", path);
     const QJsonObject sidecar = input->Sidecar();
-    QJsonObject runs = sidecar["runs"].toObject();
+    QJsonObject runs = sidecar[SidecarKey::Runs].toObject();
     const QJsonObject partRuns = runs;
-    const QJsonObject shard = runs["shard"].toObject();
+    const QJsonObject shard = runs[RunsKey::Shard].toObject();
     if (shard.isEmpty()) {
       throw InputError("merge: '" + Echoed(path) +
                        "' is not a shard of a sweep");
     }
-    runs.remove("shard");
-    const auto index = static_cast<std::int64_t>(shard["part"].toDouble());
-    const auto count = static_cast<std::int64_t>(shard["parts"].toDouble());
+    runs.remove(RunsKey::Shard);
+    const auto index =
+        static_cast<std::int64_t>(shard[RunsKey::ShardPart].toDouble());
+    const auto count =
+        static_cast<std::int64_t>(shard[RunsKey::ShardParts].toDouble());
     if (count < 1 || index < 0 || index >= count) {
       throw InputError("merge: '" + Echoed(path) + "' says it is shard " +
                        std::to_string(index) + "/" + std::to_string(count) +
                        ", which no sweep has");
     }
-    const std::string kind = sidecar["output"].toString().toStdString();
+    const std::string kind =
+        sidecar[SidecarKey::Output].toString().toStdString();
     if (!IsCsvOption(kind)) {
       throw InputError("merge: '" + Echoed(path) + "' is the " + Echoed(kind) +
                        " output, which merge does not join");
@@ -77,10 +81,10 @@ int Merge(const MergeOptions& options) {
       first = sidecar;
       sweep = runs;
       parts = count;
-    } else if (sidecar["version"] != first["version"]) {
+    } else if (sidecar[SidecarKey::Version] != first[SidecarKey::Version]) {
       throw InputError("merge: '" + Echoed(path) +
                        "' was made by another version of tolvane-lab");
-    } else if (sidecar["output"] != first["output"]) {
+    } else if (sidecar[SidecarKey::Output] != first[SidecarKey::Output]) {
       throw InputError("merge: '" + Echoed(path) +
                        "' is another kind of output");
     } else if (runs != sweep || count != parts) {
@@ -106,14 +110,14 @@ int Merge(const MergeOptions& options) {
     joined.append(QString::fromLocal8Bit(part.Input->Path().c_str()));
   }
   QJsonObject runs = sweep;
-  runs["merged_from"] = joined;
+  runs[RunsKey::MergedFrom] = joined;
   OutputSet outputs;
   const OutputSet::Id outId = outputs.Declare(
-      "--out", options.Out, first["output"].toString().toStdString());
+      "--out", options.Out, first[SidecarKey::Output].toString().toStdString());
   for (const Part& part : found) {
     outputs.Reserve("shard " + std::to_string(part.Index), part.Input->Path());
   }
-  const std::string kind = first["output"].toString().toStdString();
+  const std::string kind = first[SidecarKey::Output].toString().toStdString();
   outputs.Open(runs);
   if (IsTable(kind)) {
     std::vector<TablePart> tables;

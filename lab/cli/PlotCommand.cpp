@@ -13,6 +13,7 @@
 #include "Numbers.h"
 #include "OutputSet.h"
 #include "Sidecar.h"
+#include "SidecarKeys.h"
 #include "TableColumns.h"
 
 namespace {
@@ -183,11 +184,11 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
                         .High = rows.MaybeDecimal(fields, at + 6)});
   });
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
-  SaveSurvivalPlot(
-      DesignPoints(DesignOf(drawing.Runs)), survival, first,
-      first + static_cast<std::int64_t>(drawing.Runs["generations"].toDouble()),
-      drawing.Caption, drawing.Look, drawing.Chart.File(),
-      drawing.Chart.Format());
+  SaveSurvivalPlot(DesignPoints(DesignOf(drawing.Runs)), survival, first,
+                   first + static_cast<std::int64_t>(
+                               drawing.Runs[RunsKey::Generations].toDouble()),
+                   drawing.Caption, drawing.Look, drawing.Chart.File(),
+                   drawing.Chart.Format());
 }
 
 // The files plot draws, known by their columns: those that begin so, or
@@ -240,7 +241,7 @@ int Plot(const PlotOptions& options) {
   input.Check();
   const CsvRows rows("plot", input);
   const std::string header = rows.Header();
-  const QJsonObject runs = input.Sidecar()["runs"].toObject();
+  const QJsonObject runs = input.Sidecar()[SidecarKey::Runs].toObject();
   const PlotKind kind = KindOf(rows, header, HasMix(runs));
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
@@ -265,7 +266,7 @@ int Plot(const PlotOptions& options) {
   }
   outputs.Reserve("the input", options.Input);
   QJsonObject drawn = runs;
-  drawn["drawn_from"] = QString::fromLocal8Bit(options.Input.c_str());
+  drawn[RunsKey::DrawnFrom] = QString::fromLocal8Bit(options.Input.c_str());
   outputs.Open(drawn);
   chart.Open();
   kind.Draw({.Rows = rows,

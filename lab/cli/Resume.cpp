@@ -9,6 +9,7 @@
 #include "InputError.h"
 #include "Output.h"
 #include "Sidecar.h"
+#include "SidecarKeys.h"
 
 namespace {
 
@@ -37,17 +38,17 @@ void RequireSameSweep(const RowsFile& file, const std::string& partial,
   const std::string sidecarPath = PartialSidecarPath(file.Path);
   const QJsonObject sidecar = ReadSidecar(sidecarPath);
   const std::string start = file.Option + ": " + Named(partial);
-  if (!sidecar.value("partial").toBool()) {
+  if (!sidecar.value(SidecarKey::Partial).toBool()) {
     throw InputError(file.Option + ": " + Named(sidecarPath) +
                      " is not the sidecar of a partial file");
   }
-  if (sidecar.value("version").toString() != TOLVANE_VERSION) {
-    throw InputError(start + " was written by build " +
-                     sidecar.value("version").toString().toStdString() +
-                     ", this is " + TOLVANE_VERSION +
-                     ": only the same build continues it");
+  if (sidecar.value(SidecarKey::Version).toString() != TOLVANE_VERSION) {
+    throw InputError(
+        start + " was written by build " +
+        sidecar.value(SidecarKey::Version).toString().toStdString() +
+        ", this is " + TOLVANE_VERSION + ": only the same build continues it");
   }
-  const QJsonObject saved = sidecar.value("runs").toObject();
+  const QJsonObject saved = sidecar.value(SidecarKey::Runs).toObject();
   if (saved != runs) {
     throw InputError(start + " is of another sweep (its " +
                      FirstDifference(saved, runs) +
@@ -77,24 +78,28 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
   }
   const CheckedInput input(file.Option, file.Path);
   const QJsonObject& sidecar = input.Sidecar();
-  if (sidecar.value("partial").toBool() ||
-      sidecar.value("output").toString().toStdString() != file.Option) {
+  if (sidecar.value(SidecarKey::Partial).toBool() ||
+      sidecar.value(SidecarKey::Output).toString().toStdString() !=
+          file.Option) {
     throw InputError(start + "its sidecar is not that of a " + file.Option +
                      " output");
   }
-  if (sidecar.value("version").toString() != TOLVANE_VERSION) {
-    throw InputError(start + "it was written by build " +
-                     sidecar.value("version").toString().toStdString() +
-                     ", this is " + TOLVANE_VERSION);
+  if (sidecar.value(SidecarKey::Version).toString() != TOLVANE_VERSION) {
+    throw InputError(
+        start + "it was written by build " +
+        sidecar.value(SidecarKey::Version).toString().toStdString() +
+        ", this is " + TOLVANE_VERSION);
   }
-  const QJsonObject saved = sidecar.value("runs").toObject();
+  const QJsonObject saved = sidecar.value(SidecarKey::Runs).toObject();
   if (saved != runs) {
     throw InputError(start + "it is of another sweep (its " +
                      FirstDifference(saved, runs) + " differ)");
   }
   input.Check();
-  if (sidecar.value("file").toObject().value("rows").toDouble() !=
-      static_cast<double>(allRuns * file.LinesPerRun)) {
+  if (sidecar.value(SidecarKey::File)
+          .toObject()
+          .value(FileKey::Rows)
+          .toDouble() != static_cast<double>(allRuns * file.LinesPerRun)) {
     throw InputError(start + "it does not hold every run");
   }
 }

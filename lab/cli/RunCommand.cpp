@@ -16,6 +16,7 @@
 #include "MeasureOption.h"
 #include "OutputSet.h"
 #include "Pictures.h"
+#include "PlanFacts.h"
 #include "Replay.h"
 #include "Starts.h"
 
@@ -93,24 +94,6 @@ RunCommandPlan MakeRunPlan(const RunOptions& options) {
   return plan;
 }
 
-// What the run is, for the sidecars.
-QJsonObject RunFacts(const RunPlan& plan, MeasureSet measures) {
-  QJsonObject runs;
-  runs["start"] = StartFacts(plan);
-  if (Seeded(plan)) {
-    runs["seed"] = static_cast<double>(plan.Seed);
-    runs["seed_for"] = SeedUse(plan);
-  }
-  if (SeedsTheSetup(plan) && plan.Setup == SetupKind::Mix) {
-    runs["a_percent"] = plan.APercent;
-    runs["b_percent"] = plan.BPercent;
-  }
-  runs["slider"] = plan.Slider;
-  runs["generations"] = static_cast<double>(plan.Generations);
-  AddMeasureFacts(runs, measures);
-  return runs;
-}
-
 int Run(const RunCommandPlan& plan) {
   const std::int64_t start = FirstGeneration(plan.Run);
   const std::int64_t last = start + plan.Run.Generations;
@@ -121,7 +104,8 @@ int Run(const RunCommandPlan& plan) {
   ChartOutput chart(plan.Plot, outputs);
   Frames frames(plan.Frames, start, plan.Every, plan.WholeLand);
   frames.RequireApart(outputs);
-  const QJsonObject runs = RunFacts(plan.Run, plan.Measures);
+  const QJsonObject runs =
+      SidecarRuns(RunFacts(plan.Run, plan.Measures), plan.Run);
   // Every output is opened, and so checked, before the run starts.
   outputs.Open(runs);
   frames.Open(runs);

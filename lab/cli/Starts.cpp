@@ -1,12 +1,12 @@
 #include "Starts.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
 
 #include "HelpText.h"
 #include "LandFile.h"
 #include "Sidecar.h"
+#include "SidecarKeys.h"
 
 namespace {
 
@@ -63,35 +63,14 @@ void AddStartOptions(CLI::App& command, StartText& start,
       ->type_name("X,Y");
 }
 
-QJsonObject StartFacts(const RunStart& plan) {
-  QJsonObject start;
-  start["land"] = QString::fromLocal8Bit(plan.StartFile.c_str());
-  if (plan.Start) {
+QJsonObject SidecarRuns(const Fact& runs, const RunStart& start) {
+  QJsonObject json = JsonOf(runs).toObject();
+  if (start.Start && start.StartBytes) {
     // The land as it was read, so that a run can be traced to its start
     // even after the file has changed.
-    if (plan.StartBytes) {
-      start["land_file"] = FactsOf(*plan.StartBytes);
-    }
-    const RunState& saved = *plan.Start;
-    start["land_facts"] =
-        QJsonObject{{"generation", static_cast<double>(saved.Generation)},
-                    {"group_a", saved.TheLand.PopulationA},
-                    {"group_b", saved.TheLand.PopulationB},
-                    {"random_state", QString::number(saved.Random.State)},
-                    {"birth_threshold", saved.TheLand.BirthThreshold}};
-  } else {
-    start["setup"] = NameOf(plan.Setup);
+    QJsonObject facts = json[RunsKey::Start].toObject();
+    facts[StartKey::LandFile] = FactsOf(*start.StartBytes);
+    json[RunsKey::Start] = facts;
   }
-  QJsonArray clicks;
-  for (const CellClick& click : plan.Clicks) {
-    clicks.append(QJsonArray{click.X, click.Y});
-  }
-  start["clicks"] = clicks;
-  return start;
-}
-
-QString SeedUse(const RunStart& plan) {
-  return SeedsTheSetup(plan)
-             ? QStringLiteral("the random set-up")
-             : QStringLiteral("the random source after the start");
+  return json;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OptionText.h"
+#include "Facts.h"
 #include "RunPlan.h"
 
 // The start that run and sweep both take, as the command line gives it: a
@@ -19,10 +20,7 @@
 void AddStartOptions(CLI::App& command, StartText& start,
                      const std::string& landGives);
 
-// What a start is, for sidecars: the saved land's path (empty for none) and
-// facts, or the set-up's name; and the clicks.
-QJsonObject StartFacts(const RunStart& plan);
-
-// What a plan's seed seeds, for sidecars: "the random set-up" or "the
-// random source after the start".
-QString SeedUse(const RunStart& plan);
+// The `runs` of the sidecars of a plan's files, of its facts (PlanFacts.h)
+// and, for a start from a saved land, the digest of its file as it was
+// read.
+QJsonObject SidecarRuns(const Fact& runs, const RunStart& start);

@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "HelpText.h"
 #include "MeasureOption.h"
 #include "OutputSet.h"
+#include "PlanFacts.h"
 #include "Progress.h"
 #include "Resume.h"
 #include "Starts.h"
@@ -74,28 +74,6 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   return command;
 }
 
-// What the runs of a sweep are, for its sidecars: everything that decides
-// its rows, so that two parts of one sweep say the same but for the shard.
-QJsonObject SweepFacts(const SweepPlan& plan) {
-  QJsonObject runs;
-  runs["start"] = StartFacts(plan.Start);
-  AddDesignFacts(runs, plan);
-  runs["seeds"] = QString::fromStdString(SeedsText(plan));
-  if (Seeded(plan)) {
-    runs["seed_for"] = SeedUse(plan.Start);
-  }
-  runs["generations"] = static_cast<double>(plan.Generations);
-  runs["every"] = static_cast<double>(plan.Every);
-  runs["runs"] = static_cast<double>(SweepRuns(plan));
-  AddMeasureFacts(runs, plan.Measures);
-  if (plan.Part) {
-    runs["shard"] =
-        QJsonObject{{"part", static_cast<double>(plan.Part->Index)},
-                    {"parts", static_cast<double>(plan.Part->Count)}};
-  }
-  return runs;
-}
-
 // The files of rows --resume continues: --csv, then any --steps.
 std::vector<RowsFile> RowsFiles(const SweepLines& lines,
                                 const SweepCommandPlan& command) {
@@ -122,7 +100,7 @@ std::vector<RowsFile> RowsFiles(const SweepLines& lines,
 
 int Sweep(const SweepCommandPlan& command) {
   SweepPlan plan = command.Sweep;
-  const QJsonObject facts = SweepFacts(plan);
+  const QJsonObject facts = SidecarRuns(SweepFacts(plan), plan.Start);
   // Where the interrupted sweep's rows end, set as the plan's runs done.
   std::optional<ResumePoint> point;
   const SweepLines lines(plan);

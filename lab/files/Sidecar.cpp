@@ -21,6 +21,7 @@
 
 #include "CsvOutputs.h"
 #include "InputError.h"
+#include "SidecarKeys.h"
 
 namespace {
 
@@ -38,10 +39,11 @@ class Digest {
   // With `rows`, the lines below the header.
   QJsonObject Facts(bool rows) const {
     QJsonObject facts;
-    facts["bytes"] = static_cast<double>(bytes_);
-    facts["sha256"] = QString::fromLatin1(hash_.result().toHex());
+    facts[FileKey::Bytes] = static_cast<double>(bytes_);
+    facts[FileKey::Sha256] = QString::fromLatin1(hash_.result().toHex());
     if (rows) {
-      facts["rows"] = static_cast<double>(std::max<qint64>(lines_ - 1, 0));
+      facts[FileKey::Rows] =
+          static_cast<double>(std::max<qint64>(lines_ - 1, 0));
     }
     return facts;
   }
@@ -115,17 +117,18 @@ std::string SidecarText(const std::string& option, const QJsonObject& runs,
     words.append(QString::fromLocal8Bit(word.c_str()));
   }
   QJsonObject sidecar;
-  sidecar["tool"] = "tolvane-lab";
-  sidecar["version"] = TOLVANE_VERSION;
-  sidecar["command_line"] = words;
-  sidecar["date"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-  sidecar["output"] = QString::fromStdString(option);
-  sidecar["runs"] = runs;
+  sidecar[SidecarKey::Tool] = LabTool;
+  sidecar[SidecarKey::Version] = TOLVANE_VERSION;
+  sidecar[SidecarKey::CommandLine] = words;
+  sidecar[SidecarKey::Date] =
+      QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+  sidecar[SidecarKey::Output] = QString::fromStdString(option);
+  sidecar[SidecarKey::Runs] = runs;
   for (auto fact = facts.begin(); fact != facts.end(); ++fact) {
     sidecar[fact.key()] = fact.value();
   }
   if (!file.isEmpty()) {
-    sidecar["file"] = file;
+    sidecar[SidecarKey::File] = file;
   }
   return QJsonDocument(sidecar).toJson().toStdString();
 }
@@ -160,6 +163,35 @@ QJsonObject FactsOf(std::string_view bytes) {
   return digest.Facts(false);
 }
 
+QJsonValue JsonOf(const Fact& fact) {
+  struct Json {
+    QJsonValue operator()(std::monostate /*none*/) const { return {}; }
+    QJsonValue operator()(bool value) const { return value; }
+    QJsonValue operator()(std::int64_t value) const {
+      return static_cast<double>(value);
+    }
+    QJsonValue operator()(const std::string& value) const {
+      return QString::fromUtf8(value.data(),
+                               static_cast<qsizetype>(value.size()));
+    }
+    QJsonValue operator()(const Fact::List& values) const {
+      QJsonArray array;
+      for (const Fact& value : values) {
+        array.append(JsonOf(value));
+      }
+      return array;
+    }
+    QJsonValue operator()(const Fact::Members& members) const {
+      QJsonObject object;
+      for (const auto& [key, value] : members) {
+        object[QString::fromStdString(key)] = JsonOf(value);
+      }
+      return object;
+    }
+  };
+  return std::visit(Json{}, fact.Value());
+}
+
 Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
                              const QJsonObject& facts) {
   const bool csv = IsCsvOption(option);
@@ -171,7 +203,7 @@ Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
 std::string PartialSidecar(const std::string& option, const QJsonObject& runs,
                            const QJsonObject& facts) {
   QJsonObject partial = facts;
-  partial["partial"] = true;
+  partial[SidecarKey::Partial] = true;
   return SidecarText(option, runs, partial, {});
 }
 
@@ -235,7 +267,7 @@ struct CheckedInput::Spool {
 CheckedInput::CheckedInput(std::string command, std::string path)
     : command_(std::move(command)), path_(std::move(path)) {
   sidecar_ = ReadSidecar(SidecarPath(path_));
-  if (sidecar_["file"].toObject().isEmpty()) {
+  if (sidecar_[SidecarKey::File].toObject().isEmpty()) {
     throw InputError(command_ + ": '" + Echoed(path_) +
                      "' has no sidecar facts to check it by");
   }
@@ -277,7 +309,7 @@ void CheckedInput::Read(
     const std::function<bool(std::string_view)>& each) const {
   const Descriptor reopened(spool_ != nullptr ? -1 : OpenRegular());
   const int fd = spool_ != nullptr ? spool_->Fd : reopened.Get();
-  const QJsonObject described = sidecar_["file"].toObject();
+  const QJsonObject described = sidecar_[SidecarKey::File].toObject();
   // What is in the spool is this input's alone, and stays as it was kept.
   const std::string before = spool_ != nullptr ? std::string() : Stamp(fd);
   const bool known = checked_.has_value();
@@ -315,7 +347,7 @@ void CheckedInput::Read(
   if (known && same) {
     return;
   }
-  if (!same || digest.Facts(described.contains("rows")) != described) {
+  if (!same || digest.Facts(described.contains(FileKey::Rows)) != described) {
     NotDescribed();
   }
   checked_ = before;

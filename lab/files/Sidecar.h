@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "Facts.h"
 #include "Output.h"
 
 // Where an output came from, beside it: for a file FILE the lab writes
@@ -32,6 +33,9 @@ Output::SidecarMaker Sidecar(const std::string& option, const QJsonObject& runs,
 // but for `file`, with "partial": true.
 std::string PartialSidecar(const std::string& option, const QJsonObject& runs,
                            const QJsonObject& facts = {});
+
+// `fact` as Qt's JSON, its numbers doubles as every sidecar has them.
+QJsonValue JsonOf(const Fact& fact);
 
 // What `file` holds, as a sidecar's `file` says it; throws InputError when it
 // cannot be read. `csv` counts its rows.

@@ -19,6 +19,7 @@ wrong types ``TypeError``, files that cannot be read or written
 ``OSError``.
 """
 
+import json
 import operator
 import os
 import zlib
@@ -26,7 +27,7 @@ import zlib
 import numpy
 
 from . import _tolvane
-from ._files import write_whole
+from ._files import Sidecar, write_whole
 from ._tables import Table
 
 __all__ = ["Land", "Run", "Sweep", "SweepRun", "Table", "merge", "run", "sweep"]
@@ -65,6 +66,44 @@ def _values(values, name):
             f"got {_type_name(values)}"
         ) from None
     return ",".join(_whole(item, name) for item in items)
+
+
+def _plan_value(value):
+    """A parameter's value as a sidecar's call records it: JSON of ints,
+    ranges as {"range": [start, stop, step]} (never expanded), lists."""
+    if value is None or isinstance(value, (bool, str)):
+        return value
+    if isinstance(value, Land):
+        return repr(value)
+    if hasattr(type(value), "__index__"):
+        try:
+            return operator.index(value)
+        except TypeError:
+            # Refused by the parameter's own check, which names it.
+            return repr(value)
+    if isinstance(value, range):
+        return {"range": [value.start, value.stop, value.step]}
+    if hasattr(value, "tolist"):
+        value = value.tolist()
+    if isinstance(value, (tuple, list)):
+        return [_plan_value(item) for item in value]
+    return repr(value)
+
+
+def _kept(values):
+    """Values that can be read twice: an iterator's as a tuple, so that the
+    call's record and the plan see the same."""
+    try:
+        return tuple(values) if iter(values) is values else values
+    except TypeError:
+        return values
+
+
+def _call(function, **parameters):
+    """The call as its files' sidecars record it, in place of the lab's
+    command line."""
+    return {"function": function,
+            **{name: _plan_value(value) for name, value in parameters.items()}}
 
 
 def _optional(value, name, read=_whole):
@@ -214,7 +253,12 @@ class Land:
         """Save the land as the lab does, in the format the ending names
         (``.rle`` or ``.txt``), whole or not at all: the same bytes as
         ``tolvane-lab run --save-land``."""
-        write_whole(path, _tolvane.land_bytes(self._state, os.fsencode(path)))
+        write_whole(
+            path,
+            _tolvane.land_bytes(self._state, os.fsencode(path)),
+            Sidecar(_call("Land.save"), "land", json.loads(_tolvane.land_runs(self._state)),
+                    csv=False, generation=self.generation),
+        )
 
     def click(self, x, y):
         """Click cell (x, y), each 0..99, as in the window: empty, then group
@@ -293,10 +337,10 @@ class Run:
 RUN_PART_ROWS = 1 << 16
 
 
-def _run_parts(parts, most):
+def _run_parts(parts, most, sidecar=None):
     while (part := parts.take(most)) is not None:
         rows, lands, end = part
-        yield Run(Table(rows), lands, Land._of(end))
+        yield Run(Table(rows, sidecar), lands, Land._of(end))
 
 
 def run(land, slider=None, generations=100, measures=(), lands_every=None, every=None,
@@ -332,7 +376,14 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     )
     if stream:
         return _run_parts(parts, RUN_PART_ROWS)
-    return next(_run_parts(parts, 2**64 - 1))
+    call = _call("run", land=land, slider=slider, generations=generations,
+                 measures=measures, lands_every=lands_every, every=every)
+    sidecar = Sidecar(call, "rows", json.loads(parts.runs()), csv=True)
+    return next(_run_parts(parts, 2**64 - 1, sidecar))
+
+
+# A sweep's tables, in the order the lab's sweep lists its outputs.
+_SWEEP_TABLES = ("finals", "steps", "summary", "survival", "stats")
 
 
 class Sweep:
@@ -350,15 +401,36 @@ class Sweep:
 
     __slots__ = ("finals", "steps", "summary", "survival", "stats", "_made", "_sweep")
 
-    def __init__(self, made, sweep):
+    def __init__(self, made, sweep, call):
         tables = made.tables()
-        for name in ("finals", "steps", "summary", "survival", "stats"):
+        runs = json.loads(tables["runs"])
+        for name in _SWEEP_TABLES:
             source = tables[name]
-            setattr(self, name, None if source is None else Table(source))
+            setattr(self, name, None if source is None else
+                    Table(source, Sidecar(call, name, runs, csv=True)))
         # The engine's products, for merge, and what says which sweep it is
         # (its parameters but the shard and the jobs).
         self._made = made
         self._sweep = sweep
+
+    def save(self, folder):
+        """Write every table into ``folder`` (made if missing) as the lab
+        writes it, each with the lab's sidecar: ``finals.csv``,
+        ``summary.csv``, ``survival.csv`` and, with ``every``, ``steps.csv``
+        and ``stats.csv``. ``tolvane-lab plot`` charts any of them, and the
+        tables of a shard merge with the lab's shards of the same sweep
+        (``tolvane-lab merge``). Returns the paths written, by table."""
+        folder = os.fspath(folder)
+        os.makedirs(folder, exist_ok=True)
+        written = {}
+        for name in _SWEEP_TABLES:
+            table = getattr(self, name)
+            if table is not None:
+                file = f"{name}.csv"
+                path = os.path.join(folder, file if isinstance(folder, str) else file.encode())
+                table.to_csv(path)
+                written[name] = path
+        return written
 
     def __repr__(self):
         return f"<tolvane.Sweep of {self.finals.row_count} runs>"
@@ -436,6 +508,9 @@ def sweep(
     that memory stays flat however many runs there are (``close()`` it, or
     use it in a ``with`` block, to stop early).
     """
+    sliders, seeds, a, b = _kept(sliders), _kept(seeds), _kept(a), _kept(b)
+    call = _call("sweep", sliders=sliders, seeds=seeds, generations=generations,
+                 start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b)
     texts = {
         "slider": _values(sliders, "sliders"),
         "seeds": _optional(seeds, "seeds", _values),
@@ -468,7 +543,7 @@ def sweep(
     same = {name: text for name, text in texts.items() if name not in ("shard", "jobs")}
     if land is not None:
         same["start"] = (start.generation, start.slider, start.array().tobytes())
-    return Sweep(_tolvane.sweep(texts, land), same)
+    return Sweep(_tolvane.sweep(texts, land), same, call)
 
 
 def merge(parts):
@@ -502,4 +577,4 @@ def merge(parts):
         if k not in by_shard:
             raise ValueError(f"parts: shard {k}/{count} is missing")
     made = _tolvane.merge([parts[by_shard[k]]._made for k in range(count)])
-    return Sweep(made, parts[0]._sweep)
+    return Sweep(made, parts[0]._sweep, _call("merge", parts=len(parts)))

@@ -48,6 +48,8 @@ def test_a_symlink_has_its_target_written(tmp_path):
     link.symlink_to(target)
     ROWS.to_csv(link)
     assert link.is_symlink() and target.read_bytes() == ROWS._source.csv()
+    # The sidecar stands beside the file written, as the lab's does.
+    assert sorted(os.listdir(tmp_path)) == ["link.csv", "target.csv", "target.csv.json"]
 
 
 def test_a_fifo_gets_the_bytes(tmp_path):
@@ -59,6 +61,7 @@ def test_a_fifo_gets_the_bytes(tmp_path):
     ROWS.to_csv(fifo)
     reader.join(10)
     assert read == [ROWS._source.csv()]
+    assert os.listdir(tmp_path) == ["rows.csv"], "a FIFO gets no sidecar"
 
 
 def test_a_new_file_has_the_umasks_mode_and_an_old_one_keeps_its_own(tmp_path):
@@ -133,7 +136,8 @@ def test_an_error_names_the_path_as_given(tmp_path):
 @pytest.mark.parametrize("name", [
     "rows.csv".encode(),
     "ä".encode() * 100 + b".csv",
-    b"x" * 251 + b".csv",
+    # The longest whose sidecar's name fits, as the lab takes it.
+    b"x" * 246 + b".csv",
     b"\xff-not-utf-8.csv",
 ])
 @pytest.mark.parametrize("kind", [bytes, str])
@@ -142,7 +146,9 @@ def test_any_name_the_system_takes_is_written(tmp_path, name, kind):
     ROWS.to_csv(path if kind is bytes else os.fsdecode(path))
     LAND.save(path[:-4] + b".rle" if kind is bytes else os.fsdecode(path[:-4] + b".rle"))
     assert open(path, "rb").read() == ROWS._source.csv()
-    assert sorted(os.listdir(os.fsencode(tmp_path))) == sorted([name, name[:-4] + b".rle"])
+    land = name[:-4] + b".rle"
+    assert sorted(os.listdir(os.fsencode(tmp_path))) == sorted(
+        [name, name + b".json", land, land + b".json"])
     loaded = tolvane.Land.load(path[:-4] + b".rle" if kind is bytes
                                else os.fsdecode(path[:-4] + b".rle"))
     assert (loaded.array() == LAND.array()).all()

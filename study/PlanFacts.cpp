@@ -1,0 +1,101 @@
+#include "PlanFacts.h"
+
+#include <string>
+
+#include "SidecarKeys.h"
+
+namespace {
+
+Fact Wholes(const std::vector<int>& values) {
+  Fact::List list;
+  for (const int value : values) {
+    list.emplace_back(value);
+  }
+  return list;
+}
+
+void AddMeasures(Fact& runs, MeasureSet measures) {
+  if (!measures.Any()) {
+    return;
+  }
+  Fact::List names;
+  for (const MeasureName& measure : MeasureNames) {
+    if (measures.Has(measure.Kind)) {
+      names.emplace_back(measure.Name);
+    }
+  }
+  runs.Set(RunsKey::Measures, std::move(names));
+}
+
+}  // namespace
+
+Fact StartFacts(const RunPlan& plan) {
+  Fact start = Fact::Object();
+  start.Set(StartKey::Land, plan.StartFile);
+  if (plan.Start) {
+    const RunState& saved = *plan.Start;
+    start.Set(StartKey::LandFacts,
+              Fact::Members{
+                  {StartKey::Generation, saved.Generation},
+                  {StartKey::GroupA, saved.TheLand.PopulationA},
+                  {StartKey::GroupB, saved.TheLand.PopulationB},
+                  // Text: the state is 64 bits, more than JSON's numbers
+                  // hold exactly.
+                  {StartKey::RandomState, std::to_string(saved.Random.State)},
+                  {StartKey::BirthThreshold, saved.TheLand.BirthThreshold}});
+  } else {
+    start.Set(StartKey::Setup, NameOf(plan.Setup));
+  }
+  Fact::List clicks;
+  for (const CellClick& click : plan.Clicks) {
+    clicks.emplace_back(Fact::List{click.X, click.Y});
+  }
+  start.Set(StartKey::Clicks, std::move(clicks));
+  return start;
+}
+
+const char* SeedUse(const RunPlan& plan) {
+  return SeedsTheSetup(plan) ? "the random set-up"
+                             : "the random source after the start";
+}
+
+Fact SweepFacts(const SweepPlan& plan) {
+  Fact runs = Fact::Object();
+  runs.Set(RunsKey::Start, StartFacts(plan.Start));
+  runs.Set(RunsKey::Sliders, Wholes(plan.Sliders));
+  if (!plan.APercents.empty()) {
+    runs.Set(RunsKey::APercents, Wholes(plan.APercents));
+    runs.Set(RunsKey::BPercents, Wholes(plan.BPercents));
+  }
+  runs.Set(RunsKey::Seeds, SeedsText(plan));
+  if (Seeded(plan)) {
+    runs.Set(RunsKey::SeedFor, SeedUse(plan.Start));
+  }
+  runs.Set(RunsKey::Generations, plan.Generations);
+  runs.Set(RunsKey::Every, plan.Every);
+  runs.Set(RunsKey::Runs, SweepRuns(plan));
+  AddMeasures(runs, plan.Measures);
+  if (plan.Part) {
+    runs.Set(RunsKey::Shard,
+             Fact::Members{{RunsKey::ShardPart, plan.Part->Index},
+                           {RunsKey::ShardParts, plan.Part->Count}});
+  }
+  return runs;
+}
+
+Fact RunFacts(const RunPlan& plan, MeasureSet measures) {
+  Fact runs = Fact::Object();
+  runs.Set(RunsKey::Start, StartFacts(plan));
+  if (Seeded(plan)) {
+    runs.Set(RunsKey::Seed, plan.Seed);
+    runs.Set(RunsKey::SeedFor, SeedUse(plan));
+  }
+  if (SeedsTheSetup(plan) && plan.Setup == SetupKind::Mix) {
+    runs.Set(RunsKey::APercent, plan.APercent);
+    runs.Set(RunsKey::BPercent, plan.BPercent);
+  }
+  runs.Set(RunsKey::Slider, plan.Slider);
+  runs.Set(RunsKey::Generations, plan.Generations);
+  AddMeasures(runs, measures);
+  return runs;
+}

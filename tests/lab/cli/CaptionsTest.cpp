@@ -1,0 +1,36 @@
+// A chart's caption names the runs it shows from their facts, whichever
+// front end wrote them: a set-up, a saved land's file, or a land the Python
+// module was given in memory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Captions.h"
+#include "PlanFacts.h"
+#include "Sidecar.h"
+
+namespace {
+
+RunPlan FromALand(const char* file) {
+  RunPlan plan{.Slider = 2, .Generations = 30};
+  plan.Start = RunState{};
+  plan.Start->Generation = 20;
+  plan.StartFile = file;
+  return plan;
+}
+
+TEST(Captions, NameTheStartOfTheRuns) {
+  SweepPlan sweep;
+  sweep.Sliders = {0, 1};
+  sweep.FirstSeed = 1;
+  sweep.LastSeed = 4;
+  sweep.Generations = 50;
+  EXPECT_EQ(CaptionOf(JsonOf(SweepFacts(sweep)).toObject()),
+            "set-up random, seeds 1..4, 50 generations, 8 runs");
+  EXPECT_EQ(CaptionOf(JsonOf(RunFacts(FromALand("saved.rle"), {})).toObject()),
+            "land saved.rle, slider 2, generations 20..50");
+  EXPECT_EQ(CaptionOf(JsonOf(RunFacts(FromALand(""), {})).toObject()),
+            "a land at generation 20, slider 2, generations 20..50");
+}
+
+}  // namespace
