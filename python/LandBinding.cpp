@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "Bindings.h"
-#include "LandColours.h"
 #include "LandFile.h"
+#include "LandLook.h"
 #include "LandReading.h"
 #include "Numbers.h"
 #include "PlanText.h"
@@ -104,7 +104,7 @@ void BindLand(py::module_& module) {
     return py::bytes(LandFormatOf(path, "--save-land").Write(state));
   });
   module.attr("land_size") = LandSize;
-  module.attr("picture_cell_pixels") = PictureCellPixels;
+  module.attr("picture_cell_pixels") = CellPixels;
   module.attr("cell_colours") =
       py::make_tuple(CellColours[0], CellColours[1], CellColours[2]);
 }

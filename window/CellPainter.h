@@ -5,9 +5,8 @@
 #include <cstdint>
 
 #include "Land.h"
+#include "LandLook.h"
 #include "PaintBox.h"
-
-inline constexpr int CellPixels = 10;  // a cell is a square of this side
 
 // The land's cells as squares of CellPixels on a drawing area, filled in
 // batches. Record keeps the newest colour of a cell that the area shows and

@@ -30,20 +30,10 @@ Widget* Placed(Widget* widget, const char* name, QRect geometry,
   return widget;
 }
 
-QRgb CellColour(CellState state) {
-  switch (state) {
-    case CellState::Empty:
-      return GreyColour;
-    case CellState::GroupA:
-      return RedColour;
-    case CellState::GroupB:
-      return YellowColour;
-  }
-  return GreyColour;
-}
+QRgb ShownColour(CellState state) { return Opaque(CellColour(state)); }
 
 QRgb ClickColour(CellState state) {
-  return state == CellState::Empty ? GreenColour : CellColour(state);
+  return state == CellState::Empty ? GreenColour : ShownColour(state);
 }
 
 }  // namespace
@@ -94,8 +84,8 @@ QLineEdit* TForm1::Edit(const char* name, QRect geometry, const char* text,
 void TForm1::CreateComponents() {
   ShapeEllipse = Placed(new TShape(this), "ShapeEllipse", {560, 8, 65, 65},
                         "Population indicator");
-  PaintBox1 =
-      Placed(new TPaintBox(this), "PaintBox1", {24, 24, 465, 401}, "Land");
+  PaintBox1 = Placed(new TPaintBox(this), "PaintBox1",
+                     {24, 24, ShownWidth, ShownHeight}, "Land");
   connect(PaintBox1, &TPaintBox::MouseDown, this, &TForm1::PaintBox1MouseDown);
   ButtonEmptyLand = Button("ButtonEmptyLand", {536, 88, 129, 25}, "Empty Land",
                            &TForm1::ButtonEmptyLandClick);
@@ -143,7 +133,7 @@ void TForm1::CreateComponents() {
 }
 
 void TForm1::ShowCell(int x, int y, CellState state) {
-  DrawCell(x, y, CellColour(state));
+  DrawCell(x, y, ShownColour(state));
 }
 
 void TForm1::ShowPopulations(std::int32_t populationA,

@@ -76,6 +76,17 @@ void CsvRows::Read(const std::string& header,
   line_ = 0;
 }
 
+std::size_t CsvRows::Column(const std::string& header,
+                            std::string_view name) const {
+  const CsvFields names = Split(header);
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (names[at] == name) {
+      return at;
+    }
+  }
+  Fail("has no column '" + Echoed(std::string(name)) + "'");
+}
+
 double CsvRows::Decimal(const CsvFields& fields, std::size_t at) const {
   const std::optional<double> value = MaybeDecimal(fields, at);
   if (!value) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Endings.h"
@@ -17,6 +19,22 @@
 // command that reads it ("merge: ..."), the file and, for a row, its line
 // (counting the header as line 1).
 using CsvFields = std::vector<std::string>;
+
+// `name`, checked while compiling to be the name of one of `columns` (a
+// table of the engine's, as CsvColumns.h and TableColumns.h have them), so
+// that a table read back by its columns' names asks only for names its
+// writer has.
+template <typename Columns>
+consteval std::string_view NamedIn(const Columns& columns,
+                                   std::string_view name) {
+  for (const auto& column : columns) {
+    if (name == column.Name) {
+      return name;
+    }
+  }
+  // Not a constant expression: the call does not compile.
+  throw std::logic_error("no column of the table has this name");
+}
 
 class CsvRows {
  public:
@@ -33,6 +51,11 @@ class CsvRows {
   // infinity or not a number ("inf", "nan"), whichever column it is in.
   void Read(const std::string& header,
             const std::function<void(const CsvFields&)>& each) const;
+
+  // Where the column `name` is among `header`'s, counting from 0, for the
+  // fields that Read hands on: an InputError "COMMAND: 'FILE' has no column
+  // 'NAME'" where the header has none of that name.
+  std::size_t Column(const std::string& header, std::string_view name) const;
 
   // A field read as a whole number, or as a decimal (empty is none); an
   // InputError for anything else.

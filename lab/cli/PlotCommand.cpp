@@ -1,6 +1,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "Captions.h"
 #include "ChartOutput.h"
@@ -40,8 +42,16 @@ struct Drawing {
   DesignPoint Point(const CsvFields& fields) const {
     return PointField(Rows, fields, Mix);
   }
-  // Where the fields after the design point start.
-  std::size_t After() const { return DesignFields(Mix); }
+};
+
+// Where each column is found in a header, by its name (see NamedIn).
+struct Columns {
+  const CsvRows& Rows;
+  const std::string& Header;
+
+  std::size_t operator()(std::string_view name) const {
+    return Rows.Column(Header, name);
+  }
 };
 
 constexpr std::int64_t FewestPixels = 100;
@@ -62,10 +72,14 @@ QSize ParseSize(const std::string& text) {
 // A run's rows (run --csv): both groups over the generations.
 void DrawRun(const Drawing& drawing, const std::string& header) {
   const CsvRows& rows = drawing.Rows;
+  const Columns column{rows, header};
+  const std::size_t generationAt = column(NamedIn(RunColumns, "generation"));
+  const std::size_t aAt = column(NamedIn(RunColumns, "group_a"));
+  const std::size_t bAt = column(NamedIn(RunColumns, "group_b"));
   // The span first, for the columns the points are kept in.
   std::optional<std::pair<std::int64_t, std::int64_t>> span;
   rows.Read(header, [&](const CsvFields& fields) {
-    const auto generation = rows.Whole<std::int64_t>(fields, 0);
+    const auto generation = rows.Whole<std::int64_t>(fields, generationAt);
     span = span ? std::pair{std::min(span->first, generation),
                             std::max(span->second, generation)}
                 : std::pair{generation, generation};
@@ -76,9 +90,9 @@ void DrawRun(const Drawing& drawing, const std::string& header) {
   PopulationSeries series(span->first, span->second, drawing.LogX,
                           drawing.Look.Size.width());
   rows.Read(header, [&](const CsvFields& fields) {
-    series.Add(rows.Whole<std::int64_t>(fields, 0),
-               rows.Whole<std::int32_t>(fields, 1),
-               rows.Whole<std::int32_t>(fields, 2));
+    series.Add(rows.Whole<std::int64_t>(fields, generationAt),
+               rows.Whole<std::int32_t>(fields, aAt),
+               rows.Whole<std::int32_t>(fields, bAt));
   });
   SavePopulationPlot(series, drawing.Caption, drawing.Look,
                      drawing.Chart.File(), drawing.Chart.Format());
@@ -87,13 +101,14 @@ void DrawRun(const Drawing& drawing, const std::string& header) {
 // A sweep's final rows (sweep --csv): the spread by design point.
 void DrawFinals(const Drawing& drawing, const std::string& header) {
   SweepFinals finals;
-  // The seed, then the finals.
-  const std::size_t at = drawing.After() + 1;
+  const Columns column{drawing.Rows, header};
+  const std::size_t aAt = column(NamedIn(SweepFinalColumns, "final_a"));
+  const std::size_t bAt = column(NamedIn(SweepFinalColumns, "final_b"));
   drawing.Rows.Read(header, [&](const CsvFields& fields) {
     SweepRow row;
     row.Point = drawing.Point(fields);
-    row.FinalA = drawing.Rows.Whole<std::int32_t>(fields, at);
-    row.FinalB = drawing.Rows.Whole<std::int32_t>(fields, at + 1);
+    row.FinalA = drawing.Rows.Whole<std::int32_t>(fields, aAt);
+    row.FinalB = drawing.Rows.Whole<std::int32_t>(fields, bAt);
     finals.Add(row);
   });
   SaveSweepPlot(finals, drawing.Caption, drawing.Look, drawing.Chart.File(),
@@ -109,17 +124,20 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
     const std::vector<StatsRow> rows = tally.TakeRows();
     stats.insert(stats.end(), rows.begin(), rows.end());
   };
-  const std::size_t at = drawing.After() + 1;
+  const Columns column{drawing.Rows, header};
+  const std::size_t generationAt = column(NamedIn(RunColumns, "generation"));
+  const std::size_t aAt = column(NamedIn(RunColumns, "group_a"));
+  const std::size_t bAt = column(NamedIn(RunColumns, "group_b"));
   drawing.Rows.Read(header, [&](const CsvFields& fields) {
     const DesignPoint point = drawing.Point(fields);
     // A point's rows come together.
     if (!tally.Empty() && tally.Point() != point) {
       take();
     }
-    tally.Add(point,
-              {.Generation = drawing.Rows.Whole<std::int64_t>(fields, at),
-               .GroupA = drawing.Rows.Whole<std::int32_t>(fields, at + 1),
-               .GroupB = drawing.Rows.Whole<std::int32_t>(fields, at + 2)});
+    tally.Add(point, {.Generation = drawing.Rows.Whole<std::int64_t>(
+                          fields, generationAt),
+                      .GroupA = drawing.Rows.Whole<std::int32_t>(fields, aAt),
+                      .GroupB = drawing.Rows.Whole<std::int32_t>(fields, bAt)});
   });
   take();
   SaveSpreadPlot(stats, drawing.LogX, drawing.Caption, drawing.Look,
@@ -130,18 +148,32 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
 void DrawStats(const Drawing& drawing, const std::string& header) {
   const CsvRows& rows = drawing.Rows;
   std::vector<StatsRow> stats;
-  const std::size_t at = drawing.After();
+  const Columns column{rows, header};
+  const std::size_t generationAt = column(NamedIn(StatsColumns, "generation"));
+  const std::size_t runsAt = column(NamedIn(StatsColumns, "runs"));
+  // The quartiles and median that the bands are drawn of, of each group.
+  struct Quartiles {
+    PeopleStats StatsRow::*Group;
+    std::size_t Q1;
+    std::size_t Median;
+    std::size_t Q3;
+  };
+  const std::array<Quartiles, 2> groups = {{
+      {&StatsRow::A, column(NamedIn(StatsColumns, "a_q1")),
+       column(NamedIn(StatsColumns, "a_median")),
+       column(NamedIn(StatsColumns, "a_q3"))},
+      {&StatsRow::B, column(NamedIn(StatsColumns, "b_q1")),
+       column(NamedIn(StatsColumns, "b_median")),
+       column(NamedIn(StatsColumns, "b_q3"))},
+  }};
   rows.Read(header, [&](const CsvFields& fields) {
     StatsRow row{.Point = drawing.Point(fields),
-                 .Generation = rows.Whole<std::int64_t>(fields, at),
-                 .Runs = rows.Whole<std::uint64_t>(fields, at + 1)};
-    // The quartiles and median of each group: a_q1, a_median, a_q3 after
-    // a_mean, a_sd and a_min, then the same of b seven columns on.
-    for (auto [group, first] :
-         {std::pair{&row.A, at + 5}, std::pair{&row.B, at + 12}}) {
-      group->Q1 = rows.Decimal(fields, first);
-      group->Median = rows.Decimal(fields, first + 1);
-      group->Q3 = rows.Decimal(fields, first + 2);
+                 .Generation = rows.Whole<std::int64_t>(fields, generationAt),
+                 .Runs = rows.Whole<std::uint64_t>(fields, runsAt)};
+    for (const Quartiles& group : groups) {
+      (row.*group.Group).Q1 = rows.Decimal(fields, group.Q1);
+      (row.*group.Group).Median = rows.Decimal(fields, group.Median);
+      (row.*group.Group).Q3 = rows.Decimal(fields, group.Q3);
     }
     stats.push_back(row);
   });
@@ -153,15 +185,22 @@ void DrawStats(const Drawing& drawing, const std::string& header) {
 void DrawSummary(const Drawing& drawing, const std::string& header) {
   const CsvRows& rows = drawing.Rows;
   std::vector<SummaryRow> summary;
-  const std::size_t at = drawing.After();
+  const Columns column{rows, header};
+  const std::size_t endingAt = column(NamedIn(SummaryColumns, "ending"));
+  const std::size_t runsAt = column(NamedIn(SummaryColumns, "runs"));
+  const std::size_t countAt = column(NamedIn(SummaryColumns, "count"));
+  const std::size_t proportionAt =
+      column(NamedIn(SummaryColumns, "proportion"));
+  const std::size_t lowAt = column(NamedIn(SummaryColumns, "low"));
+  const std::size_t highAt = column(NamedIn(SummaryColumns, "high"));
   rows.Read(header, [&](const CsvFields& fields) {
     summary.push_back({.Point = drawing.Point(fields),
-                       .Ending = rows.Ending(fields, at),
-                       .Runs = rows.Whole<std::uint64_t>(fields, at + 1),
-                       .Count = rows.Whole<std::uint64_t>(fields, at + 2),
-                       .Proportion = rows.Decimal(fields, at + 3),
-                       .Wilson = {rows.Decimal(fields, at + 4),
-                                  rows.Decimal(fields, at + 5)}});
+                       .Ending = rows.Ending(fields, endingAt),
+                       .Runs = rows.Whole<std::uint64_t>(fields, runsAt),
+                       .Count = rows.Whole<std::uint64_t>(fields, countAt),
+                       .Proportion = rows.Decimal(fields, proportionAt),
+                       .Wilson = {rows.Decimal(fields, lowAt),
+                                  rows.Decimal(fields, highAt)}});
   });
   SaveEndingsPlot(summary, drawing.Caption, drawing.Look, drawing.Chart.File(),
                   drawing.Chart.Format());
@@ -172,16 +211,25 @@ void DrawSummary(const Drawing& drawing, const std::string& header) {
 void DrawSurvival(const Drawing& drawing, const std::string& header) {
   const CsvRows& rows = drawing.Rows;
   std::vector<SurvivalRow> survival;
-  const std::size_t at = drawing.After();
+  const Columns column{rows, header};
+  const std::size_t groupAt = column(NamedIn(SurvivalColumns, "group"));
+  const std::size_t generationAt =
+      column(NamedIn(SurvivalColumns, "generation"));
+  const std::size_t atRiskAt = column(NamedIn(SurvivalColumns, "at_risk"));
+  const std::size_t diedAt = column(NamedIn(SurvivalColumns, "died"));
+  const std::size_t survivalAt = column(NamedIn(SurvivalColumns, "survival"));
+  const std::size_t lowAt = column(NamedIn(SurvivalColumns, "low"));
+  const std::size_t highAt = column(NamedIn(SurvivalColumns, "high"));
   rows.Read(header, [&](const CsvFields& fields) {
-    survival.push_back({.Point = drawing.Point(fields),
-                        .Group = rows.Group(fields, at),
-                        .Generation = rows.Whole<std::int64_t>(fields, at + 1),
-                        .AtRisk = rows.Whole<std::uint64_t>(fields, at + 2),
-                        .Died = rows.Whole<std::uint64_t>(fields, at + 3),
-                        .Survival = rows.Decimal(fields, at + 4),
-                        .Low = rows.MaybeDecimal(fields, at + 5),
-                        .High = rows.MaybeDecimal(fields, at + 6)});
+    survival.push_back(
+        {.Point = drawing.Point(fields),
+         .Group = rows.Group(fields, groupAt),
+         .Generation = rows.Whole<std::int64_t>(fields, generationAt),
+         .AtRisk = rows.Whole<std::uint64_t>(fields, atRiskAt),
+         .Died = rows.Whole<std::uint64_t>(fields, diedAt),
+         .Survival = rows.Decimal(fields, survivalAt),
+         .Low = rows.MaybeDecimal(fields, lowAt),
+         .High = rows.MaybeDecimal(fields, highAt)});
   });
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
   SaveSurvivalPlot(DesignPoints(DesignOf(drawing.Runs)), survival, first,

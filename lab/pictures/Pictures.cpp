@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "InputError.h"
-#include "LandColours.h"
+#include "LandLook.h"
 #include "OutputDevice.h"
 #include "PathEnding.h"
 
 namespace {
 
-constexpr int CellPixels = PictureCellPixels;
-constexpr QRect ShownPart(0, 0, 465, 401);
+constexpr QRect ShownPart(0, 0, ShownWidth, ShownHeight);
 
 }  // namespace
 
@@ -39,7 +38,7 @@ QImage ShownPicture(const Land& land) {
 QImage LandPicture(const Land& land) {
   QImage picture = CellsPicture(land);
   QPainter painter(&picture);
-  painter.setPen(QPen(QColor(0, 0, 128), 3));
+  painter.setPen(QPen(QColor::fromRgb(BackgroundColour), 3));
   painter.drawRect(ShownPart.adjusted(1, 1, -2, -2));
   return picture;
 }

@@ -6,9 +6,9 @@
 #include "Land.h"
 #include "Output.h"
 
-// The whole land, 10 pixels a cell, in the window's colours (empty grey,
-// group A red, group B yellow), with the part the window shows (465 x 401
-// pixels from the top left) outlined in the window's navy.
+// The whole land, as LandLook.h says a land looks (CellPixels a cell, in
+// its state's colour), with the part the window shows (ShownWidth x
+// ShownHeight pixels from the top left) outlined in the window's navy.
 QImage LandPicture(const Land& land);
 // The whole land as that, without the outline; and the part the window shows
 // alone.

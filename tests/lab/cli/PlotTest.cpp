@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "CsvRows.h"
+#include "InputError.h"
 #include "LabProgram.h"
+#include "Sidecar.h"
 
 namespace {
 
@@ -57,6 +60,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "/dev/null --survival rows.csv --plot-survival chart.png",
                   ""}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// plot finds each column it draws by its name, and a header without one
+// is refused by that name, as merge refuses it.
+TEST(Plot, FindsTheColumnsItReadsByTheirNames) {
+  QTemporaryDir folder;
+  const Result made = RunLab(
+      "sweep --setup mix --a 10 --b 30 --seeds 1..2 --generations 20 "
+      "--every 10 --csv /dev/null --stats s.csv",
+      folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  const std::string path = folder.filePath("s.csv").toStdString();
+  const CheckedInput input("plot", path);
+  const CsvRows rows("plot", input);
+  const std::string header = rows.Header();
+  EXPECT_EQ(rows.Column(header, "slider"), 0U);
+  EXPECT_EQ(rows.Column(header, "a_q1"), 8U);
+  EXPECT_EQ(rows.Column(header, "b_max"), 18U);
+  try {
+    rows.Column(header, "final_a");
+    ADD_FAILURE() << "a column the header lacks is found";
+  } catch (const InputError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "plot: '" + path + "' has no column 'final_a'");
+  }
+}
 
 // A FIFO is read once, as it comes, and checked against the sidecar beside
 // its name: a run's rows, which plot reads twice, draw the run's own chart.
