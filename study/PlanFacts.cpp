@@ -29,7 +29,7 @@ void AddMeasures(Fact& runs, MeasureSet measures) {
 
 }  // namespace
 
-Fact StartFacts(const RunPlan& plan) {
+Fact StartFacts(const RunStart& plan) {
   Fact start = Fact::Object();
   start.Set(StartKey::Land, plan.StartFile);
   if (plan.Start) {
@@ -54,7 +54,7 @@ Fact StartFacts(const RunPlan& plan) {
   return start;
 }
 
-const char* SeedUse(const RunPlan& plan) {
+const char* SeedUse(const RunStart& plan) {
   return SeedsTheSetup(plan) ? "the random set-up"
                              : "the random source after the start";
 }

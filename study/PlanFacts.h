@@ -14,11 +14,11 @@
 // The start: the saved land's facts, or the set-up's name; and the clicks.
 // Its `land` is the plan's StartFile (empty for a set-up or a land given
 // in memory).
-Fact StartFacts(const RunPlan& plan);
+Fact StartFacts(const RunStart& plan);
 
 // What the plan's seed seeds: "the random set-up" or "the random source
 // after the start".
-const char* SeedUse(const RunPlan& plan);
+const char* SeedUse(const RunStart& plan);
 
 // A sweep's runs, so that two parts of one sweep say the same but for the
 // shard.

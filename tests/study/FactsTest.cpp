@@ -79,7 +79,11 @@ TEST(PlanFacts, HoldWhatThePlanIs) {
 }
 
 TEST(PlanFacts, OfARunFromASavedLandGiveItsFactsAndItsReplicateSeed) {
-  RunPlan plan{.Seed = 7, .Slider = 3, .Generations = 5, .Reseed = true};
+  RunPlan plan;
+  plan.Seed = 7;
+  plan.Slider = 3;
+  plan.Generations = 5;
+  plan.Reseed = true;
   plan.Start = RunState{};
   plan.Start->Generation = 12;
   plan.StartFile = "saved.rle";
