@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "Bindings.h"
+#include "Land.h"
 #include "LandColours.h"
 #include "LandFile.h"
 #include "LandReading.h"
@@ -23,6 +25,18 @@ py::array_t<std::uint8_t> Cells(const RunState& state) {
   return cells;
 }
 
+// A coordinate of a cell, 0..LandSize-1, as Python gave it.
+int Coordinate(const py::int_& value, const char* name) {
+  int overflow = 0;
+  const long long whole = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+  if (overflow != 0 || whole < 0 || whole >= LandSize) {
+    throw py::value_error(std::string(name) + ": " +
+                          py::repr(value).cast<std::string>() +
+                          " is not in 0.." + std::to_string(LandSize - 1));
+  }
+  return static_cast<int>(whole);
+}
+
 // A set-up as the lab's run makes it before its first generation.
 RunState SetUp(const std::string& name, const std::string& seed,
                const std::string& pressed, const std::string& a,
@@ -37,13 +51,11 @@ RunState SetUp(const std::string& name, const std::string& seed,
   return StartRun(ParseRun(text));
 }
 
-// A click on (x, y), as the lab's --click makes it after a start.
-void Click(RunState& state, const std::string& x, const std::string& y) {
-  RunText text;
-  text.Start.Given = state;
-  text.Start.Clicks = {x + "," + y};
-  text.Generations = "0";
-  state = StartRun(ParseRun(text));
+// A click on (x, y), as in the window: the cell's next state, empty, then
+// group A, then group B, then empty again. ValueError, naming x or y, for
+// a coordinate off the land.
+void Click(RunState& state, const py::int_& x, const py::int_& y) {
+  CycleCell(state.TheLand, Coordinate(x, "x"), Coordinate(y, "y"));
 }
 
 // A land of the cells given, [x, y] each 0, 1 or 2, with the random source

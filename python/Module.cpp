@@ -50,6 +50,7 @@ PYBIND11_MODULE(_tolvane, module) {
   });
   py::module_::import("atexit").attr("register")(
       py::cpp_function(&Interruption::StopAll));
+  module.attr("version") = TOLVANE_VERSION;
   BindTable(module);
   BindLand(module);
   BindRun(module);

@@ -19,17 +19,23 @@ wrong types ``TypeError``, files that cannot be read or written
 ``OSError``.
 """
 
-import operator
-import os
-import zlib
+import operator as _operator
+import os as _os
+import zlib as _zlib
 
-import numpy
+import numpy as _numpy
 
 from . import _tolvane
-from ._files import write_whole
+from ._files import write_whole as _write_whole
 from ._tables import Table
 
-__all__ = ["Land", "Run", "Sweep", "SweepRun", "Table", "run", "sweep"]
+__all__ = [
+    "LAND_SIZE", "Land", "RUN_PART_ROWS", "Run", "Sweep", "SweepRun", "Table", "run",
+    "sweep",
+]
+
+__version__ = _tolvane.version
+"""The build this module is, as ``tolvane-lab --version`` says its own."""
 
 LAND_SIZE = _tolvane.land_size
 
@@ -38,25 +44,36 @@ def _type_name(value):
     return type(value).__name__
 
 
-def _whole(value, name):
-    """An int (or a numpy integer) as the lab's text of it."""
+def _int(value, name):
+    """An int (or a numpy integer) as an int."""
     if isinstance(value, bool) or not hasattr(type(value), "__index__"):
         raise TypeError(f"{name}: expected an int, got {_type_name(value)}")
-    return str(operator.index(value))
+    return _operator.index(value)
 
 
-def _values(values, name):
-    """An int, a range or an iterable of ints as the lab's text of them:
-    "A..B" for a range of step 1, "A,B,C" for the rest."""
+def _whole(value, name):
+    """An int (or a numpy integer) as the lab's text of it."""
+    return str(_int(value, name))
+
+
+def _ints(values, name):
+    """An int, a range, or an iterable of ints (a numpy array among them): a
+    range as it is, since it may be long; the rest as a list of ints."""
+    if isinstance(values, range):
+        return values
+    if isinstance(values, _numpy.ndarray):
+        if values.dtype.kind not in "iu":
+            raise TypeError(f"{name}: expected ints, got an array of {values.dtype}")
+        if values.ndim > 1:
+            raise ValueError(f"{name}: expected a flat array, got one of shape {values.shape}")
+        return _numpy.atleast_1d(values).tolist()
     if isinstance(values, (str, bytes)):
         raise TypeError(
             f"{name}: expected an int, a range or an iterable of ints, "
             f"got {_type_name(values)}"
         )
     if hasattr(type(values), "__index__"):
-        return _whole(values, name)
-    if isinstance(values, range) and values.step == 1 and len(values) > 0:
-        return f"{values.start}..{values.stop - 1}"
+        return [_int(values, name)]
     try:
         items = iter(values)
     except TypeError:
@@ -64,7 +81,31 @@ def _values(values, name):
             f"{name}: expected an int, a range or an iterable of ints, "
             f"got {_type_name(values)}"
         ) from None
-    return ",".join(_whole(item, name) for item in items)
+    return [_int(item, name) for item in items]
+
+
+def _values(values, name):
+    """An int, a range or an iterable of ints as the lab's text of them:
+    "A..B" for a range of step 1, "A,B,C" for the rest."""
+    values = _ints(values, name)
+    if isinstance(values, range) and values.step == 1 and len(values) > 0:
+        return f"{values.start}..{values.stop - 1}"
+    return ",".join(map(str, values))
+
+
+def _shown(values):
+    """Values as a repr shows them: "3", "0..10", "[1, 5, 9, ... (20 values)]"."""
+    if isinstance(values, range) and len(values) > 1:
+        step = "" if values.step == 1 else f" by {values.step}"
+        return f"{values[0]}..{values[-1]}{step}"
+    values = list(values)
+    if len(values) == 1:
+        return str(values[0])
+    if len(values) > 2 and values == list(range(values[0], values[0] + len(values))):
+        return f"{values[0]}..{values[-1]}"
+    if len(values) > 4:
+        return "[" + ", ".join(map(str, values[:3])) + f", ... ({len(values)} values)]"
+    return "[" + ", ".join(map(str, values)) + "]"
 
 
 def _optional(value, name, read=_whole):
@@ -72,7 +113,7 @@ def _optional(value, name, read=_whole):
 
 
 def _measures(measures):
-    """Measure names, a str or an iterable of str, as "NAME,NAME"."""
+    """Measure names, a str or an iterable of str, as a list."""
     if isinstance(measures, str):
         measures = (measures,)
     try:
@@ -86,7 +127,7 @@ def _measures(measures):
             raise TypeError(f"measures: expected names (str), got {_type_name(item)}")
         if not item:
             raise ValueError("measures: '' is no measure's name")
-    return ",".join(names)
+    return names
 
 
 def _text(value, name):
@@ -104,7 +145,7 @@ def _land(value, name):
 def _png(pixels):
     """An RGB picture, (height, width, 3) uint8, as PNG bytes."""
     height, width, _ = pixels.shape
-    lines = numpy.zeros((height, 1 + 3 * width), numpy.uint8)
+    lines = _numpy.zeros((height, 1 + 3 * width), _numpy.uint8)
     lines[:, 1:] = pixels.reshape(height, 3 * width)
 
     def chunk(kind, data):
@@ -112,21 +153,21 @@ def _png(pixels):
         return (
             len(data).to_bytes(4, "big")
             + body
-            + (zlib.crc32(body) & 0xFFFFFFFF).to_bytes(4, "big")
+            + (_zlib.crc32(body) & 0xFFFFFFFF).to_bytes(4, "big")
         )
 
     header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes([8, 2, 0, 0, 0])
     return (
         b"\x89PNG\r\n\x1a\n"
         + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(lines.tobytes(), 9))
+        + chunk(b"IDAT", _zlib.compress(lines.tobytes(), 9))
         + chunk(b"IEND", b"")
     )
 
 
-_COLOURS = numpy.array(
+_COLOURS = _numpy.array(
     [[(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF] for c in _tolvane.cell_colours],
-    numpy.uint8,
+    _numpy.uint8,
 )
 
 
@@ -181,7 +222,7 @@ class Land:
         its generation, random source and birth chance: a run goes on from it
         exactly. ``OSError`` if the file cannot be read, ``ValueError`` if it
         is not a land."""
-        return cls._of(_tolvane.load(os.fsencode(path)))
+        return cls._of(_tolvane.load(_os.fsencode(path)))
 
     @classmethod
     def from_array(cls, cells, generation=0, slider=0):
@@ -189,7 +230,7 @@ class Land:
         (empty), 1 (group A) and 2 (group B), at ``generation``, with the
         randomness slider at ``slider`` (0..10) and the random source as the
         program has it at start-up."""
-        array = numpy.asarray(cells)
+        array = _numpy.asarray(cells)
         if array.dtype.kind not in "iub":
             raise TypeError(f"cells: expected an array of ints, got {array.dtype}")
         if array.shape != (LAND_SIZE, LAND_SIZE):
@@ -197,14 +238,14 @@ class Land:
                 f"from_array: expected an array of shape (100, 100), got {array.shape}"
             )
         if array.size and (array.min() < 0 or array.max() > 2):
-            bad = numpy.argwhere((array < 0) | (array > 2))[0]
+            bad = _numpy.argwhere((array < 0) | (array > 2))[0]
             raise ValueError(
                 f"from_array: cell [{bad[0]}, {bad[1]}] is {array[tuple(bad)]}: "
                 "a cell is 0 (empty), 1 (group A) or 2 (group B)"
             )
         return cls._of(
             _tolvane.from_cells(
-                numpy.ascontiguousarray(array, numpy.uint8),
+                _numpy.ascontiguousarray(array, _numpy.uint8),
                 _whole(generation, "generation"),
                 _whole(slider, "slider"),
             )
@@ -214,12 +255,12 @@ class Land:
         """Save the land as the lab does, in the format the ending names
         (``.rle`` or ``.txt``), whole or not at all: the same bytes as
         ``tolvane-lab run --save-land``."""
-        write_whole(path, _tolvane.land_bytes(self._state, os.fsencode(path)))
+        _write_whole(path, _tolvane.land_bytes(self._state, _os.fsencode(path)))
 
     def click(self, x, y):
         """Click cell (x, y), each 0..99, as in the window: empty, then group
         A, then group B, then empty again."""
-        _tolvane.click(self._state, _whole(x, "x"), _whole(y, "y"))
+        _tolvane.click(self._state, _int(x, "x"), _int(y, "y"))
 
     def copy(self):
         """A land of its own, equal to this one."""
@@ -326,7 +367,7 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
         _land(land, "land"),
         _optional(slider, "slider"),
         _whole(generations, "generations"),
-        _measures(measures),
+        ",".join(_measures(measures)),
         _optional(every, "every"),
         _optional(lands_every, "lands_every"),
     )
@@ -348,15 +389,22 @@ class Sweep:
     shard, the counts behind them, as the lab writes for ``merge``).
     """
 
-    __slots__ = ("finals", "steps", "summary", "survival", "stats")
+    _TABLES = ("finals", "steps", "summary", "survival", "stats")
+    __slots__ = (*_TABLES, "_about")
 
-    def __init__(self, tables):
-        for name in self.__slots__:
+    def __init__(self, tables, about):
+        for name in self._TABLES:
             source = tables[name]
             setattr(self, name, None if source is None else Table(source))
+        self._about = about
 
     def __repr__(self):
-        return f"<tolvane.Sweep of {self.finals.row_count} runs>"
+        made = ", ".join(name for name in self._TABLES if getattr(self, name) is not None)
+        runs = self.finals.row_count
+        return (
+            f"<tolvane.Sweep of {runs} run{'' if runs == 1 else 's'}: {self._about}: "
+            f"{made}>"
+        )
 
 
 class SweepRun:
@@ -368,6 +416,21 @@ class SweepRun:
     def __init__(self, finals, rows):
         self.finals = finals
         self.rows = rows
+
+    def __repr__(self):
+        row = {name: column[0] for name, column in self.finals.items()}
+        point = ", ".join(
+            f"{name.replace('_percent', ' %')} {row[name]:.0f}"
+            for name in ("slider", "a_percent", "b_percent", "seed")
+            if name in row and row[name] == row[name]  # NaN: no seed
+        )
+        ended = row["ended_because"]
+        ending = f", {ended} at {row['ended_at']:.0f}" if isinstance(ended, str) else ""
+        steps = "" if self.rows is None else f", {self.rows.row_count} step rows"
+        return (
+            f"<tolvane.SweepRun {point}: {row['final_a']} A, {row['final_b']} B at "
+            f"generation {row['generations']}{ending}{steps}>"
+        )
 
 
 class _Stream:
@@ -431,17 +494,19 @@ def sweep(
     that memory stays flat however many runs there are (``close()`` it, or
     use it in a ``with`` block, to stop early).
     """
-    texts = {
-        "slider": _values(sliders, "sliders"),
-        "seeds": _optional(seeds, "seeds", _values),
-        "generations": _whole(generations, "generations"),
-        "every": _optional(every, "every"),
-        "jobs": _optional(jobs, "jobs"),
+    plan = {
+        "sliders": _ints(sliders, "sliders"),
+        "seeds": None if seeds is None else _ints(seeds, "seeds"),
+        "generations": _int(generations, "generations"),
+        "every": None if every is None else _int(every, "every"),
+        "jobs": None if jobs is None else _int(jobs, "jobs"),
         "measures": _measures(measures),
-        "a": _optional(a, "a", _values),
-        "b": _optional(b, "b", _values),
+        "a": None if a is None else _ints(a, "a"),
+        "b": None if b is None else _ints(b, "b"),
+        "setup": None,
+        "shard": None,
     }
-    if texts["measures"] and every is None:
+    if plan["measures"] and every is None:
         raise ValueError(
             "measures: a sweep measures its step rows, which it makes only with every"
         )
@@ -449,7 +514,7 @@ def sweep(
     if isinstance(start, Land):
         land = start._state
     elif isinstance(start, str):
-        texts["setup"] = start
+        plan["setup"] = start
     elif start is not None:
         raise TypeError(
             f"start: expected a set-up's name or a tolvane.Land, got {_type_name(start)}"
@@ -457,7 +522,47 @@ def sweep(
     if shard is not None:
         if not isinstance(shard, (tuple, list)) or len(shard) != 2:
             raise TypeError(f"shard: expected a pair (k, n), got {_type_name(shard)}")
-        texts["shard"] = f"{_whole(shard[0], 'shard')}/{_whole(shard[1], 'shard')}"
+        plan["shard"] = (_int(shard[0], "shard"), _int(shard[1], "shard"))
+    about = _about(plan, start)
+    texts = _texts(plan)
     if stream:
         return _Stream(_tolvane.SweepStream(texts, land))
-    return Sweep(_tolvane.sweep(texts, land))
+    return Sweep(_tolvane.sweep(texts, land), about)
+
+
+def _about(plan, start):
+    """What a sweep's repr says of its plan."""
+    parts = [f"sliders {_shown(plan['sliders'])}"]
+    if isinstance(start, Land):
+        parts.append("from a land")
+    elif start is not None:
+        parts.append(f"start {start}")
+    for name in ("a", "b", "seeds"):
+        if plan[name] is not None:
+            parts.append(f"{name} {_shown(plan[name])}")
+    parts.append(f"{plan['generations']} generations")
+    if plan["every"] is not None:
+        parts.append(f"every {plan['every']}")
+    if plan["measures"]:
+        parts.append(f"measuring {', '.join(plan['measures'])}")
+    if plan["shard"] is not None:
+        parts.append(f"part {plan['shard'][0]} of {plan['shard'][1]}")
+    return ", ".join(parts)
+
+
+def _texts(plan):
+    texts = {
+        "slider": _values(plan["sliders"], "sliders"),
+        "seeds": "" if plan["seeds"] is None else _values(plan["seeds"], "seeds"),
+        "generations": str(plan["generations"]),
+        "every": "" if plan["every"] is None else str(plan["every"]),
+        "jobs": "" if plan["jobs"] is None else str(plan["jobs"]),
+        "measures": ",".join(plan["measures"]),
+        "a": "" if plan["a"] is None else _values(plan["a"], "a"),
+        "b": "" if plan["b"] is None else _values(plan["b"], "b"),
+    }
+    if plan["setup"] is not None:
+        texts["setup"] = plan["setup"]
+    if plan["shard"] is not None:
+        texts["shard"] = f"{plan['shard'][0]}/{plan['shard'][1]}"
+    return texts
