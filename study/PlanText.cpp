@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr std::int64_t MostJobs = 4096;
-constexpr std::int64_t MostShards = 1000000;
-
 CellClick ParseClick(const std::string& text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) {

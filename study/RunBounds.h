@@ -4,26 +4,45 @@
 #include <limits>
 #include <string>
 
+#include "CellState.h"
+#include "Land.h"
 #include "Numbers.h"
 #include "RunPlan.h"
 
-// The bounds within which the commands read a run's numbers.
+// The bounds of a plan's numbers, inclusive: the engine checks a plan
+// against them (PlanSpec.h), and a front end that reads text reads them
+// here to say a range.
 
 // The seeds are calendar seconds as the window's 32-bit clock gives them.
 inline constexpr std::int64_t MostSeed =
     std::numeric_limits<std::uint32_t>::max();
 inline constexpr std::int64_t MostGenerations =
     std::numeric_limits<std::int64_t>::max();
+// The randomness slider's positions, 0..MostSlider.
+inline constexpr std::int64_t MostSlider = BirthChances;
+// A mix's percentages, each and both together.
+inline constexpr std::int64_t MostPercent = 100;
+// A click's X and Y, 0..LastCell.
+inline constexpr std::int64_t LastCell = LandSize - 1;
+inline constexpr std::int64_t LeastJobs = 1;
+inline constexpr std::int64_t MostJobs = 4096;
+inline constexpr std::int64_t LeastEvery = 1;
+inline constexpr std::int64_t MostShards = 1000000;
 
-// --generations: how many after the start, so that the last generation
-// stays countable however late the start is.
+// The most generations a run may make after starting at `first` (>= 0), so
+// that its last generation stays countable however late the start is.
+constexpr std::int64_t MostGenerationsAfter(std::int64_t first) {
+  return MostGenerations - first;
+}
+
+// --generations: how many after the start.
 inline std::int64_t ParseGenerations(const std::string& text,
                                      const RunPlan& start) {
   return ParseWhole(text, "--generations", 0,
-                    MostGenerations - FirstGeneration(start));
+                    MostGenerationsAfter(FirstGeneration(start)));
 }
 
 // --every N: a step of N generations, N >= 1.
 inline std::int64_t ParseEvery(const std::string& text) {
-  return ParseWhole(text, "--every", 1, MostGenerations);
+  return ParseWhole(text, "--every", LeastEvery, MostGenerations);
 }

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "InputError.h"
+#include "RunPlan.h"
+
+// A plan the engine refuses, said by what it is, not by how a front end
+// spells it: the field at fault, the problem, and the values the problem
+// names. The engine's own message (what()) names the field by the engine's
+// words (FieldName); each front end catches PlanError and says it in its
+// own: the lab by its options, Python by its parameters. As an InputError,
+// it is caught where bad input is.
+
+// The fields of RunSpec and SweepSpec (PlanSpec.h).
+enum class PlanField {
+  Land,         // the saved land to start from
+  Setup,        // the set-up
+  Click,        // a click's X or Y
+  APercents,    // the mix's group A percentage(s)
+  BPercents,    // the mix's group B percentage(s)
+  Slider,       // a run's slider
+  Sliders,      // a sweep's sliders
+  Seed,         // a run's seed
+  Seeds,        // a sweep's seeds
+  Pressed,      // the second "Random People" was pressed
+  Generations,  // the generations after the start
+  Every,        // the step of the step rows
+  Steps,        // the step rows (or their statistics) asked for
+  Jobs,         // the worker threads
+  Shard,        // the part of a sweep: its index or its count
+  Measures,     // what the step rows measure
+};
+
+enum class PlanProblem {
+  // Value is outside Least..Most.
+  OutOfRange,
+  // Value is given twice on one axis of a sweep's design (sliders, a mix's
+  // percentages): its runs would be made twice over.
+  GivenTwice,
+  // A list given with no value (sliders, seeds, a mix's percentages).
+  Empty,
+  // A span of seeds Value..Other with Value > Other.
+  EmptySpan,
+  // A saved land and a set-up both given (Field: Setup).
+  LandWithSetup,
+  // A mix's percentages given without the mix set-up (Field: APercents or
+  // BPercents, the first given).
+  MixWithoutMixSetup,
+  // The mix set-up without both percentages (Field: the one missing).
+  MixSetupWithoutMix,
+  // Group A's Value and group B's Other percent add up to over 100 (Field:
+  // APercents).
+  MixOverWhole,
+  // A run of the mix set-up without a seed, or with a pressed time (Field:
+  // Seed).
+  MixWithoutSeed,
+  // A run of the random set-up with neither a seed nor a pressed time
+  // (Field: Seed).
+  RandomWithoutSeed,
+  // A run of the random set-up with both a seed and a pressed time (Field:
+  // Pressed).
+  SeedAndPressed,
+  // A pressed time with another start than the random set-up (Field:
+  // Pressed).
+  PressedWithoutRandom,
+  // A sweep of a set-up that takes seeds (Setup: random or mix) without any
+  // (Field: Seeds).
+  SeedsRequired,
+  // Step rows asked for without their step (Field: Every).
+  StepsWithoutEvery,
+  // A step without step rows to make (Field: Every).
+  EveryWithoutSteps,
+  // Measures asked for without step rows to carry them (Field: Measures).
+  MeasuresWithoutEvery,
+  // No worker thread could be started (Field: Jobs; SystemText says why).
+  NoThread,
+};
+
+struct PlanError : InputError {
+  PlanError(PlanField field, PlanProblem problem, const std::string& what)
+      : InputError(what), Field(field), Problem(problem) {}
+
+  PlanField Field;
+  PlanProblem Problem;
+  // The value at fault (OutOfRange, GivenTwice), the first of an empty span,
+  // group A's percentage of MixOverWhole.
+  std::int64_t Value = 0;
+  // The last of an empty span, group B's percentage of MixOverWhole.
+  std::int64_t Other = 0;
+  // OutOfRange's bounds, inclusive.
+  std::int64_t Least = 0;
+  std::int64_t Most = 0;
+  // SeedsRequired's set-up.
+  SetupKind Setup = SetupKind::Empty;
+  // NoThread's: the system's own words.
+  std::string SystemText;
+};
+
+// The field by the engine's name for it ("sliders", "a_percents", ...).
+const char* FieldName(PlanField field);
+
+// The errors, each with its engine message.
+PlanError OutOfRange(PlanField field, std::int64_t value, std::int64_t least,
+                     std::int64_t most);
+PlanError GivenTwice(PlanField field, std::int64_t value);
+PlanError Refused(PlanField field, PlanProblem problem);
+PlanError EmptySpan(std::int64_t first, std::int64_t last);
+PlanError MixOverWhole(std::int64_t a, std::int64_t b);
+PlanError SeedsRequired(SetupKind setup);
+PlanError NoThread(const std::string& systemText);

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Measures.h"
+#include "PlanError.h"
+#include "RunBounds.h"
+#include "RunPlan.h"
+#include "Sweep.h"
+
+// The engine's entrance: a run or a sweep as values. A front end reads its
+// own input (the lab its options' text, Python its parameters) into a
+// RunSpec or a SweepSpec, field by field, without checking ranges or
+// combinations; RunPlanOf and SweepPlanOf check them all, in the order of
+// the fields below, and give the plan ready to run, or throw a PlanError
+// naming the field and the problem, which the front end says in its own
+// words. Numbers are std::int64_t so that any value a front end was given
+// is checked, not wrapped; their bounds are RunBounds.h's, for a front end
+// that reads text and must say a range before it has a value.
+
+// A saved land to start from, handed over whole, and for the records the
+// file it was read from and its bytes as read (empty and null for a land
+// that was in memory).
+struct SavedLand {
+  RunState State;
+  std::string File;
+  std::shared_ptr<const std::string> Bytes;
+};
+
+// A cell clicked after the start: each 0..LastCell.
+struct ClickSpec {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+};
+
+// What a run, or each run of a sweep, starts from: a saved land or a set-up
+// (none given: a run's default is the empty land, a sweep's the random
+// set-up; both given: LandWithSetup), then the clicks, in order.
+struct StartSpec {
+  std::optional<SavedLand> Land;
+  std::optional<SetupKind> Setup;
+  std::vector<ClickSpec> Clicks;
+};
+
+// One run.
+struct RunSpec {
+  StartSpec Start;
+  // The mix set-up's percentages, each 0..MostPercent, A + B at most
+  // MostPercent; refused with any other start.
+  std::optional<std::int64_t> APercent;
+  std::optional<std::int64_t> BPercent;
+  // The seed, 0..MostSeed: the random set-up's calendar second, the mix's
+  // draws' seed, or with any other start a replicate's (the random source
+  // seeded anew after the start).
+  std::optional<std::int64_t> Seed;
+  // For the random set-up, in place of Seed: the calendar second at which
+  // "Random People" was pressed, 0..MostSeed, as the front end read the
+  // time.
+  std::optional<std::int64_t> Pressed;
+  // 0..MostSlider; none: 0, or a saved land's own.
+  std::optional<std::int64_t> Slider;
+  // After the start, 0..MostGenerationsAfter(its first generation).
+  std::int64_t Generations = 100;
+};
+
+// The seeds First..Last of a sweep, inclusive, each 0..MostSeed, First <=
+// Last (EmptySpan otherwise).
+struct SeedSpan {
+  std::int64_t First = 0;
+  std::int64_t Last = 0;
+};
+
+// A sweep: every design point (slider, and with the mix set-up group A's
+// and group B's percentages) with every seed.
+struct SweepSpec {
+  StartSpec Start;
+  // The mix set-up's axes, each value 0..MostPercent and given once, every
+  // pair adding up to at most MostPercent; refused with any other start.
+  std::optional<std::vector<std::int64_t>> APercents;
+  std::optional<std::vector<std::int64_t>> BPercents;
+  // Each 0..MostSlider and given once; at least one.
+  std::vector<std::int64_t> Sliders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  // A span or a list (in its order, at least one); required with the random
+  // and the mix set-ups, replicates of any other start; none: one run a
+  // design point.
+  std::optional<std::variant<SeedSpan, std::vector<std::int64_t>>> Seeds;
+  // After the start, 0..MostGenerationsAfter(its first generation).
+  std::int64_t Generations = 100;
+  // Worker threads, LeastJobs..MostJobs; none: the processors this process
+  // may use.
+  std::optional<std::int64_t> Jobs;
+  // Step rows (or what is made of them) are asked for: they need Every,
+  // which goes with them only.
+  bool Steps = false;
+  // A step row every this many generations, LeastEvery..MostGenerations.
+  std::optional<std::int64_t> Every;
+  // What the step rows measure: none without Every.
+  MeasureSet Measures;
+  // This part only: Count 1..MostShards, Index 0..Count-1.
+  std::optional<Shard> Part;
+};
+
+// The plans, checked; PlanError for the first field at fault.
+RunPlan RunPlanOf(const RunSpec& spec);
+SweepPlan SweepPlanOf(const SweepSpec& spec);
