@@ -15,13 +15,14 @@
 
 // The engine's entrance: a run or a sweep as values. A front end reads its
 // own input (the lab its options' text, Python its parameters) into a
-// RunSpec or a SweepSpec, field by field, without checking ranges or
-// combinations; RunPlanOf and SweepPlanOf check them all, in the order of
-// the fields below, and give the plan ready to run, or throw a PlanError
-// naming the field and the problem, which the front end says in its own
-// words. Numbers are std::int64_t so that any value a front end was given
-// is checked, not wrapped; their bounds are RunBounds.h's, for a front end
-// that reads text and must say a range before it has a value.
+// RunSpec or a SweepSpec, field by field, and need check nothing;
+// RunPlanOf and SweepPlanOf check every range and combination, in the
+// order of the fields below, and give the plan ready to run, or throw a
+// PlanError naming the field and the problem, which the front end says in
+// its own words. Numbers are std::int64_t so that any value a front end was
+// given is checked, not wrapped; their bounds are RunBounds.h's, for a
+// front end that must say a range before it has a value (text that is no
+// number, a range A..B to expand).
 
 // A saved land to start from, handed over whole, and for the records the
 // file it was read from and its bytes as read (empty and null for a land
@@ -39,8 +40,11 @@ struct ClickSpec {
 };
 
 // What a run, or each run of a sweep, starts from: a saved land or a set-up
-// (none given: a run's default is the empty land, a sweep's the random
-// set-up; both given: LandWithSetup), then the clicks, in order.
+// (none given: RunDefaultSetup for a run, SweepDefaultSetup for a sweep;
+// both given: LandWithSetup, whatever the land holds), then the clicks, in
+// order.
+inline constexpr SetupKind RunDefaultSetup = SetupKind::Empty;
+inline constexpr SetupKind SweepDefaultSetup = SetupKind::Random;
 struct StartSpec {
   std::optional<SavedLand> Land;
   std::optional<SetupKind> Setup;

@@ -2,12 +2,9 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include "CellState.h"
 #include "Land.h"
-#include "Numbers.h"
-#include "RunPlan.h"
 
 // The bounds of a plan's numbers, inclusive: the engine checks a plan
 // against them (PlanSpec.h), and a front end that reads text reads them
@@ -33,16 +30,4 @@ inline constexpr std::int64_t MostShards = 1000000;
 // that its last generation stays countable however late the start is.
 constexpr std::int64_t MostGenerationsAfter(std::int64_t first) {
   return MostGenerations - first;
-}
-
-// --generations: how many after the start.
-inline std::int64_t ParseGenerations(const std::string& text,
-                                     const RunPlan& start) {
-  return ParseWhole(text, "--generations", 0,
-                    MostGenerationsAfter(FirstGeneration(start)));
-}
-
-// --every N: a step of N generations, N >= 1.
-inline std::int64_t ParseEvery(const std::string& text) {
-  return ParseWhole(text, "--every", LeastEvery, MostGenerations);
 }

@@ -37,15 +37,17 @@ const char* NameOf(SetupKind kind) {
   return "";
 }
 
-bool SeedsTheSetup(const RunPlan& plan) {
-  return (plan.Setup == SetupKind::Random || plan.Setup == SetupKind::Mix) &&
-         !plan.Start;
+bool SeedsTheSetup(const RunStart& start) {
+  return (start.Setup == SetupKind::Random || start.Setup == SetupKind::Mix) &&
+         !start.Start;
 }
 
-bool Seeded(const RunPlan& plan) { return SeedsTheSetup(plan) || plan.Reseed; }
+bool Seeded(const RunStart& start) {
+  return SeedsTheSetup(start) || start.Reseed;
+}
 
-std::int64_t FirstGeneration(const RunPlan& plan) {
-  return plan.Start ? plan.Start->Generation : 0;
+std::int64_t FirstGeneration(const RunStart& start) {
+  return start.Start ? start.Start->Generation : 0;
 }
 
 RunState StartRun(const RunPlan& plan) {

@@ -52,19 +52,11 @@ struct RunState {
   std::int64_t Generation = 0;
 };
 
-struct RunPlan {
+// What a run starts from, as every run of a sweep shares it: a set-up, or
+// a saved land in its place, then the clicks.
+struct RunStart {
   SetupKind Setup = SetupKind::Empty;
-  // The calendar second, for SetupKind::Random; the seed of the mix, for
-  // SetupKind::Mix; with Reseed, the seed of the random source right after
-  // any other start.
-  std::uint32_t Seed = 0;
-  // For SetupKind::Mix: each cell's chance in percent of group A and of
-  // group B (APercent + BPercent <= 100).
-  int APercent = 0;
-  int BPercent = 0;
-  int Slider = 0;  // the randomness slider's position, 0..10
   std::vector<CellClick> Clicks;
-  std::int64_t Generations = 0;  // >= 0, after the start
   // A saved land to start from, in place of the set-up, and the file it was
   // read from and its bytes as read (for the records; empty for none),
   // shared by the plan's copies.
@@ -74,17 +66,31 @@ struct RunPlan {
   bool Reseed = false;  // a replicate of a start other than the random set-up
 };
 
-// Whether the plan's run takes its seed: from the random set-up, or as a
-// replicate of another start.
-bool Seeded(const RunPlan& plan);
+// One run: its start, and what the start leaves to each run.
+struct RunPlan : RunStart {
+  // The calendar second, for SetupKind::Random; the seed of the mix, for
+  // SetupKind::Mix; with Reseed, the seed of the random source right after
+  // any other start.
+  std::uint32_t Seed = 0;
+  // For SetupKind::Mix: each cell's chance in percent of group A and of
+  // group B (APercent + BPercent <= 100).
+  int APercent = 0;
+  int BPercent = 0;
+  int Slider = 0;                // the randomness slider's position, 0..10
+  std::int64_t Generations = 0;  // >= 0, after the start
+};
+
+// Whether the runs from `start` take their seed: from the random set-up,
+// or as replicates of another start.
+bool Seeded(const RunStart& start);
 
 // Whether the seed is the set-up's (the random set-up's press's second, or
 // the mix's), not one given to the random source after the start.
-bool SeedsTheSetup(const RunPlan& plan);
+bool SeedsTheSetup(const RunStart& start);
 
-// The generation the plan's run starts at: 0 after a set-up, the saved one
-// after a saved land.
-std::int64_t FirstGeneration(const RunPlan& plan);
+// The generation the runs from `start` start at: 0 after a set-up, the saved
+// one after a saved land.
+std::int64_t FirstGeneration(const RunStart& start);
 
 // The run's state as it starts: set up (or loaded), reseeded for a
 // replicate, edited by the clicks, the slider set.

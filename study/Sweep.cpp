@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "InputError.h"
+#include "PlanError.h"
 #include "ReorderBuffer.h"
 #include "SweepRun.h"
 
@@ -110,8 +110,7 @@ void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
   } catch (const std::system_error& error) {
     // The system gives no more threads: the runs are the same with fewer.
     if (workers.empty()) {
-      throw InputError("--jobs: cannot start a thread: " +
-                       std::string(error.what()));
+      throw NoThread(error.what());
     }
     if (each.FewerJobs) {
       each.FewerJobs(static_cast<int>(workers.size()));

@@ -36,8 +36,9 @@ struct SweepPlan {
   std::vector<std::uint32_t> SeedList;
   std::int64_t Generations = 0;
   int Jobs = 1;  // worker threads, >= 1
-  // What every run starts from; its Seed and Slider are the sweep's.
-  RunPlan Start{.Setup = SetupKind::Random};
+  // What every run starts from; the design point and the seed are each
+  // run's.
+  RunStart Start{.Setup = SetupKind::Random};
   std::int64_t Every = 0;  // > 0: a step row every this many generations
   MeasureSet Measures;     // what the step rows measure
   // This part of the sweep only; the whole sweep when absent.
@@ -127,8 +128,8 @@ struct SweepHandler {
 // as they and all runs before it are done. The workers run a bounded number
 // of runs ahead of the one handed out, each with a bounded number of steps
 // waiting, so memory grows neither with the sweep nor with its runs. What
-// `each` throws stops the sweep and is thrown on; InputError when no worker
-// thread can be started at all.
+// `each` throws stops the sweep and is thrown on; PlanError (NoThread) when
+// no worker thread can be started at all.
 void RunSweep(const SweepPlan& plan, const SweepHandler& each);
 
 // All rows at once, their steps in them, for small sweeps.

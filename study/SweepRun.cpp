@@ -155,7 +155,8 @@ class RunMaker {
   using CycleRowsAt = std::unordered_map<std::int64_t, GenerationRow>;
 
   RunPlan Start() const {
-    RunPlan start = plan_.Start;
+    RunPlan start;
+    static_cast<RunStart&>(start) = plan_.Start;
     start.Slider = row_.Point.Slider;
     start.APercent = row_.Point.APercent.value_or(0);
     start.BPercent = row_.Point.BPercent.value_or(0);

@@ -14,6 +14,7 @@
 #include "LabCommands.h"
 #include "Output.h"
 #include "ParseMessages.h"
+#include "PlanMessages.h"
 #include "Sidecar.h"
 
 namespace {
@@ -99,6 +100,8 @@ int RunLab(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_DFL);
     std::raise(SIGPIPE);
     return 128 + SIGPIPE;
+  } catch (const PlanError& error) {
+    return Fail(PlanMessage(error));
   } catch (const InputError& error) {
     return Fail(error.what());
   } catch (const OutputError& error) {

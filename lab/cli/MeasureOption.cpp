@@ -5,7 +5,7 @@
 
 #include "CsvColumns.h"
 #include "HelpText.h"
-#include "PlanText.h"
+#include "OptionText.h"
 
 void AddMeasuresOption(CLI::App& command, std::string& text,
                        const std::string& rows) {

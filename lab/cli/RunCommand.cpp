@@ -17,7 +17,6 @@
 #include "OutputSet.h"
 #include "Pictures.h"
 #include "Replay.h"
-#include "RunBounds.h"
 #include "Starts.h"
 
 namespace {

@@ -35,7 +35,7 @@ void AddStartOptions(CLI::App& command, StartText& start,
       .add_option("--setup", start.Setup,
                   std::string("The set-up: a button of the window, or mix, "
                               "the lab's own (default: ") +
-                      start.DefaultSetup + ")")
+                      NameOf(start.DefaultSetup) + ")")
       ->check(CLI::IsMember(SetupNamesForTheCommandLine()));
   command
       .add_option("--land", start.Land,
@@ -63,7 +63,7 @@ void AddStartOptions(CLI::App& command, StartText& start,
       ->type_name("X,Y");
 }
 
-QJsonObject StartFacts(const RunPlan& plan) {
+QJsonObject StartFacts(const RunStart& plan) {
   QJsonObject start;
   start["land"] = QString::fromLocal8Bit(plan.StartFile.c_str());
   if (plan.Start) {
@@ -90,7 +90,7 @@ QJsonObject StartFacts(const RunPlan& plan) {
   return start;
 }
 
-QString SeedUse(const RunPlan& plan) {
+QString SeedUse(const RunStart& plan) {
   return SeedsTheSetup(plan)
              ? QStringLiteral("the random set-up")
              : QStringLiteral("the random source after the start");

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "PlanText.h"
+#include "OptionText.h"
 #include "RunPlan.h"
 
 // The start that run and sweep both take, as the command line gives it: a
 // saved land (--land) or a set-up (--setup, the text's DefaultSetup when not
 // given), then the clicks (--click X,Y). With the mix set-up, --a and --b
 // give the mix: one each for a run, lists or ranges (further axes of the
-// design) for a sweep. PlanText.h reads them.
+// design) for a sweep. OptionText.h reads them.
 
 // Declares the start's options on `command`; `landGives` says what a saved
 // land brings besides its cells ("its generation and random source").
@@ -21,8 +21,8 @@ void AddStartOptions(CLI::App& command, StartText& start,
 
 // What a start is, for sidecars: the saved land's path (empty for none) and
 // facts, or the set-up's name; and the clicks.
-QJsonObject StartFacts(const RunPlan& plan);
+QJsonObject StartFacts(const RunStart& plan);
 
 // What a plan's seed seeds, for sidecars: "the random set-up" or "the
 // random source after the start".
-QString SeedUse(const RunPlan& plan);
+QString SeedUse(const RunStart& plan);

@@ -83,11 +83,13 @@ TEST(MixSweep, RunsEveryPointInTheDesignsOrder) {
               row.Point,
               (DesignPoint{.Slider = slider, .APercent = a, .BPercent = b}));
           EXPECT_EQ(row.Seed, seed);
-          RunState run = StartRun({.Setup = SetupKind::Mix,
-                                   .Seed = seed,
-                                   .APercent = a,
-                                   .BPercent = b,
-                                   .Slider = slider});
+          RunPlan mix;
+          mix.Setup = SetupKind::Mix;
+          mix.Seed = seed;
+          mix.APercent = a;
+          mix.BPercent = b;
+          mix.Slider = slider;
+          RunState run = StartRun(mix);
           for (int generation = 0; generation < 25; ++generation) {
             Advance(run);
           }

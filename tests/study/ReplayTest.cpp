@@ -35,7 +35,21 @@ class StopAfter final : public EventPump {
 
 struct ReplayCase {
   const char* Name;
-  RunPlan Plan;
+  SetupKind Setup = SetupKind::Empty;
+  std::uint32_t Seed = 0;
+  int Slider = 0;
+  std::vector<CellClick> Clicks;
+  std::int64_t Generations = 0;
+
+  RunPlan Plan() const {
+    RunPlan plan;
+    plan.Setup = Setup;
+    plan.Clicks = Clicks;
+    plan.Seed = Seed;
+    plan.Slider = Slider;
+    plan.Generations = Generations;
+    return plan;
+  }
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.Name; }
@@ -43,7 +57,7 @@ void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.Name; }
 class ReplayMatchesTheWindow : public testing::TestWithParam<ReplayCase> {};
 
 TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
-  const RunPlan& plan = GetParam().Plan;
+  const RunPlan plan = GetParam().Plan();
   Land replayed;
   std::vector<GenerationRow> rows;
   ReplayRun(plan, [&](const RunState& run, const GenerationRow& row) {
@@ -103,43 +117,46 @@ TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReplayMatchesTheWindow,
-    testing::Values(ReplayCase{"StartUpLandWithClicks",
-                               {.Setup = SetupKind::Empty,
-                                .Slider = 3,
-                                .Clicks = {{0, 0}, {0, 0}, {50, 50}, {99, 99}},
-                                .Generations = 60}},
-                    ReplayCase{"AllGroupAWithAHandPlacedB",
-                               {.Setup = SetupKind::GroupA,
-                                .Clicks = {{10, 10}},
-                                .Generations = 5}},
-                    ReplayCase{"AllGroupBWithHoles",
-                               {.Setup = SetupKind::GroupB,
-                                .Slider = 10,
-                                .Clicks = {{1, 1}, {2, 2}, {2, 2}},
-                                .Generations = 20}},
-                    ReplayCase{"RandomAtFullBirth",
-                               {.Setup = SetupKind::Random,
-                                .Seed = 1765843200U,
-                                .Generations = 150}},
-                    ReplayCase{"RandomEditedAtHalfBirth",
-                               {.Setup = SetupKind::Random,
-                                .Seed = 42U,
-                                .Slider = 5,
-                                .Clicks = {{7, 3}, {46, 40}},
-                                .Generations = 150}},
-                    ReplayCase{"RandomWithNoGenerations",
-                               {.Setup = SetupKind::Random,
-                                .Seed = 7U,
-                                .Slider = 2,
-                                .Clicks = {{5, 5}},
-                                .Generations = 0}}),
+    testing::Values(ReplayCase{.Name = "StartUpLandWithClicks",
+                               .Setup = SetupKind::Empty,
+                               .Slider = 3,
+                               .Clicks = {{0, 0}, {0, 0}, {50, 50}, {99, 99}},
+                               .Generations = 60},
+                    ReplayCase{.Name = "AllGroupAWithAHandPlacedB",
+                               .Setup = SetupKind::GroupA,
+                               .Clicks = {{10, 10}},
+                               .Generations = 5},
+                    ReplayCase{.Name = "AllGroupBWithHoles",
+                               .Setup = SetupKind::GroupB,
+                               .Slider = 10,
+                               .Clicks = {{1, 1}, {2, 2}, {2, 2}},
+                               .Generations = 20},
+                    ReplayCase{.Name = "RandomAtFullBirth",
+                               .Setup = SetupKind::Random,
+                               .Seed = 1765843200U,
+                               .Generations = 150},
+                    ReplayCase{.Name = "RandomEditedAtHalfBirth",
+                               .Setup = SetupKind::Random,
+                               .Seed = 42U,
+                               .Slider = 5,
+                               .Clicks = {{7, 3}, {46, 40}},
+                               .Generations = 150},
+                    ReplayCase{.Name = "RandomWithNoGenerations",
+                               .Setup = SetupKind::Random,
+                               .Seed = 7U,
+                               .Slider = 2,
+                               .Clicks = {{5, 5}},
+                               .Generations = 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Replay, RowsCountChangesAndDraws) {
   std::vector<GenerationRow> rows;
-  ReplayRun(
-      {.Setup = SetupKind::Empty, .Clicks = {{40, 40}}, .Generations = 2},
-      [&](const RunState&, const GenerationRow& row) { rows.push_back(row); });
+  RunPlan plan;
+  plan.Clicks = {{40, 40}};
+  plan.Generations = 2;
+  ReplayRun(plan, [&](const RunState&, const GenerationRow& row) {
+    rows.push_back(row);
+  });
   ASSERT_EQ(rows.size(), 3U);
   // A lone A: it dies and its eight neighbours are born, one draw each.
   EXPECT_EQ(rows[1].CellsChanged, 9);

@@ -9,6 +9,16 @@
 
 namespace {
 
+// The random set-up's run of `seed`.
+RunPlan RandomRun(std::uint32_t seed, int slider, std::int64_t generations) {
+  RunPlan plan;
+  plan.Setup = SetupKind::Random;
+  plan.Seed = seed;
+  plan.Slider = slider;
+  plan.Generations = generations;
+  return plan;
+}
+
 // The random set-up's runs over `sliders` and seeds first..last.
 SweepPlan Plan(std::vector<int> sliders, std::uint32_t first,
                std::uint32_t last, std::int64_t generations, int jobs = 1) {
@@ -50,9 +60,8 @@ TEST(Sweep, FinalPopulationsAreThoseOfTheReplayedRun) {
   const std::vector<SweepRow> rows = RunSweep(Plan({3}, 9, 9, 120));
   ASSERT_EQ(rows.size(), 1U);
   GenerationRow last;
-  ReplayRun(
-      {.Setup = SetupKind::Random, .Seed = 9, .Slider = 3, .Generations = 120},
-      [&](const RunState&, const GenerationRow& row) { last = row; });
+  ReplayRun(RandomRun(9, 3, 120),
+            [&](const RunState&, const GenerationRow& row) { last = row; });
   EXPECT_EQ(rows[0].FinalA, last.GroupA);
   EXPECT_EQ(rows[0].FinalB, last.GroupB);
 }
@@ -79,10 +88,7 @@ TEST(Sweep, StepsAreTheReplayedRunsRowsEveryNGenerations) {
   ASSERT_EQ(rows.size(), 4U);
   for (const SweepRow& row : rows) {
     std::vector<GenerationRow> expected;
-    ReplayRun({.Setup = SetupKind::Random,
-               .Seed = *row.Seed,
-               .Slider = row.Point.Slider,
-               .Generations = 40},
+    ReplayRun(RandomRun(*row.Seed, row.Point.Slider, 40),
               [&](const RunState&, const GenerationRow& step) {
                 if (step.Generation % 7 == 0) {
                   expected.push_back(step);
@@ -195,10 +201,7 @@ TEST(Sweep, CyclesAreFoundWhereTheLandFirstRepeatsAndRepeatTheRunsRows) {
     SweepRow withoutSteps = row;
     withoutSteps.Steps.clear();
     EXPECT_EQ(unstepped[i], withoutSteps) << "the same run without steps";
-    const RunPlan run{.Setup = SetupKind::Random,
-                      .Seed = *row.Seed,
-                      .Slider = 0,
-                      .Generations = 900};
+    const RunPlan run = RandomRun(*row.Seed, 0, 900);
     const std::optional<Repeat> repeat = FirstRepeat(run);
     ASSERT_TRUE(repeat.has_value()) << "seed " << *row.Seed;
     EXPECT_EQ(row.Reason, EndedBecause::Cycled);
@@ -246,13 +249,12 @@ namespace {
 // With seeds, any start makes replicates: each run is the start with its
 // random source seeded anew right after it.
 TEST(Sweep, SeedsMakeReplicatesOfAnyStart) {
-  const RunPlan clicked{
+  const RunStart clicked{
       .Setup = SetupKind::GroupA,
       .Clicks = {{50, 50}, {51, 50}, {50, 51}, {51, 51}, {52, 52}}};
-  const RunPlan saved{
-      .Start = StartRun({.Setup = SetupKind::Random, .Seed = 3}),
-      .StartFile = "saved.rle"};
-  for (const RunPlan& from : {clicked, saved}) {
+  const RunStart saved{.Start = StartRun(RandomRun(3, 0, 0)),
+                       .StartFile = "saved.rle"};
+  for (const RunStart& from : {clicked, saved}) {
     SweepPlan plan = Plan({5}, 4, 6, 30);
     plan.Start = from;
     plan.Start.Reseed = true;
@@ -261,7 +263,8 @@ TEST(Sweep, SeedsMakeReplicatesOfAnyStart) {
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_NE(rows[0].Steps, rows[1].Steps) << "the seeds make other runs";
     for (const SweepRow& row : rows) {
-      RunPlan unseeded = from;
+      RunPlan unseeded;
+      static_cast<RunStart&>(unseeded) = from;
       unseeded.Slider = 5;
       RunState run = StartRun(unseeded);
       SeedRandom(run.Random, *row.Seed);

@@ -24,8 +24,13 @@ TEST(LabMeasures, AreTheReplayedRunsRowForRow) {
   std::string expected = CsvHeader(RowColumns(all)) + "\n";
   std::string expectedSteps =
       "slider,seed," + CsvHeader(RowColumns(all)) + "\n";
+  RunPlan plan;
+  plan.Setup = SetupKind::Random;
+  plan.Seed = 31;
+  plan.Slider = 3;
+  plan.Generations = 40;
   ReplayRun(
-      {.Setup = SetupKind::Random, .Seed = 31, .Slider = 3, .Generations = 40},
+      plan,
       [&](const RunState&, const GenerationRow& row) {
         expected += CsvLine(RowColumns(all), row) + "\n";
         expectedSteps += "3,31," + CsvLine(RowColumns(all), row) + "\n";

@@ -26,14 +26,17 @@ TEST_P(Frames, AreTheLandEveryNGenerations) {
             folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
   std::map<std::int64_t, QImage> expected;
-  ReplayRun(
-      {.Setup = SetupKind::Random, .Seed = 11, .Slider = 2, .Generations = 23},
-      [&](const RunState& run, const GenerationRow& row) {
-        if (row.Generation % 5 == 0) {
-          expected[row.Generation / 5] =
-              whole ? CellsPicture(run.TheLand) : ShownPicture(run.TheLand);
-        }
-      });
+  RunPlan plan;
+  plan.Setup = SetupKind::Random;
+  plan.Seed = 11;
+  plan.Slider = 2;
+  plan.Generations = 23;
+  ReplayRun(plan, [&](const RunState& run, const GenerationRow& row) {
+    if (row.Generation % 5 == 0) {
+      expected[row.Generation / 5] =
+          whole ? CellsPicture(run.TheLand) : ShownPicture(run.TheLand);
+    }
+  });
   ASSERT_EQ(expected.size(), 5U);
   for (const auto& [frame, picture] : expected) {
     const QString name = folder.filePath(QString::asprintf(

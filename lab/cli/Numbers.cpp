@@ -1,7 +1,5 @@
 #include "Numbers.h"
 
-#include <algorithm>
-
 #include <charconv>
 #include <sstream>
 
@@ -72,19 +70,6 @@ std::vector<std::int64_t> ParseValues(const std::string& text,
   if (values.empty()) {
     throw InputError(option + ": expected A..B or a list A,B,C within " +
                      Range(min, max) + ", got '" + Echoed(text) + "'");
-  }
-  return values;
-}
-
-std::vector<int> ParseAxis(const std::string& text, const std::string& option,
-                           int min, int max) {
-  std::vector<int> values;
-  for (const std::int64_t value : ParseValues(text, option, min, max)) {
-    if (std::find(values.begin(), values.end(), value) != values.end()) {
-      throw InputError(option + ": " + std::to_string(value) +
-                       " is given twice");
-    }
-    values.push_back(static_cast<int>(value));
   }
   return values;
 }

@@ -32,8 +32,3 @@ std::vector<std::int64_t> ParseList(const std::string& text,
 std::vector<std::int64_t> ParseValues(const std::string& text,
                                       const std::string& option,
                                       std::int64_t min, std::int64_t max);
-
-// The values of one axis of a sweep's design, as ParseValues reads them,
-// each at most once: a value given twice would make its runs twice over.
-std::vector<int> ParseAxis(const std::string& text, const std::string& option,
-                           int min, int max);
