@@ -13,14 +13,19 @@ gives the same results, bit for bit: ``run`` and ``sweep`` return tables
     >>> sweep = tolvane.sweep(range(0, 11), seeds=range(1, 101))
     >>> sweep.summary.to_pandas()
 
-The loops run in C++ without the GIL; Ctrl+C stops them. Bad values raise
-``ValueError`` with the lab's one-line message (naming the lab's option),
-wrong types ``TypeError``, files that cannot be read or written
+Whole numbers are ints or numpy integers; where several may be given
+(``sliders``, ``seeds``, ``a``, ``b``), an int, a ``range`` of any step, a
+list, a tuple or a numpy integer array. The loops run in C++ without the
+GIL; Ctrl+C stops them. A wrong type raises ``TypeError``, a bad value
+``ValueError``, each in one line that names the parameter (``sliders: 11
+is not in 0..10``); files that cannot be read or written raise
 ``OSError``.
 """
 
+import datetime as _datetime
 import operator as _operator
 import os as _os
+import re as _re
 import zlib as _zlib
 
 import numpy as _numpy
@@ -51,11 +56,6 @@ def _int(value, name):
     return _operator.index(value)
 
 
-def _whole(value, name):
-    """An int (or a numpy integer) as the lab's text of it."""
-    return str(_int(value, name))
-
-
 def _ints(values, name):
     """An int, a range, or an iterable of ints (a numpy array among them): a
     range as it is, since it may be long; the rest as a list of ints."""
@@ -84,18 +84,9 @@ def _ints(values, name):
     return [_int(item, name) for item in items]
 
 
-def _values(values, name):
-    """An int, a range or an iterable of ints as the lab's text of them:
-    "A..B" for a range of step 1, "A,B,C" for the rest."""
-    values = _ints(values, name)
-    if isinstance(values, range) and values.step == 1 and len(values) > 0:
-        return f"{values.start}..{values.stop - 1}"
-    return ",".join(map(str, values))
-
-
 def _shown(values):
     """Values as a repr shows them: "3", "0..10", "[1, 5, 9, ... (20 values)]"."""
-    if isinstance(values, range) and len(values) > 1:
+    if isinstance(values, range) and values and values[0] != values[-1]:
         step = "" if values.step == 1 else f" by {values.step}"
         return f"{values[0]}..{values[-1]}{step}"
     values = list(values)
@@ -108,8 +99,64 @@ def _shown(values):
     return "[" + ", ".join(map(str, values)) + "]"
 
 
-def _optional(value, name, read=_whole):
-    return "" if value is None else read(value, name)
+def _maybe(value, name, read=None):
+    """None, or the value as `read` (default: ``_int``) reads it."""
+    return None if value is None else (read or _int)(value, name)
+
+
+_PRESSED_FORM = (
+    '"YYYY-MM-DD HH:MM:SS" (local time, or with its UTC offset " +HH:MM") '
+    "or a datetime"
+)
+
+
+_PRESSED_SHAPE = _re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d( [+-]\d\d:\d\d)?", _re.ASCII)
+
+
+def _pressed(value, name):
+    """The calendar second at which "Random People" was pressed: a local
+    time (naive) that occurs once on this clock, or a time with its offset."""
+    if isinstance(value, str):
+        shaped = _PRESSED_SHAPE.fullmatch(value)
+        if not shaped:
+            raise ValueError(f"{name}: expected {_PRESSED_FORM}, got {value!r}")
+        try:
+            when = _datetime.datetime.strptime(
+                value, "%Y-%m-%d %H:%M:%S %z" if shaped[1] else "%Y-%m-%d %H:%M:%S"
+            )
+        except ValueError:
+            raise ValueError(
+                f"{name}: {value!r} is no date and time on the calendar"
+            ) from None
+    elif isinstance(value, _datetime.datetime):
+        when = value
+    else:
+        raise TypeError(f"{name}: expected a str or a datetime, got {_type_name(value)}")
+    try:
+        if when.tzinfo is not None:
+            return int(when.timestamp() // 1)
+        when = when.replace(microsecond=0)
+        seconds = sorted({int(when.replace(fold=fold).timestamp()) for fold in (0, 1)})
+        occurring = [
+            second for second in seconds
+            if _datetime.datetime.fromtimestamp(second) == when.replace(fold=0)
+        ]
+    except (OverflowError, OSError):
+        raise ValueError(
+            f"{name}: {when} is not between 1970-01-01 00:00:00 UTC and 2106-02-07 "
+            "06:28:15 UTC, the seconds of the seeds"
+        ) from None
+    if not occurring:
+        raise ValueError(
+            f"{name}: {when} does not occur on this clock (a daylight-saving change "
+            "skips it)"
+        )
+    if len(occurring) > 1:
+        raise ValueError(
+            f"{name}: {when} occurs twice on this clock (seeds {occurring[0]} and "
+            f"{occurring[1]}): give its UTC offset"
+        )
+    return occurring[0]
 
 
 def _measures(measures):
@@ -184,7 +231,7 @@ class Land:
     __slots__ = ("_state",)
 
     def __init__(self):
-        self._state = _tolvane.setup("empty", "", "", "", "")
+        self._state = _tolvane.setup("empty", None, None, None, None)
 
     @classmethod
     def _of(cls, state):
@@ -199,8 +246,10 @@ class Land:
         ``name`` is ``"empty"``, ``"group-a"``, ``"group-b"``, ``"random"``
         or the lab's ``"mix"``. ``"random"`` takes ``seed``, the calendar
         second at which "Random People" was pressed, or ``pressed``, that
-        local time as ``"YYYY-MM-DD HH:MM:SS"`` (optionally with its UTC
-        offset ``" +HH:MM"``). ``"mix"`` takes ``seed`` and ``a`` and ``b``,
+        time as a ``datetime`` (a naive one is local time) or as
+        ``"YYYY-MM-DD HH:MM:SS"`` local time (optionally with its UTC offset
+        ``" +HH:MM"``); a local time that a daylight-saving change skips or
+        repeats is refused. ``"mix"`` takes ``seed`` and ``a`` and ``b``,
         each cell's chance in percent of group A and of group B. With any
         other set-up a ``seed`` seeds the random source after it, as the
         lab's replicates do; without one the source is as the program has
@@ -209,10 +258,10 @@ class Land:
         return cls._of(
             _tolvane.setup(
                 _text(name, "name"),
-                _optional(seed, "seed"),
-                _optional(pressed, "pressed", _text),
-                _optional(a, "a"),
-                _optional(b, "b"),
+                _maybe(seed, "seed"),
+                _maybe(pressed, "pressed", _pressed),
+                _maybe(a, "a"),
+                _maybe(b, "b"),
             )
         )
 
@@ -246,8 +295,8 @@ class Land:
         return cls._of(
             _tolvane.from_cells(
                 _numpy.ascontiguousarray(array, _numpy.uint8),
-                _whole(generation, "generation"),
-                _whole(slider, "slider"),
+                _int(generation, "generation"),
+                _int(slider, "slider"),
             )
         )
 
@@ -365,11 +414,11 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     """
     parts = _tolvane.RunParts(
         _land(land, "land"),
-        _optional(slider, "slider"),
-        _whole(generations, "generations"),
-        ",".join(_measures(measures)),
-        _optional(every, "every"),
-        _optional(lands_every, "lands_every"),
+        _maybe(slider, "slider"),
+        _int(generations, "generations"),
+        _measures(measures),
+        _maybe(every, "every"),
+        _maybe(lands_every, "lands_every"),
     )
     if stream:
         return _run_parts(parts, RUN_PART_ROWS)
@@ -475,7 +524,8 @@ def sweep(
     Every design point (each of ``sliders``, 0..10, and with the mix set-up
     each pair of ``a`` and ``b``) runs with every seed for ``generations``
     generations. ``sliders``, ``seeds``, ``a`` and ``b`` are an int, a
-    ``range`` or an iterable of ints.
+    ``range`` or an iterable of ints (a numpy integer array among them); a
+    range of seeds is checked by its ends, however long.
 
     ``start``: a set-up's name (default ``"random"``) or a ``Land``. The
     seeds are the calendar seconds of "Random People" for ``"random"``, the
@@ -496,20 +546,16 @@ def sweep(
     """
     plan = {
         "sliders": _ints(sliders, "sliders"),
-        "seeds": None if seeds is None else _ints(seeds, "seeds"),
+        "seeds": _maybe(seeds, "seeds", _ints),
         "generations": _int(generations, "generations"),
-        "every": None if every is None else _int(every, "every"),
-        "jobs": None if jobs is None else _int(jobs, "jobs"),
+        "every": _maybe(every, "every"),
+        "jobs": _maybe(jobs, "jobs"),
         "measures": _measures(measures),
-        "a": None if a is None else _ints(a, "a"),
-        "b": None if b is None else _ints(b, "b"),
+        "a": _maybe(a, "a", _ints),
+        "b": _maybe(b, "b", _ints),
         "setup": None,
         "shard": None,
     }
-    if plan["measures"] and every is None:
-        raise ValueError(
-            "measures: a sweep measures its step rows, which it makes only with every"
-        )
     land = None
     if isinstance(start, Land):
         land = start._state
@@ -524,10 +570,9 @@ def sweep(
             raise TypeError(f"shard: expected a pair (k, n), got {_type_name(shard)}")
         plan["shard"] = (_int(shard[0], "shard"), _int(shard[1], "shard"))
     about = _about(plan, start)
-    texts = _texts(plan)
     if stream:
-        return _Stream(_tolvane.SweepStream(texts, land))
-    return Sweep(_tolvane.sweep(texts, land), about)
+        return _Stream(_tolvane.SweepStream(plan, land))
+    return Sweep(_tolvane.sweep(plan, land), about)
 
 
 def _about(plan, start):
@@ -548,21 +593,3 @@ def _about(plan, start):
     if plan["shard"] is not None:
         parts.append(f"part {plan['shard'][0]} of {plan['shard'][1]}")
     return ", ".join(parts)
-
-
-def _texts(plan):
-    texts = {
-        "slider": _values(plan["sliders"], "sliders"),
-        "seeds": "" if plan["seeds"] is None else _values(plan["seeds"], "seeds"),
-        "generations": str(plan["generations"]),
-        "every": "" if plan["every"] is None else str(plan["every"]),
-        "jobs": "" if plan["jobs"] is None else str(plan["jobs"]),
-        "measures": ",".join(plan["measures"]),
-        "a": "" if plan["a"] is None else _values(plan["a"], "a"),
-        "b": "" if plan["b"] is None else _values(plan["b"], "b"),
-    }
-    if plan["setup"] is not None:
-        texts["setup"] = plan["setup"]
-    if plan["shard"] is not None:
-        texts["shard"] = f"{plan['shard'][0]}/{plan['shard'][1]}"
-    return texts
