@@ -152,9 +152,10 @@ def _pressed(value, name):
             "skips it)"
         )
     if len(occurring) > 1:
+        offset = _datetime.datetime.fromtimestamp(occurring[0]).astimezone().strftime("%z")
         raise ValueError(
             f"{name}: {when} occurs twice on this clock (seeds {occurring[0]} and "
-            f"{occurring[1]}): give its UTC offset"
+            f'{occurring[1]}): give its UTC offset, e.g. "{when} {offset[:3]}:{offset[3:]}"'
         )
     return occurring[0]
 

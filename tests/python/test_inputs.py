@@ -3,10 +3,14 @@ out of range or empty a ValueError, each naming the parameter and no
 option of the lab's; numpy's integers are ints."""
 
 import datetime
+import os
+import subprocess
+import sys
 
 import numpy
 import pytest
 import tolvane
+from conftest import LAB
 
 LAND = tolvane.Land.setup("random", seed=5)
 EVERY_BOUND = "1..9223372036854775807"
@@ -223,3 +227,33 @@ def test_the_pressed_time_is_a_str_or_a_datetime():
     seeded = tolvane.Land.setup("random", seed=int(aware.timestamp()))
     for land in (offset, tolvane.Land.setup("random", pressed=aware)):
         assert (land.array() == seeded.array()).all()
+
+
+def test_a_range_of_seeds_of_step_one_is_not_made_into_a_list():
+    # 2**32 seeds as a list would take 32 GB; as a span, the last part of a
+    # million is a few thousand runs.
+    part = tolvane.sweep(0, seeds=range(0, 2**32), generations=0,
+                         shard=(999_999, 1_000_000))
+    assert part.finals.row_count == 4295
+    assert list(part.finals["seed"][[0, -1]]) == [2**32 - 4295, 2**32 - 1]
+
+
+@pytest.mark.parametrize("pressed, said", [
+    ("2026-03-29 02:30:00", "does not occur on this clock"),
+    ("2026-10-25 02:30:00", "occurs twice on this clock (seeds 1792888200 and 1792891800)"),
+])
+def test_a_local_time_a_clock_change_skips_or_repeats_is_refused_as_the_lab_does(
+        pressed, said):
+    berlin = {**os.environ, "TZ": "Europe/Berlin"}
+    code = f"import tolvane\ntolvane.Land.setup('random', pressed={pressed!r})"
+    python = subprocess.run([sys.executable, "-c", code], env=berlin,
+                            capture_output=True, text=True)
+    lab = subprocess.run([LAB, "run", "--setup", "random", "--pressed", pressed],
+                         env=berlin, capture_output=True, text=True)
+    assert f"ValueError: pressed: {pressed} {said}" in python.stderr
+    assert f"'{pressed}' {said}" in lab.stderr
+    if "twice" in said:
+        assert f'e.g. "{pressed} +02:00"' in python.stderr
+        offset = tolvane.Land.setup("random", pressed=f"{pressed} +01:00")
+        later = tolvane.Land.setup("random", seed=1792891800)
+        assert (offset.array() == later.array()).all()
