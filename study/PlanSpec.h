@@ -16,13 +16,13 @@
 // The engine's entrance: a run or a sweep as values. A front end reads its
 // own input (the lab its options' text, Python its parameters) into a
 // RunSpec or a SweepSpec, field by field, and need check nothing;
-// RunPlanOf and SweepPlanOf check every range and combination, in the
-// order of the fields below, and give the plan ready to run, or throw a
-// PlanError naming the field and the problem, which the front end says in
-// its own words. Numbers are std::int64_t so that any value a front end was
-// given is checked, not wrapped; their bounds are RunBounds.h's, for a
-// front end that must say a range before it has a value (text that is no
-// number, a range A..B to expand).
+// RunPlanOf and SweepPlanOf check every range and combination, the start
+// first, and give the plan ready to run, or throw a PlanError naming the
+// field and the problem, which the front end says in its own words.
+// Numbers are std::int64_t so that any value a front end was given is
+// checked, not wrapped; their bounds are RunBounds.h's, for a front end
+// that must say a range before it has a value (text that is no number, a
+// range A..B to expand).
 
 // A saved land to start from, handed over whole, and for the records the
 // file it was read from and its bytes as read (empty and null for a land
