@@ -51,9 +51,12 @@ def _type_name(value):
 
 def _int(value, name):
     """An int (or a numpy integer) as an int."""
-    if isinstance(value, bool) or not hasattr(type(value), "__index__"):
-        raise TypeError(f"{name}: expected an int, got {_type_name(value)}")
-    return _operator.index(value)
+    if not isinstance(value, (bool, _numpy.bool_)):
+        try:
+            return _operator.index(value)
+        except TypeError:
+            pass  # not a whole number, or an array of more than one
+    raise TypeError(f"{name}: expected an int, got {_type_name(value)}")
 
 
 def _ints(values, name):
@@ -442,19 +445,17 @@ class Sweep:
     _TABLES = ("finals", "steps", "summary", "survival", "stats")
     __slots__ = (*_TABLES, "_about")
 
-    def __init__(self, tables, about):
+    def __init__(self, tables, about=None):
         for name in self._TABLES:
             source = tables[name]
             setattr(self, name, None if source is None else Table(source))
-        self._about = about
+        self._about = about  # what the repr says of the plan, if known
 
     def __repr__(self):
         made = ", ".join(name for name in self._TABLES if getattr(self, name) is not None)
         runs = self.finals.row_count
-        return (
-            f"<tolvane.Sweep of {runs} run{'' if runs == 1 else 's'}: {self._about}: "
-            f"{made}>"
-        )
+        plan = "" if self._about is None else f": {self._about}"
+        return f"<tolvane.Sweep of {runs} run{'' if runs == 1 else 's'}{plan}: {made}>"
 
 
 class SweepRun:
