@@ -14,8 +14,8 @@
 
 // One call's parameters read into the engine's specs, and the engine's
 // refusals of them said in Python's words, naming the parameter. The
-// package has checked their types: whole numbers are Python ints, values
-// an int's list or a range. A whole number beyond 64 bits is read as the
+// package has checked their types: a whole number is a Python int, several
+// are a list of them or a range. A whole number beyond 64 bits is read as the
 // nearest that fits, which its field's bounds refuse, and its own digits
 // are kept for the message.
 class Parameters {
