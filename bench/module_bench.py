@@ -74,8 +74,8 @@ def main():
         copies.append(timed(cells.copy))
     for round_ in range(options.rounds):
         source, _, _ = tolvane._tolvane.RunParts(
-            tolvane.Land.setup("random", seed=first + round_)._state, "3", "200000", "", "",
-            "").take(2**64 - 1)
+            tolvane.Land.setup("random", seed=first + round_)._state, 3, 200000, [], None,
+            None).take(2**64 - 1)
         made = {}
         rows.append(timed(lambda: made.update(source.arrays())))
         flat = numpy.concatenate([array.view(numpy.uint8) for array in made.values()])

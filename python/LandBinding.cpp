@@ -1,14 +1,17 @@
 #include <pybind11/numpy.h>
 
 #include <cstring>
-#include <limits>
+#include <optional>
+#include <string>
 
 #include "Bindings.h"
+#include "Land.h"
 #include "LandFile.h"
 #include "LandLook.h"
 #include "LandReading.h"
-#include "Numbers.h"
-#include "PlanText.h"
+#include "Parameters.h"
+#include "PlanSpec.h"
+#include "RunBounds.h"
 #include "RunPlan.h"
 
 namespace py = pybind11;
@@ -23,33 +26,38 @@ py::array_t<std::uint8_t> Cells(const RunState& state) {
   return cells;
 }
 
-// A set-up as the lab's run makes it before its first generation.
-RunState SetUp(const std::string& name, const std::string& seed,
-               const std::string& pressed, const std::string& a,
-               const std::string& b) {
-  RunText text;
-  text.Start.Setup = SetupNamed(name);
-  text.Start.APercents = a;
-  text.Start.BPercents = b;
-  text.Seed = seed;
-  text.Pressed = pressed;
-  text.Generations = "0";
-  return StartRun(ParseRun(text));
+// A set-up as the lab's run makes it before its first generation: seed,
+// pressed (the calendar second at which "Random People" was pressed), a and
+// b ints, or None where not given.
+RunState SetUp(const std::string& name, const py::object& seed,
+               const py::object& pressed, const py::object& a,
+               const py::object& b) {
+  Parameters parameters("name");
+  return StartRun(parameters.Checked([&] {
+    RunSpec spec;
+    spec.Start.Setup = parameters.Setup(name);
+    spec.APercent = parameters.Maybe(a, PlanField::APercents);
+    spec.BPercent = parameters.Maybe(b, PlanField::BPercents);
+    spec.Seed = parameters.Maybe(seed, PlanField::Seed);
+    spec.Pressed = parameters.Maybe(pressed, PlanField::Pressed);
+    spec.Generations = 0;
+    return RunPlanOf(spec);
+  }));
 }
 
-// A click on (x, y), as the lab's --click makes it after a start.
-void Click(RunState& state, const std::string& x, const std::string& y) {
-  RunText text;
-  text.Start.Given = state;
-  text.Start.Clicks = {x + "," + y};
-  text.Generations = "0";
-  state = StartRun(ParseRun(text));
+// A click on (x, y), as in the window: the cell's next state, empty, then
+// group A, then group B, then empty again. ValueError, naming x or y, for
+// a coordinate off the land.
+void Click(RunState& state, const py::int_& x, const py::int_& y) {
+  CycleCell(state.TheLand,
+            static_cast<int>(Parameters::InRange(x, "x", 0, LastCell)),
+            static_cast<int>(Parameters::InRange(y, "y", 0, LastCell)));
 }
 
 // A land of the cells given, [x, y] each 0, 1 or 2, with the random source
 // as the program starts, as a file without Tolvane's facts has it.
 RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
-                   const std::string& generation, const std::string& slider) {
+                   const py::int_& generation, const py::int_& slider) {
   if (cells.ndim() != 2 || cells.shape(0) != LandSize ||
       cells.shape(1) != LandSize) {
     throw InputError("from_array: expected an array of shape (100, 100)");
@@ -67,11 +75,12 @@ RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
       SetCell(state, x, y, static_cast<CellState>(value));
     }
   }
-  state.Generation = ParseWhole(generation, "generation", 0,
-                                std::numeric_limits<std::int64_t>::max());
+  state.Generation =
+      Parameters::InRange(generation, "generation", 0, MostGenerations);
   SeedRandom(state.Random, 1);
-  SetBirthThreshold(state.TheLand, BirthThresholdAt(static_cast<int>(ParseWhole(
-                                       slider, "--slider", 0, BirthChances))));
+  SetBirthThreshold(state.TheLand,
+                    BirthThresholdAt(static_cast<int>(
+                        Parameters::InRange(slider, "slider", 0, MostSlider))));
   return state;
 }
 
@@ -97,11 +106,11 @@ void BindLand(py::module_& module) {
   module.def("click", &Click);
   module.def("from_cells", &FromCells);
   module.def("load", [](const std::string& path) {
-    return LoadLandFile(path, "--land");
+    return LoadLandFile(path, "path");
   });
   // The file's bytes, in the format its ending names.
   module.def("land_bytes", [](const RunState& state, const std::string& path) {
-    return py::bytes(LandFormatOf(path, "--save-land").Write(state));
+    return py::bytes(LandFormatOf(path, "path").Write(state));
   });
   module.attr("land_size") = LandSize;
   module.attr("picture_cell_pixels") = CellPixels;

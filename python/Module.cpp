@@ -1,26 +1,18 @@
 #include <pybind11/pybind11.h>
 
-#include <cerrno>
-
 #include "Bindings.h"
 #include "InputError.h"
 #include "Interruption.h"
 #include "LandFile.h"
+#include "Parameters.h"
 
 namespace py = pybind11;
 
-std::string SetupNamed(const std::string& name) {
-  if (name.empty()) {
-    throw InputError("--setup: '' is no set-up");
-  }
-  return name;
-}
-
 // The engine under the tolvane package, which gives it its Python face:
-// arguments checked and made into the lab's text, docstrings, tables.
+// arguments' types checked, docstrings, tables.
 PYBIND11_MODULE(_tolvane, module) {
-  // Bad input says what the lab says of it; a land file that cannot be
-  // read is the system's error.
+  // Bad input is a ValueError (a plan the engine refuses said in Python's
+  // words); a land file that cannot be read is the system's error.
   // NOLINTNEXTLINE(performance-unnecessary-value-param): pybind11's type
   py::register_exception_translator([](std::exception_ptr thrown) {
     try {
@@ -42,6 +34,8 @@ PYBIND11_MODULE(_tolvane, module) {
         return;  // the error of making it is set
       }
       PyErr_SetObject(PyExc_OSError, raised.ptr());
+    } catch (const PlanError& error) {
+      PyErr_SetString(PyExc_ValueError, SaidOfSweep(error).c_str());
     } catch (const InputError& error) {
       PyErr_SetString(PyExc_ValueError, error.what());
     } catch (const InterpreterExit& error) {

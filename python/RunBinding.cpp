@@ -1,15 +1,19 @@
+#include <pybind11/stl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Arrays.h"
 #include "Bindings.h"
 #include "CsvColumns.h"
 #include "Interruption.h"
+#include "Parameters.h"
 #include "PlanFacts.h"
-#include "PlanText.h"
+#include "PlanSpec.h"
 #include "Replay.h"
 #include "RunBounds.h"
 #include "Table.h"
@@ -58,14 +62,16 @@ std::uint64_t DueFrom(std::int64_t next, std::int64_t last, std::int64_t first,
 // GIL.
 class RunParts {
  public:
-  RunParts(const RunState& start, const std::string& slider,
-           const std::string& generations, const std::string& measures,
-           const std::string& every, const std::string& landsEvery)
+  // `slider`, `every` and `landsEvery` None where not given.
+  RunParts(const RunState& start, const py::object& slider,
+           const py::int_& generations,
+           const std::vector<std::string>& measures, const py::object& every,
+           const py::object& landsEvery)
       : plan_(Plan(start, slider, generations)),
-        asked_(ParseMeasures(measures)),
+        asked_(Parameters::Measures(measures)),
         columns_(RowColumns(asked_)),
-        every_(every.empty() ? 1 : ParseEvery(every)),
-        landsEvery_(landsEvery.empty() ? 0 : ParseEvery(landsEvery)),
+        every_(StepOf(every, "every", 1)),
+        landsEvery_(StepOf(landsEvery, "lands_every", 0)),
         first_(FirstGeneration(plan_)),
         last_(first_ + plan_.Generations),
         replay_(plan_, asked_) {}
@@ -133,13 +139,25 @@ class RunParts {
   }
 
  private:
-  static RunPlan Plan(const RunState& start, const std::string& slider,
-                      const std::string& generations) {
-    RunText text;
-    text.Start.Given = start;
-    text.Slider = slider;
-    text.Generations = generations;
-    return ParseRun(text);
+  static RunPlan Plan(const RunState& start, const py::object& slider,
+                      const py::int_& generations) {
+    Parameters parameters("land");
+    return parameters.Checked([&] {
+      RunSpec spec;
+      spec.Start.Land = SavedLand{.State = start};
+      spec.Slider = parameters.Maybe(slider, PlanField::Slider);
+      spec.Generations = parameters.Whole(generations, PlanField::Generations);
+      return RunPlanOf(spec);
+    });
+  }
+
+  // A step of rows or of lands, as a sweep's steps are; `otherwise` for
+  // None.
+  static std::int64_t StepOf(const py::object& every, const char* name,
+                             std::int64_t otherwise) {
+    return every.is_none()
+               ? otherwise
+               : Parameters::InRange(every, name, LeastEvery, MostGenerations);
   }
 
   // The generation of the next row (only while the replay goes).
@@ -189,9 +207,9 @@ class RunParts {
 
 void BindRun(py::module_& module) {
   py::class_<RunParts>(module, "RunParts")
-      .def(py::init<const RunState&, const std::string&, const std::string&,
-                    const std::string&, const std::string&,
-                    const std::string&>())
+      .def(py::init<const RunState&, const py::object&, const py::int_&,
+                    const std::vector<std::string>&, const py::object&,
+                    const py::object&>())
       .def("take", &RunParts::Take)
       .def("runs", &RunParts::Runs);
 }

@@ -2,16 +2,15 @@
 
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "Bindings.h"
 #include "Interruption.h"
+#include "Parameters.h"
 #include "PlanFacts.h"
-#include "PlanFacts.h"
-#include "PlanText.h"
+#include "PlanSpec.h"
 #include "Sweep.h"
 #include "SweepDesign.h"
 #include "SweepProducts.h"
@@ -22,32 +21,62 @@ namespace py = pybind11;
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
-
-// The sweep the texts describe, as the lab's sweep reads its options (by
-// their names without the dashes; "setup" the set-up's name), from the
-// land `start` where given.
-SweepPlan PlanOf(const Texts& texts, const std::optional<RunState>& start) {
-  const auto text = [&](const char* name) {
-    const auto found = texts.find(name);
-    return found == texts.end() ? std::string() : found->second;
+// The sweep tolvane.sweep's parameters describe (a dict of them, by name,
+// types checked: see the package), from the land `start` where given.
+// Seeds given as a range of step 1 are a span; a range of any other step
+// is checked first by its ends, so that a long one out of bounds is refused
+// before it is made into values.
+SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
+  const auto spec = [&](Parameters& parameters, bool ends) {
+    const auto values = [&](const char* name, PlanField field) {
+      return ends ? parameters.Ends(given[name], field)
+                  : parameters.Wholes(given[name], field);
+    };
+    SweepSpec spec;
+    if (start) {
+      spec.Start.Land = SavedLand{.State = *start};
+    } else {
+      const py::object setup = given["setup"];
+      spec.Start.Setup =
+          parameters.Setup(setup.is_none() ? NameOf(SetupKind::Random)
+                                           : setup.cast<std::string>());
+    }
+    spec.Sliders = values("sliders", PlanField::Sliders);
+    if (!given["a"].is_none()) {
+      spec.APercents = values("a", PlanField::APercents);
+    }
+    if (!given["b"].is_none()) {
+      spec.BPercents = values("b", PlanField::BPercents);
+    }
+    const py::object seeds = given["seeds"];
+    if (PyRange_Check(seeds.ptr()) &&
+        py::int_(seeds.attr("step")).equal(py::int_(1)) && py::bool_(seeds)) {
+      spec.Seeds = SeedSpan{
+          .First = parameters.Whole(seeds[py::int_(0)], PlanField::Seeds),
+          .Last = parameters.Whole(seeds[py::int_(-1)], PlanField::Seeds)};
+    } else if (!seeds.is_none()) {
+      spec.Seeds = values("seeds", PlanField::Seeds);
+    }
+    spec.Generations =
+        parameters.Whole(given["generations"], PlanField::Generations);
+    spec.Jobs = parameters.Maybe(given["jobs"], PlanField::Jobs);
+    spec.Every = parameters.Maybe(given["every"], PlanField::Every);
+    spec.Steps = spec.Every.has_value();
+    spec.Measures = Parameters::Measures(
+        given["measures"].cast<std::vector<std::string>>());
+    const py::object shard = given["shard"];
+    if (!shard.is_none()) {
+      spec.Part = Shard{
+          .Index = parameters.Whole(shard[py::int_(0)], PlanField::Shard),
+          .Count = parameters.Whole(shard[py::int_(1)], PlanField::Shard)};
+    }
+    return spec;
   };
-  SweepText sweep;
-  sweep.Start.Given = start;
-  if (texts.contains("setup")) {
-    sweep.Start.Setup = SetupNamed(text("setup"));
-  }
-  sweep.Start.APercents = text("a");
-  sweep.Start.BPercents = text("b");
-  sweep.Sliders = text("slider");
-  sweep.Seeds = text("seeds");
-  sweep.Generations = text("generations");
-  sweep.Jobs = text("jobs");
-  sweep.Every = text("every");
-  sweep.Stepped = !sweep.Every.empty();
-  sweep.Shard = text("shard");
-  sweep.Measures = text("measures");
-  return ParseSweep(sweep);
+  Parameters byEnds("start");
+  byEnds.Checked([&] { return SweepPlanOf(spec(byEnds, true)); });
+  Parameters parameters("start");
+  return parameters.Checked(
+      [&] { return SweepPlanOf(spec(parameters, false)); });
 }
 
 template <typename Row>
@@ -142,8 +171,8 @@ StatsTaker Keeper(MadeSweep& made) {
 }
 
 // The whole sweep, without the GIL, and its products.
-MadeSweep Sweep(const Texts& texts, const std::optional<RunState>& start) {
-  const SweepPlan plan = PlanOf(texts, start);
+MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
+  const SweepPlan plan = PlanOf(given, start);
   MadeSweep made{.Plan = plan,
                  .Mix = Mixed(plan),
                  .Stepped = plan.Every > 0,
@@ -230,8 +259,8 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
 // interpreter exits, the stream left open or not (see Background).
 class SweepStream {
  public:
-  SweepStream(const Texts& texts, const std::optional<RunState>& start)
-      : plan_(PlanOf(texts, start)),
+  SweepStream(const py::dict& given, const std::optional<RunState>& start)
+      : plan_(PlanOf(given, start)),
         maker_(
             [this, work = std::make_shared<const Background>()] { Make(); }) {}
   SweepStream(const SweepStream&) = delete;
@@ -374,7 +403,7 @@ void BindSweep(py::module_& module) {
   module.def("sweep", &Sweep);
   module.def("merge", &Merge);
   py::class_<SweepStream>(module, "SweepStream")
-      .def(py::init<const Texts&, const std::optional<RunState>&>())
+      .def(py::init<const py::dict&, const std::optional<RunState>&>())
       .def("__iter__",
            [](SweepStream& stream) -> SweepStream& { return stream; })
       .def("__next__", &SweepStream::Next)

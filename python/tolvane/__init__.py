@@ -13,24 +13,36 @@ gives the same results, bit for bit: ``run`` and ``sweep`` return tables
     >>> sweep = tolvane.sweep(range(0, 11), seeds=range(1, 101))
     >>> sweep.summary.to_pandas()
 
-The loops run in C++ without the GIL; Ctrl+C stops them. Bad values raise
-``ValueError`` with the lab's one-line message (naming the lab's option),
-wrong types ``TypeError``, files that cannot be read or written
+Whole numbers are ints or numpy integers; where several may be given
+(``sliders``, ``seeds``, ``a``, ``b``), an int, a ``range`` of any step, a
+list, a tuple or a numpy integer array. The loops run in C++ without the
+GIL; Ctrl+C stops them. A wrong type raises ``TypeError``, a bad value
+``ValueError``, each in one line that names the parameter (``sliders: 11
+is not in 0..10``); files that cannot be read or written raise
 ``OSError``.
 """
 
-import json
-import operator
-import os
-import zlib
+import datetime as _datetime
+import json as _json
+import operator as _operator
+import os as _os
+import re as _re
+import zlib as _zlib
 
-import numpy
+import numpy as _numpy
 
 from . import _tolvane
-from ._files import Sidecar, write_whole
+from ._files import Sidecar as _Sidecar
+from ._files import write_whole as _write_whole
 from ._tables import Table
 
-__all__ = ["Land", "Run", "Sweep", "SweepRun", "Table", "merge", "run", "sweep"]
+__all__ = [
+    "LAND_SIZE", "Land", "RUN_PART_ROWS", "Run", "Sweep", "SweepRun", "Table", "merge",
+    "run", "sweep",
+]
+
+__version__ = _tolvane.version
+"""The build this module is, as ``tolvane-lab --version`` says its own."""
 
 LAND_SIZE = _tolvane.land_size
 
@@ -39,25 +51,34 @@ def _type_name(value):
     return type(value).__name__
 
 
-def _whole(value, name):
-    """An int (or a numpy integer) as the lab's text of it."""
-    if isinstance(value, bool) or not hasattr(type(value), "__index__"):
-        raise TypeError(f"{name}: expected an int, got {_type_name(value)}")
-    return str(operator.index(value))
+def _int(value, name):
+    """An int (or a numpy integer) as an int."""
+    if not isinstance(value, (bool, _numpy.bool_)):
+        try:
+            return _operator.index(value)
+        except TypeError:
+            pass  # not a whole number, or an array of more than one
+    raise TypeError(f"{name}: expected an int, got {_type_name(value)}")
 
 
-def _values(values, name):
-    """An int, a range or an iterable of ints as the lab's text of them:
-    "A..B" for a range of step 1, "A,B,C" for the rest."""
+def _ints(values, name):
+    """An int, a range, or an iterable of ints (a numpy array among them): a
+    range as it is, since it may be long; the rest as a list of ints."""
+    if isinstance(values, range):
+        return values
+    if isinstance(values, _numpy.ndarray):
+        if values.dtype.kind not in "iu":
+            raise TypeError(f"{name}: expected ints, got an array of {values.dtype}")
+        if values.ndim > 1:
+            raise ValueError(f"{name}: expected a flat array, got one of shape {values.shape}")
+        return _numpy.atleast_1d(values).tolist()
     if isinstance(values, (str, bytes)):
         raise TypeError(
             f"{name}: expected an int, a range or an iterable of ints, "
             f"got {_type_name(values)}"
         )
     if hasattr(type(values), "__index__"):
-        return _whole(values, name)
-    if isinstance(values, range) and values.step == 1 and len(values) > 0:
-        return f"{values.start}..{values.stop - 1}"
+        return [_int(values, name)]
     try:
         items = iter(values)
     except TypeError:
@@ -65,7 +86,7 @@ def _values(values, name):
             f"{name}: expected an int, a range or an iterable of ints, "
             f"got {_type_name(values)}"
         ) from None
-    return ",".join(_whole(item, name) for item in items)
+    return [_int(item, name) for item in items]
 
 
 def _plan_value(value):
@@ -77,7 +98,7 @@ def _plan_value(value):
         return repr(value)
     if hasattr(type(value), "__index__"):
         try:
-            return operator.index(value)
+            return _operator.index(value)
         except TypeError:
             # Refused by the parameter's own check, which names it.
             return repr(value)
@@ -106,12 +127,84 @@ def _call(function, **parameters):
             **{name: _plan_value(value) for name, value in parameters.items()}}
 
 
-def _optional(value, name, read=_whole):
-    return "" if value is None else read(value, name)
+def _shown(values):
+    """Values as a repr shows them: "3", "0..10", "[1, 5, 9, ... (20 values)]"."""
+    if isinstance(values, range) and values and values[0] != values[-1]:
+        step = "" if values.step == 1 else f" by {values.step}"
+        return f"{values[0]}..{values[-1]}{step}"
+    values = list(values)
+    if len(values) == 1:
+        return str(values[0])
+    if len(values) > 2 and values == list(range(values[0], values[0] + len(values))):
+        return f"{values[0]}..{values[-1]}"
+    if len(values) > 4:
+        return "[" + ", ".join(map(str, values[:3])) + f", ... ({len(values)} values)]"
+    return "[" + ", ".join(map(str, values)) + "]"
+
+
+def _maybe(value, name, read=None):
+    """None, or the value as `read` (default: ``_int``) reads it."""
+    return None if value is None else (read or _int)(value, name)
+
+
+_PRESSED_FORM = (
+    '"YYYY-MM-DD HH:MM:SS" (local time, or with its UTC offset " +HH:MM") '
+    "or a datetime"
+)
+
+
+_PRESSED_SHAPE = _re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d( [+-]\d\d:\d\d)?", _re.ASCII)
+
+
+def _pressed(value, name):
+    """The calendar second at which "Random People" was pressed: a local
+    time (naive) that occurs once on this clock, or a time with its offset."""
+    if isinstance(value, str):
+        shaped = _PRESSED_SHAPE.fullmatch(value)
+        if not shaped:
+            raise ValueError(f"{name}: expected {_PRESSED_FORM}, got {value!r}")
+        try:
+            when = _datetime.datetime.strptime(
+                value, "%Y-%m-%d %H:%M:%S %z" if shaped[1] else "%Y-%m-%d %H:%M:%S"
+            )
+        except ValueError:
+            raise ValueError(
+                f"{name}: {value!r} is no date and time on the calendar"
+            ) from None
+    elif isinstance(value, _datetime.datetime):
+        when = value
+    else:
+        raise TypeError(f"{name}: expected a str or a datetime, got {_type_name(value)}")
+    try:
+        if when.tzinfo is not None:
+            return int(when.timestamp() // 1)
+        when = when.replace(microsecond=0)
+        seconds = sorted({int(when.replace(fold=fold).timestamp()) for fold in (0, 1)})
+        occurring = [
+            second for second in seconds
+            if _datetime.datetime.fromtimestamp(second) == when.replace(fold=0)
+        ]
+    except (OverflowError, OSError):
+        raise ValueError(
+            f"{name}: {when} is not between 1970-01-01 00:00:00 UTC and 2106-02-07 "
+            "06:28:15 UTC, the seconds of the seeds"
+        ) from None
+    if not occurring:
+        raise ValueError(
+            f"{name}: {when} does not occur on this clock (a daylight-saving change "
+            "skips it)"
+        )
+    if len(occurring) > 1:
+        offset = _datetime.datetime.fromtimestamp(occurring[0]).astimezone().strftime("%z")
+        raise ValueError(
+            f"{name}: {when} occurs twice on this clock (seeds {occurring[0]} and "
+            f'{occurring[1]}): give its UTC offset, e.g. "{when} {offset[:3]}:{offset[3:]}"'
+        )
+    return occurring[0]
 
 
 def _measures(measures):
-    """Measure names, a str or an iterable of str, as "NAME,NAME"."""
+    """Measure names, a str or an iterable of str, as a list."""
     if isinstance(measures, str):
         measures = (measures,)
     try:
@@ -125,7 +218,7 @@ def _measures(measures):
             raise TypeError(f"measures: expected names (str), got {_type_name(item)}")
         if not item:
             raise ValueError("measures: '' is no measure's name")
-    return ",".join(names)
+    return names
 
 
 def _text(value, name):
@@ -143,7 +236,7 @@ def _land(value, name):
 def _png(pixels):
     """An RGB picture, (height, width, 3) uint8, as PNG bytes."""
     height, width, _ = pixels.shape
-    lines = numpy.zeros((height, 1 + 3 * width), numpy.uint8)
+    lines = _numpy.zeros((height, 1 + 3 * width), _numpy.uint8)
     lines[:, 1:] = pixels.reshape(height, 3 * width)
 
     def chunk(kind, data):
@@ -151,21 +244,21 @@ def _png(pixels):
         return (
             len(data).to_bytes(4, "big")
             + body
-            + (zlib.crc32(body) & 0xFFFFFFFF).to_bytes(4, "big")
+            + (_zlib.crc32(body) & 0xFFFFFFFF).to_bytes(4, "big")
         )
 
     header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes([8, 2, 0, 0, 0])
     return (
         b"\x89PNG\r\n\x1a\n"
         + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(lines.tobytes(), 9))
+        + chunk(b"IDAT", _zlib.compress(lines.tobytes(), 9))
         + chunk(b"IEND", b"")
     )
 
 
-_COLOURS = numpy.array(
+_COLOURS = _numpy.array(
     [[(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF] for c in _tolvane.cell_colours],
-    numpy.uint8,
+    _numpy.uint8,
 )
 
 
@@ -182,7 +275,7 @@ class Land:
     __slots__ = ("_state",)
 
     def __init__(self):
-        self._state = _tolvane.setup("empty", "", "", "", "")
+        self._state = _tolvane.setup("empty", None, None, None, None)
 
     @classmethod
     def _of(cls, state):
@@ -197,8 +290,10 @@ class Land:
         ``name`` is ``"empty"``, ``"group-a"``, ``"group-b"``, ``"random"``
         or the lab's ``"mix"``. ``"random"`` takes ``seed``, the calendar
         second at which "Random People" was pressed, or ``pressed``, that
-        local time as ``"YYYY-MM-DD HH:MM:SS"`` (optionally with its UTC
-        offset ``" +HH:MM"``). ``"mix"`` takes ``seed`` and ``a`` and ``b``,
+        time as a ``datetime`` (a naive one is local time) or as
+        ``"YYYY-MM-DD HH:MM:SS"`` local time (optionally with its UTC offset
+        ``" +HH:MM"``); a local time that a daylight-saving change skips or
+        repeats is refused. ``"mix"`` takes ``seed`` and ``a`` and ``b``,
         each cell's chance in percent of group A and of group B. With any
         other set-up a ``seed`` seeds the random source after it, as the
         lab's replicates do; without one the source is as the program has
@@ -207,10 +302,10 @@ class Land:
         return cls._of(
             _tolvane.setup(
                 _text(name, "name"),
-                _optional(seed, "seed"),
-                _optional(pressed, "pressed", _text),
-                _optional(a, "a"),
-                _optional(b, "b"),
+                _maybe(seed, "seed"),
+                _maybe(pressed, "pressed", _pressed),
+                _maybe(a, "a"),
+                _maybe(b, "b"),
             )
         )
 
@@ -220,7 +315,7 @@ class Land:
         its generation, random source and birth chance: a run goes on from it
         exactly. ``OSError`` if the file cannot be read, ``ValueError`` if it
         is not a land."""
-        return cls._of(_tolvane.load(os.fsencode(path)))
+        return cls._of(_tolvane.load(_os.fsencode(path)))
 
     @classmethod
     def from_array(cls, cells, generation=0, slider=0):
@@ -228,7 +323,7 @@ class Land:
         (empty), 1 (group A) and 2 (group B), at ``generation``, with the
         randomness slider at ``slider`` (0..10) and the random source as the
         program has it at start-up."""
-        array = numpy.asarray(cells)
+        array = _numpy.asarray(cells)
         if array.dtype.kind not in "iub":
             raise TypeError(f"cells: expected an array of ints, got {array.dtype}")
         if array.shape != (LAND_SIZE, LAND_SIZE):
@@ -236,16 +331,16 @@ class Land:
                 f"from_array: expected an array of shape (100, 100), got {array.shape}"
             )
         if array.size and (array.min() < 0 or array.max() > 2):
-            bad = numpy.argwhere((array < 0) | (array > 2))[0]
+            bad = _numpy.argwhere((array < 0) | (array > 2))[0]
             raise ValueError(
                 f"from_array: cell [{bad[0]}, {bad[1]}] is {array[tuple(bad)]}: "
                 "a cell is 0 (empty), 1 (group A) or 2 (group B)"
             )
         return cls._of(
             _tolvane.from_cells(
-                numpy.ascontiguousarray(array, numpy.uint8),
-                _whole(generation, "generation"),
-                _whole(slider, "slider"),
+                _numpy.ascontiguousarray(array, _numpy.uint8),
+                _int(generation, "generation"),
+                _int(slider, "slider"),
             )
         )
 
@@ -253,17 +348,17 @@ class Land:
         """Save the land as the lab does, in the format the ending names
         (``.rle`` or ``.txt``), whole or not at all: the same bytes as
         ``tolvane-lab run --save-land``."""
-        write_whole(
+        _write_whole(
             path,
-            _tolvane.land_bytes(self._state, os.fsencode(path)),
-            Sidecar(_call("Land.save"), "land", json.loads(_tolvane.land_runs(self._state)),
-                    csv=False, generation=self.generation),
+            _tolvane.land_bytes(self._state, _os.fsencode(path)),
+            _Sidecar(_call("Land.save"), "land", _json.loads(_tolvane.land_runs(self._state)),
+                     csv=False, generation=self.generation),
         )
 
     def click(self, x, y):
         """Click cell (x, y), each 0..99, as in the window: empty, then group
         A, then group B, then empty again."""
-        _tolvane.click(self._state, _whole(x, "x"), _whole(y, "y"))
+        _tolvane.click(self._state, _int(x, "x"), _int(y, "y"))
 
     def copy(self):
         """A land of its own, equal to this one."""
@@ -368,22 +463,18 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     """
     parts = _tolvane.RunParts(
         _land(land, "land"),
-        _optional(slider, "slider"),
-        _whole(generations, "generations"),
+        _maybe(slider, "slider"),
+        _int(generations, "generations"),
         _measures(measures),
-        _optional(every, "every"),
-        _optional(lands_every, "lands_every"),
+        _maybe(every, "every"),
+        _maybe(lands_every, "lands_every"),
     )
     if stream:
         return _run_parts(parts, RUN_PART_ROWS)
     call = _call("run", land=land, slider=slider, generations=generations,
                  measures=measures, lands_every=lands_every, every=every)
-    sidecar = Sidecar(call, "rows", json.loads(parts.runs()), csv=True)
+    sidecar = _Sidecar(call, "rows", _json.loads(parts.runs()), csv=True)
     return next(_run_parts(parts, 2**64 - 1, sidecar))
-
-
-# A sweep's tables, in the order the lab's sweep lists its outputs.
-_SWEEP_TABLES = ("finals", "steps", "summary", "survival", "stats")
 
 
 class Sweep:
@@ -399,19 +490,22 @@ class Sweep:
     shard, the counts behind them, as the lab writes for ``merge``).
     """
 
-    __slots__ = ("finals", "steps", "summary", "survival", "stats", "_made", "_sweep")
+    _TABLES = ("finals", "steps", "summary", "survival", "stats")
+    __slots__ = (*_TABLES, "_made", "_sweep", "_about")
 
-    def __init__(self, made, sweep, call):
+    def __init__(self, made, call, about, cells=None):
         tables = made.tables()
-        runs = json.loads(tables["runs"])
-        for name in _SWEEP_TABLES:
+        runs = _json.loads(tables["runs"])
+        for name in self._TABLES:
             source = tables[name]
             setattr(self, name, None if source is None else
-                    Table(source, Sidecar(call, name, runs, csv=True)))
-        # The engine's products, for merge, and what says which sweep it is
-        # (its parameters but the shard and the jobs).
+                    Table(source, _Sidecar(call, name, runs, csv=True)))
+        # The engine's products, for merge, and which sweep it is a part of:
+        # what decides its runs (the facts its files' sidecars give, but the
+        # shard) and, for a start from a land in memory, its cells.
         self._made = made
-        self._sweep = sweep
+        self._sweep = ({key: value for key, value in runs.items() if key != "shard"}, cells)
+        self._about = about  # what the repr says of the plan
 
     def save(self, folder):
         """Write every table into ``folder`` (made if missing) as the lab
@@ -420,20 +514,23 @@ class Sweep:
         and ``stats.csv``. ``tolvane-lab plot`` charts any of them, and the
         tables of a shard merge with the lab's shards of the same sweep
         (``tolvane-lab merge``). Returns the paths written, by table."""
-        folder = os.fspath(folder)
-        os.makedirs(folder, exist_ok=True)
+        folder = _os.fspath(folder)
+        _os.makedirs(folder, exist_ok=True)
         written = {}
-        for name in _SWEEP_TABLES:
+        for name in self._TABLES:
             table = getattr(self, name)
             if table is not None:
                 file = f"{name}.csv"
-                path = os.path.join(folder, file if isinstance(folder, str) else file.encode())
+                path = _os.path.join(folder, file if isinstance(folder, str) else file.encode())
                 table.to_csv(path)
                 written[name] = path
         return written
 
     def __repr__(self):
-        return f"<tolvane.Sweep of {self.finals.row_count} runs>"
+        made = ", ".join(name for name in self._TABLES if getattr(self, name) is not None)
+        runs = self.finals.row_count
+        plan = "" if self._about is None else f": {self._about}"
+        return f"<tolvane.Sweep of {runs} run{'' if runs == 1 else 's'}{plan}: {made}>"
 
 
 class SweepRun:
@@ -445,6 +542,21 @@ class SweepRun:
     def __init__(self, finals, rows):
         self.finals = finals
         self.rows = rows
+
+    def __repr__(self):
+        row = {name: column[0] for name, column in self.finals.items()}
+        point = ", ".join(
+            f"{name.replace('_percent', ' %')} {row[name]:.0f}"
+            for name in ("slider", "a_percent", "b_percent", "seed")
+            if name in row and row[name] == row[name]  # NaN: no seed
+        )
+        ended = row["ended_because"]
+        ending = f", {ended} at {row['ended_at']:.0f}" if isinstance(ended, str) else ""
+        steps = "" if self.rows is None else f", {self.rows.row_count} step rows"
+        return (
+            f"<tolvane.SweepRun {point}: {row['final_a']} A, {row['final_b']} B at "
+            f"generation {row['generations']}{ending}{steps}>"
+        )
 
 
 class _Stream:
@@ -489,7 +601,8 @@ def sweep(
     Every design point (each of ``sliders``, 0..10, and with the mix set-up
     each pair of ``a`` and ``b``) runs with every seed for ``generations``
     generations. ``sliders``, ``seeds``, ``a`` and ``b`` are an int, a
-    ``range`` or an iterable of ints.
+    ``range`` or an iterable of ints (a numpy integer array among them); a
+    range of seeds is checked by its ends, however long.
 
     ``start``: a set-up's name (default ``"random"``) or a ``Land``. The
     seeds are the calendar seconds of "Random People" for ``"random"``, the
@@ -511,25 +624,23 @@ def sweep(
     sliders, seeds, a, b = _kept(sliders), _kept(seeds), _kept(a), _kept(b)
     call = _call("sweep", sliders=sliders, seeds=seeds, generations=generations,
                  start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b)
-    texts = {
-        "slider": _values(sliders, "sliders"),
-        "seeds": _optional(seeds, "seeds", _values),
-        "generations": _whole(generations, "generations"),
-        "every": _optional(every, "every"),
-        "jobs": _optional(jobs, "jobs"),
+    plan = {
+        "sliders": _ints(sliders, "sliders"),
+        "seeds": _maybe(seeds, "seeds", _ints),
+        "generations": _int(generations, "generations"),
+        "every": _maybe(every, "every"),
+        "jobs": _maybe(jobs, "jobs"),
         "measures": _measures(measures),
-        "a": _optional(a, "a", _values),
-        "b": _optional(b, "b", _values),
+        "a": _maybe(a, "a", _ints),
+        "b": _maybe(b, "b", _ints),
+        "setup": None,
+        "shard": None,
     }
-    if texts["measures"] and every is None:
-        raise ValueError(
-            "measures: a sweep measures its step rows, which it makes only with every"
-        )
     land = None
     if isinstance(start, Land):
         land = start._state
     elif isinstance(start, str):
-        texts["setup"] = start
+        plan["setup"] = start
     elif start is not None:
         raise TypeError(
             f"start: expected a set-up's name or a tolvane.Land, got {_type_name(start)}"
@@ -537,13 +648,32 @@ def sweep(
     if shard is not None:
         if not isinstance(shard, (tuple, list)) or len(shard) != 2:
             raise TypeError(f"shard: expected a pair (k, n), got {_type_name(shard)}")
-        texts["shard"] = f"{_whole(shard[0], 'shard')}/{_whole(shard[1], 'shard')}"
+        plan["shard"] = (_int(shard[0], "shard"), _int(shard[1], "shard"))
+    about = _about(plan, start)
     if stream:
-        return _Stream(_tolvane.SweepStream(texts, land))
-    same = {name: text for name, text in texts.items() if name not in ("shard", "jobs")}
-    if land is not None:
-        same["start"] = (start.generation, start.slider, start.array().tobytes())
-    return Sweep(_tolvane.sweep(texts, land), same, call)
+        return _Stream(_tolvane.SweepStream(plan, land))
+    cells = None if land is None else start.array().tobytes()
+    return Sweep(_tolvane.sweep(plan, land), call, about, cells)
+
+
+def _about(plan, start):
+    """What a sweep's repr says of its plan."""
+    parts = [f"sliders {_shown(plan['sliders'])}"]
+    if isinstance(start, Land):
+        parts.append("from a land")
+    elif start is not None:
+        parts.append(f"start {start}")
+    for name in ("a", "b", "seeds"):
+        if plan[name] is not None:
+            parts.append(f"{name} {_shown(plan[name])}")
+    parts.append(f"{plan['generations']} generations")
+    if plan["every"] is not None:
+        parts.append(f"every {plan['every']}")
+    if plan["measures"]:
+        parts.append(f"measuring {', '.join(plan['measures'])}")
+    if plan["shard"] is not None:
+        parts.append(f"part {plan['shard'][0]} of {plan['shard'][1]}")
+    return ", ".join(parts)
 
 
 def merge(parts):
@@ -577,4 +707,6 @@ def merge(parts):
         if k not in by_shard:
             raise ValueError(f"parts: shard {k}/{count} is missing")
     made = _tolvane.merge([parts[by_shard[k]]._made for k in range(count)])
-    return Sweep(made, parts[0]._sweep, _call("merge", parts=len(parts)))
+    whole = parts[0]
+    about = _re.sub(r", part \d+ of \d+$", "", whole._about)
+    return Sweep(made, _call("merge", parts=len(parts)), about, whole._sweep[1])

@@ -1,5 +1,5 @@
-"""Bad input raises what Python expects, with the lab's words for bad values,
-and leaves the land as it was."""
+"""Bad input raises what Python expects, in Python's words, and leaves the
+land as it was."""
 
 import subprocess
 
@@ -12,72 +12,75 @@ LAND = tolvane.Land.setup("random", seed=5)
 
 CASES = [
     # (what is called, the exception, its message)
-    (lambda: tolvane.Land.setup("forest"), ValueError, "--setup: 'forest' is no set-up"),
-    (lambda: tolvane.Land.setup(""), ValueError, "--setup: '' is no set-up"),
+    (lambda: tolvane.Land.setup("forest"), ValueError,
+     "name: 'forest' is no set-up: one of empty, group-a, group-b, random or mix"),
+    (lambda: tolvane.Land.setup(""), ValueError,
+     "name: '' is no set-up: one of empty, group-a, group-b, random or mix"),
     (lambda: tolvane.Land.setup("random"), ValueError,
-     "--setup random takes exactly one of --seed and --pressed"),
+     'name="random" takes seed or pressed: the calendar second or the local time at '
+     'which "Random People" was pressed'),
     (lambda: tolvane.Land.setup("random", seed=-1), ValueError,
-     "--seed: '-1' is not a whole number in 0..4294967295"),
+     "seed: -1 is not in 0..4294967295"),
     (lambda: tolvane.Land.setup("random", seed=2**70), ValueError,
-     f"--seed: '{2**70}' is not a whole number in 0..4294967295"),
+     f"seed: {2**70} is not in 0..4294967295"),
     (lambda: tolvane.Land.setup("random", pressed="2026-02-30 10:00:00"), ValueError,
      None),
     (lambda: tolvane.Land.setup("mix", seed=1, a=60, b=50), ValueError,
-     "--a 60 and --b 50 make 110 %: a cell's chances add up to at most 100"),
+     "a: 60 and b: 50 make 110 %: a cell's chances add up to at most 100"),
     (lambda: tolvane.Land.setup(3), TypeError, "name: expected a str, got int"),
     (lambda: tolvane.Land.setup("random", seed=1.5), TypeError,
      "seed: expected an int, got float"),
     (lambda: tolvane.Land.setup("random", seed=True), TypeError,
      "seed: expected an int, got bool"),
-    (lambda: LAND.click(100, 0), ValueError,
-     "--click: '100' is not a whole number in 0..99"),
+    (lambda: LAND.click(100, 0), ValueError, "x: 100 is not in 0..99"),
     (lambda: LAND.click(0, "1"), TypeError, "y: expected an int, got str"),
     (lambda: tolvane.run(LAND, slider=11), ValueError,
-     "--slider: '11' is not a whole number in 0..10"),
+     "slider: 11 is not in 0..10"),
     (lambda: tolvane.run(LAND, generations=-5), ValueError,
-     "--generations: '-5' is not a whole number in 0..9223372036854775807"),
+     "generations: -5 is not in 0..9223372036854775807"),
     (lambda: tolvane.run(LAND, measures=("pairs", "heat")), ValueError,
-     "--measures: 'heat' is not one of pairs, persistence or clusters"),
+     "measures: 'heat' is not one of pairs, persistence or clusters"),
     (lambda: tolvane.run(LAND, measures=""), ValueError, "measures: '' is no measure's name"),
     (lambda: tolvane.sweep([1], seeds=[1], measures=["pairs"]), ValueError,
      "measures: a sweep measures its step rows, which it makes only with every"),
     (lambda: tolvane.run(LAND, measures=(1,)), TypeError,
      "measures: expected names (str), got int"),
     (lambda: tolvane.run(LAND, lands_every=0), ValueError,
-     "--every: '0' is not a whole number in 1..9223372036854775807"),
+     "lands_every: 0 is not in 1..9223372036854775807"),
     (lambda: tolvane.run("land"), TypeError, "land: expected a tolvane.Land, got str"),
     (lambda: tolvane.run(LAND, every=0), ValueError,
-     "--every: '0' is not a whole number in 1..9223372036854775807"),
+     "every: 0 is not in 1..9223372036854775807"),
     (lambda: tolvane.run(LAND, every=2.5), TypeError, "every: expected an int, got float"),
     (lambda: tolvane.run(LAND, generations=2**62), MemoryError, None),
     (lambda: tolvane.run(LAND, generations=2**62, every=2**20, lands_every=2**30),
      MemoryError, None),
     (lambda: tolvane.sweep(range(0, 12), seeds=[1]), ValueError,
-     "--slider: '11' is not a whole number in 0..10"),
-    (lambda: tolvane.sweep([3, 3], seeds=[1]), ValueError, "--slider: 3 is given twice"),
+     "sliders: 11 is not in 0..10"),
+    (lambda: tolvane.sweep([3, 3], seeds=[1]), ValueError, "sliders: 3 is given twice"),
     (lambda: tolvane.sweep([], seeds=[1]), ValueError,
-     "--slider: expected A..B or a list A,B,C within 0..10, got ''"),
-    (lambda: tolvane.sweep([1]), ValueError, "--seeds is required with --setup random"),
+     "sliders: empty: a sweep needs at least one slider"),
+    (lambda: tolvane.sweep([1]), ValueError,
+     "seeds: none given: the random start needs at least one seed"),
     (lambda: tolvane.sweep([1], seeds=range(5, 2)), ValueError,
-     "--seeds is required with --setup random"),
+     "seeds: empty: the random start needs at least one seed"),
     (lambda: tolvane.sweep("0..10", seeds=[1]), TypeError,
      "sliders: expected an int, a range or an iterable of ints, got str"),
     (lambda: tolvane.sweep([1], seeds=[1.0]), TypeError, "seeds: expected an int, got float"),
     (lambda: tolvane.sweep([1], seeds=[1], jobs=0), ValueError,
-     "--jobs: '0' is not a whole number in 1..4096"),
+     "jobs: 0 is not in 1..4096"),
     (lambda: tolvane.sweep([1], seeds=[1], shard=(3, 3)), ValueError,
-     "--shard: '3' is not a whole number in 0..2"),
+     "shard: 3 is not in 0..2"),
     (lambda: tolvane.sweep([1], seeds=[1], shard=3), TypeError,
      "shard: expected a pair (k, n), got int"),
     (lambda: tolvane.sweep([1], seeds=[1], start=4), TypeError,
      "start: expected a set-up's name or a tolvane.Land, got int"),
     (lambda: tolvane.sweep([1], seeds=[1], a=[10], b=[10]), ValueError,
-     "--a and --b give the mix of --setup mix"),
+     'a and b give the mix of start="mix"'),
     (lambda: tolvane.sweep([1], seeds=[1], start="mix", a=[10]), ValueError,
-     "--setup mix needs --a and --b: each cell's chance in percent of group A and of "
+     'start="mix" needs a and b: each cell\'s chance in percent of group A and of '
      "group B"),
     (lambda: tolvane.sweep([1], seeds=[1], start=LAND, a=[1], b=[1]), ValueError,
-     "--a and --b give the mix of --setup mix"),
+     'a and b give the mix of start="mix"'),
     (lambda: tolvane.Land.from_array(numpy.zeros((100, 99), int)), ValueError,
      "from_array: expected an array of shape (100, 100), got (100, 99)"),
     (lambda: tolvane.Land.from_array(numpy.full((100, 100), 3)), ValueError,
@@ -87,7 +90,7 @@ CASES = [
     (lambda: tolvane.Land.from_array(numpy.zeros((100, 100)) + 0.5), TypeError,
      "cells: expected an array of ints, got float64"),
     (lambda: tolvane.Land.from_array([[0] * 100] * 100, slider=12), ValueError,
-     "--slider: '12' is not a whole number in 0..10"),
+     "slider: 12 is not in 0..10"),
     (lambda: LAND.save("land.png"), ValueError, None),
 ]
 
@@ -103,11 +106,13 @@ def test_bad_input_raises_its_exception_and_message(call, raised, message):
     assert (LAND.array() == before[0]).all() and (LAND.generation, LAND.slider) == before[1:]
 
 
-def test_the_lab_says_the_same_of_the_same_values():
+def test_the_lab_refuses_the_same_values_each_in_its_own_words():
     said = subprocess.run([LAB, "run", "--slider", "11"], capture_output=True, text=True)
     with pytest.raises(ValueError) as caught:
         tolvane.run(LAND, slider=11)
-    assert said.returncode != 0 and str(caught.value) in said.stderr
+    assert said.returncode == 2 and "--slider:" in said.stderr
+    assert str(caught.value).startswith("slider:")
+    assert "0..10" in said.stderr and "0..10" in str(caught.value)
 
 
 @pytest.mark.parametrize("content", [
@@ -126,7 +131,7 @@ def test_a_land_file_that_cannot_be_read_is_an_os_error(tmp_path):
     with pytest.raises(FileNotFoundError) as caught:
         tolvane.Land.load(tmp_path / "none.rle")
     assert caught.value.filename == str(tmp_path / "none.rle")
-    assert "--land: cannot read" in str(caught.value)
+    assert "path: cannot read" in str(caught.value)
     (tmp_path / "folder.txt").mkdir()
     with pytest.raises(IsADirectoryError):
         tolvane.Land.load(tmp_path / "folder.txt")

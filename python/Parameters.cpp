@@ -1,0 +1,240 @@
+#include "Parameters.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "InputError.h"
+#include "Listed.h"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+
+// `start`="NAME", as the call was given it.
+std::string StartWords(const char* start, SetupKind kind) {
+  return std::string(start) + "=\"" + NameOf(kind) + "\"";
+}
+
+std::string SeedsNeeded(const std::optional<SetupKind>& setup) {
+  if (setup == SetupKind::Random || setup == SetupKind::Mix) {
+    return std::string("the ") + NameOf(*setup) +
+           " start needs at least one seed";
+  }
+  return "replicates need at least one seed (leave seeds out for one run a "
+         "design point)";
+}
+
+}  // namespace
+
+std::int64_t Parameters::Whole(const py::handle& value, PlanField field) {
+  int overflow = 0;
+  const long long whole = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+  if (whole == -1 && PyErr_Occurred() != nullptr) {
+    throw py::error_already_set();
+  }
+  if (overflow == 0) {
+    return whole;
+  }
+  beyond_.try_emplace(field, py::repr(value).cast<std::string>());
+  return overflow > 0 && below_ != field ? Most : Least;
+}
+
+std::optional<std::int64_t> Parameters::Maybe(const py::handle& value,
+                                              PlanField field) {
+  if (value.is_none()) {
+    return std::nullopt;
+  }
+  return Whole(value, field);
+}
+
+std::vector<std::int64_t> Parameters::Wholes(const py::handle& values,
+                                             PlanField field) {
+  std::vector<std::int64_t> wholes;
+  for (const py::handle value : values) {
+    wholes.push_back(Whole(value, field));
+  }
+  return wholes;
+}
+
+std::vector<std::int64_t> Parameters::Ends(const py::handle& values,
+                                           PlanField field) {
+  if (!PyRange_Check(values.ptr())) {
+    return Wholes(values, field);
+  }
+  if (!py::bool_(py::reinterpret_borrow<py::object>(values))) {
+    return {};
+  }
+  const py::object range = py::reinterpret_borrow<py::object>(values);
+  std::vector<std::int64_t> ends = {Whole(range[py::int_(0)], field),
+                                    Whole(range[py::int_(-1)], field)};
+  if (ends.front() == ends.back()) {
+    ends.pop_back();
+  }
+  return ends;
+}
+
+std::int64_t Parameters::InRange(const py::handle& value, const char* name,
+                                 std::int64_t least, std::int64_t most) {
+  int overflow = 0;
+  const long long whole = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+  if (whole == -1 && PyErr_Occurred() != nullptr) {
+    throw py::error_already_set();
+  }
+  if (overflow != 0 || whole < least || whole > most) {
+    throw py::value_error(std::string(name) + ": " +
+                          py::repr(value).cast<std::string>() + " is not in " +
+                          std::to_string(least) + ".." + std::to_string(most));
+  }
+  return whole;
+}
+
+SetupKind Parameters::Setup(const std::string& name) {
+  const auto found =
+      std::find_if(SetupNames.begin(), SetupNames.end(),
+                   [&](const SetupName& known) { return name == known.Name; });
+  if (found == SetupNames.end()) {
+    std::vector<std::string> names;
+    for (const SetupName& known : SetupNames) {
+      names.emplace_back(known.Name);
+    }
+    throw py::value_error(std::string(start_) + ": '" + Echoed(name) +
+                          "' is no set-up: one of " + Listed(names, "or"));
+  }
+  setup_ = found->Kind;
+  return found->Kind;
+}
+
+MeasureSet Parameters::Measures(const std::vector<std::string>& names) {
+  MeasureSet measures;
+  for (const std::string& name : names) {
+    const auto found = std::find_if(
+        MeasureNames.begin(), MeasureNames.end(),
+        [&](const MeasureName& known) { return name == known.Name; });
+    if (found == MeasureNames.end()) {
+      std::vector<std::string> known;
+      for (const MeasureName& measure : MeasureNames) {
+        known.emplace_back(measure.Name);
+      }
+      throw py::value_error("measures: '" + Echoed(name) + "' is not one of " +
+                            Listed(known, "or"));
+    }
+    measures.Add(found->Kind);
+  }
+  return measures;
+}
+
+std::string Parameters::NameOf(PlanField field) const {
+  switch (field) {
+    case PlanField::Land:
+    case PlanField::Setup:
+      return start_;
+    case PlanField::Click:
+      return "click";
+    case PlanField::APercents:
+      return "a";
+    case PlanField::BPercents:
+      return "b";
+    case PlanField::Slider:
+      return "slider";
+    case PlanField::Sliders:
+      return "sliders";
+    case PlanField::Seed:
+      return "seed";
+    case PlanField::Seeds:
+      return "seeds";
+    case PlanField::Pressed:
+      return "pressed";
+    case PlanField::Generations:
+      return "generations";
+    case PlanField::Every:
+    case PlanField::Steps:
+      return "every";
+    case PlanField::Jobs:
+      return "jobs";
+    case PlanField::Shard:
+      return "shard";
+    case PlanField::Measures:
+      return "measures";
+  }
+  return FieldName(field);
+}
+
+std::string Parameters::Said(const PlanError& error) const {
+  const std::string name = NameOf(error.Field);
+  const auto number = [&](std::int64_t value) {
+    const auto digits = beyond_.find(error.Field);
+    return (value == Most || value == Least) && digits != beyond_.end()
+               ? digits->second
+               : std::to_string(value);
+  };
+  switch (error.Problem) {
+    case PlanProblem::OutOfRange:
+      return name + ": " + number(error.Value) + " is not in " +
+             std::to_string(error.Least) + ".." + std::to_string(error.Most) +
+             (error.Field == PlanField::Pressed
+                  ? ", the seconds from 1970-01-01 00:00:00 UTC to "
+                    "2106-02-07 06:28:15 UTC"
+                  : "");
+    case PlanProblem::GivenTwice:
+      return name + ": " + number(error.Value) + " is given twice";
+    case PlanProblem::Empty:
+      if (error.Field == PlanField::Seeds) {
+        return name + ": empty: " + SeedsNeeded(setup_);
+      }
+      if (error.Field == PlanField::Sliders) {
+        return name + ": empty: a sweep needs at least one slider";
+      }
+      return name + ": empty: the mix needs at least one percentage";
+    case PlanProblem::EmptySpan:
+      return name + ": " + std::to_string(error.Value) + ".." +
+             std::to_string(error.Other) + " is empty";
+    case PlanProblem::LandWithSetup:
+      return std::string(start_) + ": a saved land takes no set-up";
+    case PlanProblem::MixWithoutMixSetup:
+      return "a and b give the mix of " + StartWords(start_, SetupKind::Mix);
+    case PlanProblem::MixSetupWithoutMix:
+      return StartWords(start_, SetupKind::Mix) +
+             " needs a and b: each cell's chance in percent of group A and "
+             "of group B";
+    case PlanProblem::MixOverWhole:
+      return "a: " + std::to_string(error.Value) +
+             " and b: " + std::to_string(error.Other) + " make " +
+             std::to_string(error.Value + error.Other) +
+             " %: a cell's chances add up to at most " +
+             std::to_string(MostPercent);
+    case PlanProblem::MixWithoutSeed:
+      return StartWords(start_, SetupKind::Mix) +
+             " takes seed: the seed of its draws";
+    case PlanProblem::RandomWithoutSeed:
+      return StartWords(start_, SetupKind::Random) +
+             " takes seed or pressed: the calendar second or the local time "
+             "at which \"Random People\" was pressed";
+    case PlanProblem::SeedAndPressed:
+      return StartWords(start_, SetupKind::Random) +
+             " takes one of seed and pressed, not both";
+    case PlanProblem::PressedWithoutRandom:
+      return "pressed is the time \"Random People\" was pressed: it goes "
+             "with " +
+             StartWords(start_, SetupKind::Random) +
+             " only (seed seeds any other start)";
+    case PlanProblem::SeedsRequired:
+      return name + ": none given: " + SeedsNeeded(error.Setup);
+    case PlanProblem::StepsWithoutEvery:
+      return "every: the step rows need a step";
+    case PlanProblem::EveryWithoutSteps:
+      return "every: a step needs step rows to make";
+    case PlanProblem::MeasuresWithoutEvery:
+      return "measures: a sweep measures its step rows, which it makes only "
+             "with every";
+    case PlanProblem::NoThread:
+      return "jobs: cannot start a thread: " + error.SystemText;
+  }
+  return error.what();
+}
+
+std::string SaidOfSweep(const PlanError& error) {
+  return Parameters("start").Said(error);
+}
