@@ -54,6 +54,28 @@ void Forget(const std::string& path) {
   }
 }
 
+// The signals that remove the temporaries wait while one is made and its
+// name remembered, or put in place: between the two, one would leave it.
+// They reach the thread that opens outputs, which does so before any other
+// thread starts.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      sigaddset(&signals, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &signals, &before_);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_{};
+};
+
 extern "C" void RemoveTemporaries(int signal) {
   for (std::size_t slot = 0; slot < MostTemporaries; ++slot) {
     if (inUse[slot].load()) {
@@ -449,12 +471,19 @@ void Output::OpenTemporary(Growth growth,
                            std::optional<std::uint64_t> resumeAt) {
   if (growth == Growth::Whole) {
     std::string pattern = TemporaryPattern(target_);
-    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    int error = 0;
+    {
+      const SignalsHeld held;
+      fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+      error = errno;
+      if (fd_ >= 0) {
+        Remember(pattern);
+      }
+    }
     if (fd_ < 0) {
-      Fail(errno, "cannot write");
+      Fail(error, "cannot write");
     }
     temporary_ = pattern;
-    Remember(temporary_);
     return;
   }
   partial_ = true;
@@ -483,11 +512,16 @@ void Output::OpenTemporary(Growth growth,
   // again.
   for (;;) {
     std::string made = TemporaryPattern(partial);
-    fd_ = mkostemp(made.data(), O_CLOEXEC);
+    {
+      const SignalsHeld held;
+      fd_ = mkostemp(made.data(), O_CLOEXEC);
+      if (fd_ >= 0) {
+        Remember(made);
+      }
+    }
     if (fd_ < 0) {
       Fail(errno, "cannot write");
     }
-    Remember(made);
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && !LocksNothing(errno)) {
       const int error = errno;
       unlink(made.c_str());
@@ -499,21 +533,11 @@ void Output::OpenTemporary(Growth growth,
     int error = 0;
     {
       const FolderLock lock(Folder(partial));
-      // A signal between naming the file and remembering the name would
-      // leave it; the signals wait (they reach this thread: outputs are
-      // opened before any other starts).
-      sigset_t signals;
-      sigset_t before;
-      sigemptyset(&signals);
-      for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&signals, signal);
-      }
-      pthread_sigmask(SIG_BLOCK, &signals, &before);
+      const SignalsHeld held;
       error = PlaceNew(made, partial);
       if (error == 0) {
         Remember(partial);
       }
-      pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     unlink(made.c_str());
     Forget(made);
