@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "InputError.h"
-#include "Listed.h"
+#include "SentenceList.h"
 
 namespace py = pybind11;
 
@@ -101,7 +101,8 @@ SetupKind Parameters::Setup(const std::string& name) {
       names.emplace_back(known.Name);
     }
     throw py::value_error(std::string(start_) + ": '" + Echoed(name) +
-                          "' is no set-up: one of " + Listed(names, "or"));
+                          "' is no set-up: one of " +
+                          SentenceList(names, "or"));
   }
   setup_ = found->Kind;
   return found->Kind;
@@ -119,7 +120,7 @@ MeasureSet Parameters::Measures(const std::vector<std::string>& names) {
         known.emplace_back(measure.Name);
       }
       throw py::value_error("measures: '" + Echoed(name) + "' is not one of " +
-                            Listed(known, "or"));
+                            SentenceList(known, "or"));
     }
     measures.Add(found->Kind);
   }

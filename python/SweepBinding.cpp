@@ -91,7 +91,7 @@ Shared<Row> SharedOf(std::vector<Row>&& rows) {
 // how it ended.
 Table FinalsTable(bool mix, const Shared<SweepRow>& finals) {
   Table table;
-  table.Add<SweepRow>(Chosen(SweepRunColumns, mix), finals);
+  table.Add<SweepRow>(Chosen(RunKeyColumns, mix), finals);
   table.Add<SweepRow>(SweepFinalColumns, finals);
   return table;
 }
@@ -102,7 +102,7 @@ Table StepsTable(bool mix, const MeasureSet& measures,
                  const Shared<GenerationRow>& steps,
                  std::shared_ptr<std::vector<std::uint32_t>> stepRuns) {
   Table table;
-  table.Add<SweepRow>(Chosen(SweepRunColumns, mix), runs, std::move(stepRuns));
+  table.Add<SweepRow>(Chosen(RunKeyColumns, mix), runs, std::move(stepRuns));
   table.Add<GenerationRow>(RowColumns(measures), steps);
   return table;
 }

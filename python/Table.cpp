@@ -48,7 +48,7 @@ py::dict Table::Arrays() const {
 py::array Table::CellsPart::Array(std::size_t column, std::size_t rows) const {
   const auto size = static_cast<py::ssize_t>(rows);
   switch (Kind(column)) {
-    case Cell::Kind::Whole: {
+    case TableValue::Kind::Whole: {
       py::array_t<std::int64_t> wholes(size);
       if (Wholes(column, wholes.mutable_data())) {
         return wholes;
@@ -57,12 +57,12 @@ py::array Table::CellsPart::Array(std::size_t column, std::size_t rows) const {
       Numbers(column, numbers.mutable_data());
       return numbers;
     }
-    case Cell::Kind::Decimal: {
+    case TableValue::Kind::Real: {
       py::array_t<double> numbers(size);
       Numbers(column, numbers.mutable_data());
       return numbers;
     }
-    case Cell::Kind::Word:
+    case TableValue::Kind::Word:
       break;
   }
   std::vector<const char*> cells(rows);
@@ -107,7 +107,7 @@ std::string Table::WholesPart::Line(std::size_t row) const {
     if (column > 0) {
       line += ',';
     }
-    line += Text(WholeCell((*Of[column])[row]));
+    line += Text(WholeValue((*Of[column])[row]));
   }
   return line;
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Cell.h"
 #include "CsvColumns.h"
+#include "TableValue.h"
 
 // A table as the lab writes it: columns in order, each from one of the
 // table's parts, a part being the columns of one kind of row over rows it
@@ -66,7 +66,7 @@ class Table {
   struct CellsPart : Part {
     pybind11::array Array(std::size_t column, std::size_t rows) const final;
     // The column's kind, from a row that has no values.
-    virtual Cell::Kind Kind(std::size_t column) const = 0;
+    virtual TableValue::Kind Kind(std::size_t column) const = 0;
     // A column of whole numbers into `out`, one a row; whether none is
     // empty.
     virtual bool Wholes(std::size_t column, std::int64_t* out) const = 0;
@@ -90,10 +90,10 @@ class Table {
     const char* Name(std::size_t column) const override {
       return Of[column].Name;
     }
-    Cell::Kind Kind(std::size_t column) const override {
+    TableValue::Kind Kind(std::size_t column) const override {
       return Of[column].Value(Row{}).Of;
     }
-    // out[i] = convert(the cell of row i), for every row: the loops over a
+    // out[i] = convert(the value of row i), for every row: the loops over a
     // column, in one place.
     template <typename Out, typename Convert>
     void Fill(std::size_t column, Out* out, const Convert& convert) const {
@@ -111,24 +111,26 @@ class Table {
     }
     bool Wholes(std::size_t column, std::int64_t* out) const override {
       bool whole = true;
-      Fill(column, out, [&](const Cell& cell) {
-        whole = whole && cell.Present;
-        return cell.Whole;
+      Fill(column, out, [&](const TableValue& value) {
+        whole = whole && value.Present;
+        return value.Whole;
       });
       return whole;
     }
     void Numbers(std::size_t column, double* out) const override {
-      Fill(column, out, [](const Cell& cell) {
-        if (!cell.Present) {
+      Fill(column, out, [](const TableValue& value) {
+        if (!value.Present) {
           return std::numeric_limits<double>::quiet_NaN();
         }
-        return cell.Of == Cell::Kind::Whole ? static_cast<double>(cell.Whole)
-                                            : cell.Number;
+        return value.Of == TableValue::Kind::Whole
+                   ? static_cast<double>(value.Whole)
+                   : value.Number;
       });
     }
     void Words(std::size_t column, const char** out) const override {
-      Fill(column, out,
-           [](const Cell& cell) { return cell.Present ? cell.Word : nullptr; });
+      Fill(column, out, [](const TableValue& value) {
+        return value.Present ? value.Word : nullptr;
+      });
     }
     std::string Line(std::size_t row) const override {
       return CsvLine(Of, RowAt(row));

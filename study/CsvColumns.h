@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "Cell.h"
+#include "Advance.h"
 #include "Endings.h"
 #include "Measures.h"
-#include "Step.h"
 #include "Sweep.h"
+#include "TableValue.h"
 
 // The CSV columns of each output, each written once: its name, what it
 // holds, and its value in a row. The header, every row and the --help
@@ -21,7 +21,7 @@ template <typename Row>
 struct CsvColumn {
   const char* Name = "";
   const char* Meaning = "";
-  Cell (*Value)(const Row&) = nullptr;
+  TableValue (*Value)(const Row&) = nullptr;
   // Written only where the runs have the mix set-up (see Chosen).
   bool MixOnly = false;
 };
@@ -43,16 +43,16 @@ auto Chosen(const Columns& columns, bool mix) {
 namespace design_columns {
 
 template <typename Row>
-Cell Slider(const Row& row) {
-  return WholeCell(row.Point.Slider);
+TableValue Slider(const Row& row) {
+  return WholeValue(row.Point.Slider);
 }
 template <typename Row>
-Cell APercent(const Row& row) {
-  return WholeCell(row.Point.APercent);
+TableValue APercent(const Row& row) {
+  return WholeValue(row.Point.APercent);
 }
 template <typename Row>
-Cell BPercent(const Row& row) {
-  return WholeCell(row.Point.BPercent);
+TableValue BPercent(const Row& row) {
+  return WholeValue(row.Point.BPercent);
 }
 
 }  // namespace design_columns
@@ -72,15 +72,15 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
     {"generation",
      "the generation, from 0 for the land as set up or from the saved "
      "land's",
-     [](const GenerationRow& row) { return WholeCell(row.Generation); }},
+     [](const GenerationRow& row) { return WholeValue(row.Generation); }},
     {"group_a", "group A's people",
-     [](const GenerationRow& row) { return WholeCell(row.GroupA); }},
+     [](const GenerationRow& row) { return WholeValue(row.GroupA); }},
     {"group_b", "group B's people",
-     [](const GenerationRow& row) { return WholeCell(row.GroupB); }},
+     [](const GenerationRow& row) { return WholeValue(row.GroupB); }},
     {"cells_changed", "cells that changed",
-     [](const GenerationRow& row) { return WholeCell(row.CellsChanged); }},
+     [](const GenerationRow& row) { return WholeValue(row.CellsChanged); }},
     {"draws", "random draws made",
-     [](const GenerationRow& row) { return WholeCell(row.Draws); }},
+     [](const GenerationRow& row) { return WholeValue(row.Draws); }},
 }};
 
 // The columns of each measure, after the run's columns in the order of
@@ -88,35 +88,35 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
 inline constexpr std::array<CsvColumn<GenerationRow>, 6> PairColumns = {{
     {"pairs_aa", "neighbour pairs of two A people",
      [](const GenerationRow& row) {
-       return row.Pairs ? WholeCell(row.Pairs->AA) : WholeCell();
+       return row.Pairs ? WholeValue(row.Pairs->AA) : WholeValue();
      }},
     {"pairs_bb", "neighbour pairs of two B people",
      [](const GenerationRow& row) {
-       return row.Pairs ? WholeCell(row.Pairs->BB) : WholeCell();
+       return row.Pairs ? WholeValue(row.Pairs->BB) : WholeValue();
      }},
     {"pairs_ab",
      "neighbour pairs of an A and a B person (the interface density is this "
      "over 40000)",
      [](const GenerationRow& row) {
-       return row.Pairs ? WholeCell(row.Pairs->AB) : WholeCell();
+       return row.Pairs ? WholeValue(row.Pairs->AB) : WholeValue();
      }},
     {"pairs_ae", "neighbour pairs of an A person and an empty cell",
      [](const GenerationRow& row) {
-       return row.Pairs ? WholeCell(row.Pairs->AE) : WholeCell();
+       return row.Pairs ? WholeValue(row.Pairs->AE) : WholeValue();
      }},
     {"pairs_be", "neighbour pairs of a B person and an empty cell",
      [](const GenerationRow& row) {
-       return row.Pairs ? WholeCell(row.Pairs->BE) : WholeCell();
+       return row.Pairs ? WholeValue(row.Pairs->BE) : WholeValue();
      }},
     {"pairs_ee", "neighbour pairs of two empty cells",
      [](const GenerationRow& row) {
-       return row.Pairs ? WholeCell(row.Pairs->EE) : WholeCell();
+       return row.Pairs ? WholeValue(row.Pairs->EE) : WholeValue();
      }},
 }};
 
 inline constexpr std::array<CsvColumn<GenerationRow>, 1> PersistenceColumns = {{
     {"unchanged", "cells whose state has not changed since the start",
-     [](const GenerationRow& row) { return WholeCell(row.Unchanged); }},
+     [](const GenerationRow& row) { return WholeValue(row.Unchanged); }},
 }};
 
 inline constexpr std::array<CsvColumn<GenerationRow>, 4> ClusterColumns = {{
@@ -124,19 +124,19 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 4> ClusterColumns = {{
      "group A's clusters, people joined through their eight neighbours "
      "across the edges",
      [](const GenerationRow& row) {
-       return row.Clusters ? WholeCell(row.Clusters->ClustersA) : WholeCell();
+       return row.Clusters ? WholeValue(row.Clusters->ClustersA) : WholeValue();
      }},
     {"largest_a", "the people in group A's largest cluster",
      [](const GenerationRow& row) {
-       return row.Clusters ? WholeCell(row.Clusters->LargestA) : WholeCell();
+       return row.Clusters ? WholeValue(row.Clusters->LargestA) : WholeValue();
      }},
     {"clusters_b", "group B's clusters",
      [](const GenerationRow& row) {
-       return row.Clusters ? WholeCell(row.Clusters->ClustersB) : WholeCell();
+       return row.Clusters ? WholeValue(row.Clusters->ClustersB) : WholeValue();
      }},
     {"largest_b", "the people in group B's largest cluster",
      [](const GenerationRow& row) {
-       return row.Clusters ? WholeCell(row.Clusters->LargestB) : WholeCell();
+       return row.Clusters ? WholeValue(row.Clusters->LargestB) : WholeValue();
      }},
 }};
 
@@ -164,37 +164,37 @@ inline std::vector<CsvColumn<GenerationRow>> RowColumns(MeasureSet measures) {
 }
 
 // The run a sweep row is of: the first columns of both sweep outputs.
-inline constexpr std::array<CsvColumn<SweepRow>, 4> SweepRunColumns = {{
+inline constexpr std::array<CsvColumn<SweepRow>, 4> RunKeyColumns = {{
     SliderColumn<SweepRow>,
     APercentColumn<SweepRow>,
     BPercentColumn<SweepRow>,
     {"seed", "the seed, empty for a start without seeds",
-     [](const SweepRow& row) { return WholeCell(row.Seed); }},
+     [](const SweepRow& row) { return WholeValue(row.Seed); }},
 }};
 
 inline constexpr std::array<CsvColumn<SweepRow>, 6> SweepFinalColumns = {{
     {"final_a", "group A's people at the end",
-     [](const SweepRow& row) { return WholeCell(row.FinalA); }},
+     [](const SweepRow& row) { return WholeValue(row.FinalA); }},
     {"final_b", "group B's people at the end",
-     [](const SweepRow& row) { return WholeCell(row.FinalB); }},
+     [](const SweepRow& row) { return WholeValue(row.FinalB); }},
     {"generations", "the generation at the end",
-     [](const SweepRow& row) { return WholeCell(row.Generations); }},
+     [](const SweepRow& row) { return WholeValue(row.Generations); }},
     {"ended_at",
      "the first generation at which a group had died out, the land stood "
      "still or it had cycled (it equals the land period generations before, "
      "every generation since decided without chance), empty if none",
-     [](const SweepRow& row) { return WholeCell(row.EndedAt); }},
+     [](const SweepRow& row) { return WholeValue(row.EndedAt); }},
     {"ended_because",
      "died_out_a (also when both groups are gone), died_out_b, stood_still "
      "or cycled, empty if none",
      [](const SweepRow& row) {
-       return WordCell(
+       return WordValue(
            row.Reason == EndedBecause::Unended ? nullptr : NameOf(row.Reason));
      }},
     {"period",
      "the generations after which the land repeats: 1 for stood_still, the "
      "smallest for cycled, empty otherwise",
-     [](const SweepRow& row) { return WholeCell(row.Period); }},
+     [](const SweepRow& row) { return WholeValue(row.Period); }},
 }};
 
 // A table is any sequence of columns: an array, a span or a vector.

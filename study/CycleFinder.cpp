@@ -1,6 +1,6 @@
 #include "CycleFinder.h"
 
-#include "Step.h"
+#include "Advance.h"
 
 void CycleFinder::Restart(const RunState& run) {
   replay_ = run;
@@ -17,8 +17,8 @@ void CycleFinder::Save(const RunState& run) {
                     .Generation = run.Generation});
 }
 
-std::optional<std::int64_t> CycleFinder::Step(const RunState& run,
-                                              bool chanceFree) {
+std::optional<std::int64_t> CycleFinder::Observe(const RunState& run,
+                                                 bool chanceFree) {
   if (!chanceFree) {
     Restart(run);
     return std::nullopt;

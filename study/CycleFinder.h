@@ -28,9 +28,9 @@ class CycleFinder {
   // After every generation: whether chance took part in it. The period,
   // once the run's land is one it had that many generations before, every
   // generation since decided without chance.
-  std::optional<std::int64_t> Step(const RunState& run, bool chanceFree);
+  std::optional<std::int64_t> Observe(const RunState& run, bool chanceFree);
 
-  // Once Step has given `period`: the first generation whose land equals
+  // Once Observe has given `period`: the first generation whose land equals
   // the land `period` generations earlier, replayed from the last land
   // saved before the cycle.
   std::int64_t FirstRepeat(std::int64_t period) const;

@@ -41,7 +41,7 @@ std::string LandReader::TakeLine() {
 
 namespace {
 
-std::optional<std::uint64_t> Decimal(const std::string& text) {
+std::optional<std::uint64_t> WholeOfDigits(const std::string& text) {
   if (text.empty() || text.size() > 20) {
     return std::nullopt;
   }
@@ -96,7 +96,7 @@ void LandFacts::Read(LandReader& reader, int line, const std::string& body) {
     if (key != fact.Key) {
       continue;
     }
-    const std::optional<std::uint64_t> number = Decimal(value);
+    const std::optional<std::uint64_t> number = WholeOfDigits(value);
     const std::uint64_t most = fact.Field != nullptr
                                    ? static_cast<std::uint64_t>(fact.Most)
                                    : std::numeric_limits<std::uint64_t>::max();

@@ -73,7 +73,7 @@ Fact SweepFacts(const SweepPlan& plan) {
   }
   runs.Set(RunsKey::Generations, plan.Generations);
   runs.Set(RunsKey::Every, plan.Every);
-  runs.Set(RunsKey::Runs, SweepRuns(plan));
+  runs.Set(RunsKey::Runs, RunCount(plan));
   AddMeasures(runs, plan.Measures);
   if (plan.Part) {
     runs.Set(RunsKey::Shard,

@@ -84,7 +84,7 @@ Mixes MixesOf(const RunStart& start,
   return mixes;
 }
 
-std::optional<std::vector<std::int64_t>> Listed(
+std::optional<std::vector<std::int64_t>> SentenceList(
     const std::optional<std::int64_t>& value) {
   if (!value) {
     return std::nullopt;
@@ -113,7 +113,7 @@ RunPlan RunPlanOf(const RunSpec& spec) {
   RunPlan plan;
   static_cast<RunStart&>(plan) = StartOf(spec.Start, SetupKind::Empty);
   const Mixes mixes =
-      MixesOf(plan, Listed(spec.APercent), Listed(spec.BPercent));
+      MixesOf(plan, SentenceList(spec.APercent), SentenceList(spec.BPercent));
   const bool seeded = spec.Seed.has_value();
   const bool pressed = spec.Pressed.has_value();
   if (!mixes.A.empty()) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Sweep.h"
-#include "SweepRun.h"
+#include "SweepWorker.h"
 
 // Runs made and not yet handed out, in slots by their index: each slot holds
 // the chunks of its run's steps made so far and, once the run is done, its

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "Advance.h"
 #include "Measures.h"
 #include "RowMeasures.h"
 #include "RunPlan.h"
-#include "Step.h"
 
 // The plan's run, a row at a time: Next gives the row of the starting
 // generation first (0 after a set-up, the saved one after a saved land;

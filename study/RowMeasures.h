@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Advance.h"
 #include "Land.h"
 #include "Measures.h"
-#include "Step.h"
 
 // The measures a run's rows carry beside its people. Start it as the run
 // starts, tell it of every generation made (persistence follows each), and

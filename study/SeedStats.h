@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "Advance.h"
 #include "DesignPoint.h"
 #include "Groups.h"
-#include "Step.h"
 
 // Each group's people over the seeds of a design point, at each step
 // generation: the statistics the spread of a sweep is read from. People

@@ -10,7 +10,7 @@
 #include "PlanError.h"
 #include "ReorderBuffer.h"
 #include "SweepDesign.h"
-#include "SweepRun.h"
+#include "SweepWorker.h"
 
 bool Seeded(const SweepPlan& plan) { return Seeded(plan.Start); }
 
@@ -38,8 +38,8 @@ std::vector<DesignPoint> DesignPoints(const SweepPlan& plan) {
   return DesignPoints(DesignOf(plan));
 }
 
-std::uint64_t SweepRuns(const SweepPlan& plan) {
-  return SweepRuns(DesignOf(plan));
+std::uint64_t RunCount(const SweepPlan& plan) {
+  return RunCount(DesignOf(plan));
 }
 
 RunSpan RunsOf(const SweepPlan& plan) { return RunsOf(DesignOf(plan)); }

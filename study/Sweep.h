@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Advance.h"
 #include "DesignPoint.h"
 #include "Measures.h"
 #include "RunPlan.h"
-#include "Step.h"
 
 // Many runs: every design point (a slider position and, with the mix
 // set-up, a mix) with every seed, each for a number of generations from the
@@ -65,7 +65,7 @@ bool Mixed(const SweepPlan& plan);
 std::vector<DesignPoint> DesignPoints(const SweepPlan& plan);
 
 // How many runs the whole sweep has (design points outer, seeds inner).
-std::uint64_t SweepRuns(const SweepPlan& plan);
+std::uint64_t RunCount(const SweepPlan& plan);
 
 // The runs of the plan's part (done or not): the first one's number in the
 // whole sweep, and how many.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "SweepRun.h"
+#include "SweepWorker.h"
 
 SweepDesign DesignOf(const SweepPlan& plan) {
   return {.Sliders = plan.Sliders,
@@ -32,12 +32,12 @@ std::vector<DesignPoint> DesignPoints(const SweepDesign& design) {
   return points;
 }
 
-std::uint64_t SweepRuns(const SweepDesign& design) {
+std::uint64_t RunCount(const SweepDesign& design) {
   return DesignPoints(design).size() * design.SeedsPerPoint;
 }
 
 RunSpan RunsOf(const SweepDesign& design) {
-  const std::uint64_t total = SweepRuns(design);
+  const std::uint64_t total = RunCount(design);
   if (!design.Part) {
     return {.First = 0, .Count = total};
   }

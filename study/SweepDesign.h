@@ -11,7 +11,7 @@
 // many seeds each has, and which part of it is made. A sweep's plan gives
 // one (DesignOf), and so do the facts its outputs' sidecars record, so that
 // the runs of each design point are known without a plan. The plan's
-// DesignPoints, SweepRuns, RunsOf and RunsByPoint (Sweep.h) are its
+// DesignPoints, RunCount, RunsOf and RunsByPoint (Sweep.h) are its
 // design's.
 
 struct SweepDesign {
@@ -32,7 +32,7 @@ bool Mixed(const SweepDesign& design);
 std::vector<DesignPoint> DesignPoints(const SweepDesign& design);
 
 // How many runs the whole sweep has (design points outer, seeds inner).
-std::uint64_t SweepRuns(const SweepDesign& design);
+std::uint64_t RunCount(const SweepDesign& design);
 
 // The design of the plan's runs.
 SweepDesign DesignOf(const SweepPlan& plan);

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "Advance.h"
 #include "DesignPoint.h"
 #include "Endings.h"
 #include "SeedStats.h"
-#include "Step.h"
 #include "Survival.h"
 #include "Sweep.h"
 

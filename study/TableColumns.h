@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CsvColumns.h"
-#include "Decimal.h"
+#include "DecimalText.h"
 #include "Endings.h"
 #include "SeedStats.h"
 #include "Survival.h"
@@ -18,17 +18,17 @@ inline constexpr std::array<CsvColumn<SummaryRow>, 9> SummaryColumns = {{
     BPercentColumn<SummaryRow>,
     {"ending",
      "died_out_a, died_out_b, stood_still, cycled or none, each listed",
-     [](const SummaryRow& row) { return WordCell(NameOf(row.Ending)); }},
+     [](const SummaryRow& row) { return WordValue(NameOf(row.Ending)); }},
     {"runs", "the design point's runs",
-     [](const SummaryRow& row) { return CountCell(row.Runs); }},
+     [](const SummaryRow& row) { return CountValue(row.Runs); }},
     {"count", "its runs that ended so",
-     [](const SummaryRow& row) { return CountCell(row.Count); }},
+     [](const SummaryRow& row) { return CountValue(row.Count); }},
     {"proportion", "count over runs",
-     [](const SummaryRow& row) { return DecimalCell(row.Proportion); }},
+     [](const SummaryRow& row) { return RealValue(row.Proportion); }},
     {"low", "the 95 % Wilson interval's lower end",
-     [](const SummaryRow& row) { return DecimalCell(row.Wilson.Low); }},
+     [](const SummaryRow& row) { return RealValue(row.Wilson.Low); }},
     {"high", "its upper end",
-     [](const SummaryRow& row) { return DecimalCell(row.Wilson.High); }},
+     [](const SummaryRow& row) { return RealValue(row.Wilson.High); }},
 }};
 
 inline constexpr std::array<CsvColumn<SurvivalRow>, 10> SurvivalColumns = {{
@@ -36,54 +36,56 @@ inline constexpr std::array<CsvColumn<SurvivalRow>, 10> SurvivalColumns = {{
     APercentColumn<SurvivalRow>,
     BPercentColumn<SurvivalRow>,
     {"group", "a or b",
-     [](const SurvivalRow& row) { return WordCell(GroupNames.at(row.Group)); }},
+     [](const SurvivalRow& row) {
+       return WordValue(GroupNames.at(row.Group));
+     }},
     {"generation", "a generation at which the group died out in some run",
-     [](const SurvivalRow& row) { return WholeCell(row.Generation); }},
+     [](const SurvivalRow& row) { return WholeValue(row.Generation); }},
     {"at_risk", "the runs in which it was alive until then",
-     [](const SurvivalRow& row) { return CountCell(row.AtRisk); }},
+     [](const SurvivalRow& row) { return CountValue(row.AtRisk); }},
     {"died", "the runs in which it died out then",
-     [](const SurvivalRow& row) { return CountCell(row.Died); }},
+     [](const SurvivalRow& row) { return CountValue(row.Died); }},
     {"survival",
      "the Kaplan-Meier estimate that it is alive after then, a run reaching "
      "the last generation with it alive censored there",
-     [](const SurvivalRow& row) { return DecimalCell(row.Survival); }},
+     [](const SurvivalRow& row) { return RealValue(row.Survival); }},
     {"low",
      "the 95 % interval's lower end, from Greenwood's variance on the "
      "log(-log) scale, empty where undefined",
-     [](const SurvivalRow& row) { return DecimalCell(row.Low); }},
+     [](const SurvivalRow& row) { return RealValue(row.Low); }},
     {"high", "its upper end",
-     [](const SurvivalRow& row) { return DecimalCell(row.High); }},
+     [](const SurvivalRow& row) { return RealValue(row.High); }},
 }};
 
 namespace table_columns {
 
 template <PeopleStats StatsRow::*Group>
-Cell Mean(const StatsRow& row) {
-  return DecimalCell((row.*Group).Mean);
+TableValue Mean(const StatsRow& row) {
+  return RealValue((row.*Group).Mean);
 }
 template <PeopleStats StatsRow::*Group>
-Cell Sd(const StatsRow& row) {
-  return DecimalCell((row.*Group).Sd);
+TableValue Sd(const StatsRow& row) {
+  return RealValue((row.*Group).Sd);
 }
 template <PeopleStats StatsRow::*Group>
-Cell Min(const StatsRow& row) {
-  return WholeCell((row.*Group).Min);
+TableValue Min(const StatsRow& row) {
+  return WholeValue((row.*Group).Min);
 }
 template <PeopleStats StatsRow::*Group>
-Cell Q1(const StatsRow& row) {
-  return DecimalCell((row.*Group).Q1);
+TableValue Q1(const StatsRow& row) {
+  return RealValue((row.*Group).Q1);
 }
 template <PeopleStats StatsRow::*Group>
-Cell Median(const StatsRow& row) {
-  return DecimalCell((row.*Group).Median);
+TableValue Median(const StatsRow& row) {
+  return RealValue((row.*Group).Median);
 }
 template <PeopleStats StatsRow::*Group>
-Cell Q3(const StatsRow& row) {
-  return DecimalCell((row.*Group).Q3);
+TableValue Q3(const StatsRow& row) {
+  return RealValue((row.*Group).Q3);
 }
 template <PeopleStats StatsRow::*Group>
-Cell Max(const StatsRow& row) {
-  return WholeCell((row.*Group).Max);
+TableValue Max(const StatsRow& row) {
+  return WholeValue((row.*Group).Max);
 }
 
 }  // namespace table_columns
@@ -93,9 +95,9 @@ inline constexpr std::array<CsvColumn<StatsRow>, 19> StatsColumns = {{
     APercentColumn<StatsRow>,
     BPercentColumn<StatsRow>,
     {"generation", "the step generation",
-     [](const StatsRow& row) { return WholeCell(row.Generation); }},
+     [](const StatsRow& row) { return WholeValue(row.Generation); }},
     {"runs", "the seeds' runs",
-     [](const StatsRow& row) { return CountCell(row.Runs); }},
+     [](const StatsRow& row) { return CountValue(row.Runs); }},
     {"a_mean", "group A's mean people", table_columns::Mean<&StatsRow::A>},
     {"a_sd", "their sample standard deviation, empty for one run",
      table_columns::Sd<&StatsRow::A>},
@@ -124,13 +126,13 @@ inline constexpr std::array<CsvColumn<PeopleCountRow>, 7> PeopleCountColumns = {
         APercentColumn<PeopleCountRow>,
         BPercentColumn<PeopleCountRow>,
         {"generation", "the step generation",
-         [](const PeopleCountRow& row) { return WholeCell(row.Generation); }},
+         [](const PeopleCountRow& row) { return WholeValue(row.Generation); }},
         {"group", "a or b",
          [](const PeopleCountRow& row) {
-           return WordCell(GroupNames.at(row.Group));
+           return WordValue(GroupNames.at(row.Group));
          }},
         {"people", "a number of the group's people",
-         [](const PeopleCountRow& row) { return WholeCell(row.People); }},
+         [](const PeopleCountRow& row) { return WholeValue(row.People); }},
         {"runs", "the runs that had that many",
-         [](const PeopleCountRow& row) { return CountCell(row.Runs); }},
+         [](const PeopleCountRow& row) { return CountValue(row.Runs); }},
     }};

@@ -12,7 +12,7 @@ std::string Number(const QJsonValue& value) {
 }
 
 // "30,40,50".
-std::string Listed(const QJsonValue& values) {
+std::string CommaJoined(const QJsonValue& values) {
   std::string text;
   for (const QJsonValue value : values.toArray()) {
     text += text.empty() ? "" : ",";
@@ -47,8 +47,8 @@ std::string CaptionOf(const QJsonObject& runs) {
                Number(runs[RunsKey::BPercent]) + " % B)";
   }
   if (runs.contains(RunsKey::APercents)) {
-    caption += " (A " + Listed(runs[RunsKey::APercents]) + " %, B " +
-               Listed(runs[RunsKey::BPercents]) + " %)";
+    caption += " (A " + CommaJoined(runs[RunsKey::APercents]) + " %, B " +
+               CommaJoined(runs[RunsKey::BPercents]) + " %)";
   }
   if (runs.contains(RunsKey::Seed)) {
     caption += ", seed " + Number(runs[RunsKey::Seed]);

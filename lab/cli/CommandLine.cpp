@@ -75,7 +75,7 @@ int RunLab(int argc, char** argv) {
   if (argc > 1 && argv[1][0] != '-' &&
       std::find(names.begin(), names.end(), argv[1]) == names.end()) {
     return Fail("unknown command '" + Echoed(argv[1]) + "'; the commands are " +
-                Listed(names) + ", see --help");
+                SentenceList(names) + ", see --help");
   }
   try {
     app.parse(argc, argv);

@@ -87,16 +87,16 @@ std::size_t CsvRows::Column(const std::string& header,
   Fail("has no column '" + Echoed(std::string(name)) + "'");
 }
 
-double CsvRows::Decimal(const CsvFields& fields, std::size_t at) const {
-  const std::optional<double> value = MaybeDecimal(fields, at);
+double CsvRows::Real(const CsvFields& fields, std::size_t at) const {
+  const std::optional<double> value = MaybeReal(fields, at);
   if (!value) {
     NotNumbers();
   }
   return *value;
 }
 
-std::optional<double> CsvRows::MaybeDecimal(const CsvFields& fields,
-                                            std::size_t at) const {
+std::optional<double> CsvRows::MaybeReal(const CsvFields& fields,
+                                         std::size_t at) const {
   if (at >= fields.size()) {
     NotNumbers();
   }

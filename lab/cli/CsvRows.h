@@ -57,7 +57,7 @@ class CsvRows {
   // 'NAME'" where the header has none of that name.
   std::size_t Column(const std::string& header, std::string_view name) const;
 
-  // A field read as a whole number, or as a decimal (empty is none); an
+  // A field read as a whole number, or as a real number (empty is none); an
   // InputError for anything else.
   template <typename Number>
   Number Whole(const CsvFields& fields, std::size_t at) const {
@@ -71,9 +71,9 @@ class CsvRows {
     }
     return value;
   }
-  double Decimal(const CsvFields& fields, std::size_t at) const;
-  std::optional<double> MaybeDecimal(const CsvFields& fields,
-                                     std::size_t at) const;
+  double Real(const CsvFields& fields, std::size_t at) const;
+  std::optional<double> MaybeReal(const CsvFields& fields,
+                                  std::size_t at) const;
   // "a" or "b" as a group's number; an ending by its name.
   int Group(const CsvFields& fields, std::size_t at) const;
   EndedBecause Ending(const CsvFields& fields, std::size_t at) const;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Listed.h"
+#include "SentenceList.h"
 
 // `text` broken into lines of at most `width` characters, at spaces.
 std::string Wrapped(const std::string& text, std::size_t width = 79);

@@ -15,12 +15,12 @@ void AddMeasuresOption(CLI::App& command, std::string& text,
       names.emplace_back(column.Name);
     }
     columns += std::string(i == 0 ? "" : "; ") + MeasureNames[i].Name + ": " +
-               Listed(names, "and");
+               SentenceList(names, "and");
   }
   command
       .add_option("--measures", text,
                   "Measure " + rows + " besides the people: " +
-                      Listed(MeasureNameList(), "and") +
+                      SentenceList(MeasureNameList(), "and") +
                       ", comma-separated; their columns follow the others (" +
                       columns + ")")
       ->type_name("NAME[,NAME...]");

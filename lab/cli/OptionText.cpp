@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "LandFile.h"
-#include "Listed.h"
 #include "Numbers.h"
 #include "Pressed.h"
 #include "RunBounds.h"
+#include "SentenceList.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ MeasureSet ParseMeasures(const std::string& text) {
     }
     if (!known) {
       throw InputError("--measures: '" + Echoed(name) + "' is not one of " +
-                       Listed(MeasureNameList(), "or"));
+                       SentenceList(MeasureNameList(), "or"));
     }
     if (comma == std::string::npos) {
       return measures;

@@ -171,9 +171,9 @@ void DrawStats(const Drawing& drawing, const std::string& header) {
                  .Generation = rows.Whole<std::int64_t>(fields, generationAt),
                  .Runs = rows.Whole<std::uint64_t>(fields, runsAt)};
     for (const Quartiles& group : groups) {
-      (row.*group.Group).Q1 = rows.Decimal(fields, group.Q1);
-      (row.*group.Group).Median = rows.Decimal(fields, group.Median);
-      (row.*group.Group).Q3 = rows.Decimal(fields, group.Q3);
+      (row.*group.Group).Q1 = rows.Real(fields, group.Q1);
+      (row.*group.Group).Median = rows.Real(fields, group.Median);
+      (row.*group.Group).Q3 = rows.Real(fields, group.Q3);
     }
     stats.push_back(row);
   });
@@ -194,13 +194,13 @@ void DrawSummary(const Drawing& drawing, const std::string& header) {
   const std::size_t lowAt = column(NamedIn(SummaryColumns, "low"));
   const std::size_t highAt = column(NamedIn(SummaryColumns, "high"));
   rows.Read(header, [&](const CsvFields& fields) {
-    summary.push_back({.Point = drawing.Point(fields),
-                       .Ending = rows.Ending(fields, endingAt),
-                       .Runs = rows.Whole<std::uint64_t>(fields, runsAt),
-                       .Count = rows.Whole<std::uint64_t>(fields, countAt),
-                       .Proportion = rows.Decimal(fields, proportionAt),
-                       .Wilson = {rows.Decimal(fields, lowAt),
-                                  rows.Decimal(fields, highAt)}});
+    summary.push_back(
+        {.Point = drawing.Point(fields),
+         .Ending = rows.Ending(fields, endingAt),
+         .Runs = rows.Whole<std::uint64_t>(fields, runsAt),
+         .Count = rows.Whole<std::uint64_t>(fields, countAt),
+         .Proportion = rows.Real(fields, proportionAt),
+         .Wilson = {rows.Real(fields, lowAt), rows.Real(fields, highAt)}});
   });
   SaveEndingsPlot(summary, drawing.Caption, drawing.Look, drawing.Chart.File(),
                   drawing.Chart.Format());
@@ -227,9 +227,9 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
          .Generation = rows.Whole<std::int64_t>(fields, generationAt),
          .AtRisk = rows.Whole<std::uint64_t>(fields, atRiskAt),
          .Died = rows.Whole<std::uint64_t>(fields, diedAt),
-         .Survival = rows.Decimal(fields, survivalAt),
-         .Low = rows.MaybeDecimal(fields, lowAt),
-         .High = rows.MaybeDecimal(fields, highAt)});
+         .Survival = rows.Real(fields, survivalAt),
+         .Low = rows.MaybeReal(fields, lowAt),
+         .High = rows.MaybeReal(fields, highAt)});
   });
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
   SaveSurvivalPlot(DesignPoints(DesignOf(drawing.Runs)), survival, first,
@@ -252,13 +252,12 @@ struct PlotKind {
 
 // With the mix's columns where `mix`.
 std::vector<PlotKind> PlotKinds(bool mix) {
-  const std::string sweepRun = CsvHeader(Chosen(SweepRunColumns, mix)) + ",";
+  const std::string runKey = CsvHeader(Chosen(RunKeyColumns, mix)) + ",";
   return {
       {"a run's --csv", CsvHeader(RunColumns), true, true, false, DrawRun},
-      {"a sweep's --csv", sweepRun + CsvHeader(SweepFinalColumns), false, false,
+      {"a sweep's --csv", runKey + CsvHeader(SweepFinalColumns), false, false,
        false, DrawFinals},
-      {"--steps", sweepRun + CsvHeader(RunColumns), true, true, true,
-       DrawSteps},
+      {"--steps", runKey + CsvHeader(RunColumns), true, true, true, DrawSteps},
       {"--stats", CsvHeader(Chosen(StatsColumns, mix)), false, true, true,
        DrawStats},
       {"--summary", CsvHeader(Chosen(SummaryColumns, mix)), false, false, false,

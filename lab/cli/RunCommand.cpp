@@ -149,7 +149,7 @@ std::string LandFormatNames() {
   for (const LandFormat& format : LandFormats()) {
     names.emplace_back(format.Name);
   }
-  return Listed(names, "or");
+  return SentenceList(names, "or");
 }
 
 // "FILE.rle|FILE.txt".

@@ -24,7 +24,7 @@ std::string LandEndings() {
   for (const LandFormat& format : LandFormats()) {
     endings.emplace_back(format.Ending);
   }
-  return Listed(endings, "or");
+  return SentenceList(endings, "or");
 }
 
 }  // namespace

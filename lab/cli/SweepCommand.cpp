@@ -172,9 +172,9 @@ int Sweep(const SweepCommandPlan& command) {
   RunSweep(plan, {.Step =
                       [&](const SweepRow& run, const GenerationRow& step) {
                         if (steps) {
-                          WriteLine(*steps, lines.Step(run, step));
+                          WriteLine(*steps, lines.StepLine(run, step));
                         }
-                        tables.Step(run, step);
+                        tables.AddStep(run, step);
                       },
                   .Row =
                       [&](const SweepRow& row) {
@@ -309,9 +309,9 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "generation")
       ->type_name("FILE");
   command.footer(Wrapped(
-      "CSV columns: " + CsvHelp(SweepRunColumns) + ", " +
+      "CSV columns: " + CsvHelp(RunKeyColumns) + ", " +
       CsvHelp(SweepFinalColumns) +
-      ". --steps columns: " + CsvHelp(SweepRunColumns) + ", " +
+      ". --steps columns: " + CsvHelp(RunKeyColumns) + ", " +
       CsvHelp(RunColumns) + "; with --measures, " + MeasureColumnsHelp() +
       ". " + SummaryOption + " columns: " + CsvHelp(SummaryColumns) + ". " +
       SurvivalOption + " columns: " + CsvHelp(SurvivalColumns) + ". " +

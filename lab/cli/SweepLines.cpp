@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Endings.h"
-#include "SweepRun.h"
+#include "SweepWorker.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string CountsFault(const std::vector<std::string_view>& fields,
 
 SweepLines::SweepLines(const SweepPlan& plan)
     : plan_(plan),
-      runColumns_(Chosen(SweepRunColumns, Mixed(plan))),
+      runColumns_(Chosen(RunKeyColumns, Mixed(plan))),
       stepColumns_(RowColumns(plan.Measures)) {}
 
 std::string SweepLines::RowsHeader() const {
@@ -81,8 +81,8 @@ std::string SweepLines::Row(const SweepRow& row) const {
   return CsvLine(runColumns_, row) + "," + CsvLine(SweepFinalColumns, row);
 }
 
-std::string SweepLines::Step(const SweepRow& run,
-                             const GenerationRow& step) const {
+std::string SweepLines::StepLine(const SweepRow& run,
+                                 const GenerationRow& step) const {
   return CsvLine(runColumns_, run) + "," + CsvLine(stepColumns_, step);
 }
 
@@ -194,7 +194,7 @@ SweepLines::RunText SweepLines::Remade(std::uint64_t run) const {
   const std::optional<SweepRow> row =
       MakeRun(plan_, index, [&](StepChunk&& steps) {
         for (const GenerationRow& step : steps) {
-          text.Steps += Step(of, step) + "\n";
+          text.Steps += StepLine(of, step) + "\n";
         }
         return true;
       });

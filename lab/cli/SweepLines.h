@@ -20,7 +20,7 @@ class SweepLines {
   // A run's line in --csv, and each of its steps' in --steps, without the
   // line's end.
   std::string Row(const SweepRow& row) const;
-  std::string Step(const SweepRow& run, const GenerationRow& step) const;
+  std::string StepLine(const SweepRow& run, const GenerationRow& step) const;
   // How many lines each run has in --steps.
   std::uint64_t StepsPerRun() const;
 

@@ -88,7 +88,7 @@ void SweepTables::Open() {
   }
 }
 
-void SweepTables::Step(const SweepRow& run, const GenerationRow& step) {
+void SweepTables::AddStep(const SweepRow& run, const GenerationRow& step) {
   products_.Step(run, step);
 }
 

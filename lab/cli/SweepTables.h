@@ -41,7 +41,7 @@ class SweepTables {
 
   // Once the outputs are open, before any row.
   void Open();
-  void Step(const SweepRow& run, const GenerationRow& step);
+  void AddStep(const SweepRow& run, const GenerationRow& step);
   void Row(const SweepRow& row);
   // Writes and commits every table; the runs were at `points`, from
   // generation `first` to `last`, and `caption` names them.

@@ -1,4 +1,4 @@
-#include "Step.h"
+#include "Advance.h"
 
 #include <limits>
 

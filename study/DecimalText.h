@@ -4,4 +4,4 @@
 
 // A double as the shortest decimal that reads back as the same double
 // ("0.1", "5000", "1.5e-07"): what the tables write.
-std::string Decimal(double value);
+std::string DecimalText(double value);

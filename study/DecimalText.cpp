@@ -1,9 +1,9 @@
-#include "Decimal.h"
+#include "DecimalText.h"
 
 #include <array>
 #include <charconv>
 
-std::string Decimal(double value) {
+std::string DecimalText(double value) {
   std::array<char, 32> text{};
   const auto [end, error] =
       std::to_chars(text.data(), text.data() + text.size(), value);

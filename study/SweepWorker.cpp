@@ -1,4 +1,4 @@
-#include "SweepRun.h"
+#include "SweepWorker.h"
 
 #include <numeric>
 #include <unordered_map>
@@ -126,7 +126,7 @@ class RunMaker {
         break;
       }
       if (const std::optional<std::int64_t> period =
-              cycles ? cycles->Step(run_, chanceFree) : std::nullopt) {
+              cycles ? cycles->Observe(run_, chanceFree) : std::nullopt) {
         if (!row_.EndedAt) {
           row_.EndedAt = cycles->FirstRepeat(*period);
           row_.Reason = EndedBecause::Cycled;
