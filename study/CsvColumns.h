@@ -10,7 +10,7 @@
 #include "Advance.h"
 #include "Endings.h"
 #include "Measures.h"
-#include "Sweep.h"
+#include "SweepRow.h"
 #include "TableValue.h"
 
 // The CSV columns of each output, each written once: its name, what it

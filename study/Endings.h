@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DesignPoint.h"
-#include "Sweep.h"
+#include "SweepRow.h"
 
 // How a sweep's runs ended, by design point: the share of each ending with
 // its Wilson interval.

@@ -3,7 +3,7 @@
 #include "Facts.h"
 #include "Measures.h"
 #include "RunPlan.h"
-#include "Sweep.h"
+#include "SweepPlan.h"
 
 // What a plan's runs are, as the `runs` of the sidecars of its files say it
 // (keys in SidecarKeys.h): everything that decides their rows, made here

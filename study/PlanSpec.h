@@ -11,7 +11,7 @@
 #include "PlanError.h"
 #include "RunBounds.h"
 #include "RunPlan.h"
-#include "Sweep.h"
+#include "SweepPlan.h"
 
 // The engine's entrance: a run or a sweep as values. A front end reads its
 // own input (the lab its options' text, Python its parameters) into a

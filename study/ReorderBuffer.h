@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "Sweep.h"
+#include "SweepRow.h"
 #include "SweepWorker.h"
 
 // Runs made and not yet handed out, in slots by their index: each slot holds

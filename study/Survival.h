@@ -8,7 +8,7 @@
 
 #include "DesignPoint.h"
 #include "Groups.h"
-#include "Sweep.h"
+#include "SweepRow.h"
 
 // How long each group lives in a sweep's runs, by design point: the
 // Kaplan-Meier estimate that a group is still alive, the event being its

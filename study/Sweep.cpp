@@ -2,51 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "PlanError.h"
 #include "ReorderBuffer.h"
-#include "SweepDesign.h"
 #include "SweepWorker.h"
-
-bool Seeded(const SweepPlan& plan) { return Seeded(plan.Start); }
-
-std::string SeedsText(const SweepPlan& plan) {
-  if (!Seeded(plan)) {
-    return {};
-  }
-  if (plan.SeedList.empty()) {
-    return std::to_string(plan.FirstSeed) + ".." +
-           std::to_string(plan.LastSeed);
-  }
-  std::string text;
-  for (const std::uint32_t seed : plan.SeedList) {
-    if (!text.empty()) {
-      text += ',';
-    }
-    text += std::to_string(seed);
-  }
-  return text;
-}
-
-bool Mixed(const SweepPlan& plan) { return Mixed(DesignOf(plan)); }
-
-std::vector<DesignPoint> DesignPoints(const SweepPlan& plan) {
-  return DesignPoints(DesignOf(plan));
-}
-
-std::uint64_t RunCount(const SweepPlan& plan) {
-  return RunCount(DesignOf(plan));
-}
-
-RunSpan RunsOf(const SweepPlan& plan) { return RunsOf(DesignOf(plan)); }
-
-std::vector<std::uint64_t> RunsByPoint(const SweepPlan& plan) {
-  return RunsByPoint(DesignOf(plan));
-}
 
 void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
   const RunSpan runs = RunsOf(plan);

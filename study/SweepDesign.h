@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DesignPoint.h"
-#include "Sweep.h"
+#include "SweepPlan.h"
 
 // Where a sweep's runs sit, and nothing else of it: its design points, how
 // many seeds each has, and which part of it is made. A sweep's plan gives

@@ -252,15 +252,6 @@ class RunMaker {
 
 }  // namespace
 
-std::uint64_t SeedsPerPoint(const SweepPlan& plan) {
-  if (!Seeded(plan)) {
-    return 1;
-  }
-  return plan.SeedList.empty()
-             ? std::uint64_t{plan.LastSeed} - plan.FirstSeed + 1
-             : plan.SeedList.size();
-}
-
 SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
   const std::uint64_t seeds = SeedsPerPoint(plan);
   SweepRow row;

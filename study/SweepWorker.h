@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "Sweep.h"
+#include "SweepPlan.h"
+#include "SweepRow.h"
 
 // One run of a sweep, as a worker makes it.
 
@@ -15,9 +16,6 @@ using StepChunk = std::vector<GenerationRow>;
 // Hands on a chunk of step rows; false once the sweep has stopped. An empty
 // chunk only asks that.
 using StepSink = std::function<bool(StepChunk&&)>;
-
-// The seeds each design point has: one for a start without seeds.
-std::uint64_t SeedsPerPoint(const SweepPlan& plan);
 
 // The run `index` of the whole sweep: its design point and seed.
 SweepRow RunOf(const SweepPlan& plan, std::uint64_t index);

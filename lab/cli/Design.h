@@ -6,7 +6,6 @@
 
 #include "CsvRows.h"
 #include "DesignPoint.h"
-#include "Sweep.h"
 #include "SweepDesign.h"
 
 // A sweep's design as its outputs' sidecars record it (PlanFacts.h), and its

@@ -7,7 +7,7 @@
 #include "Measures.h"
 #include "PlanSpec.h"
 #include "RunPlan.h"
-#include "Sweep.h"
+#include "SweepPlan.h"
 
 // Plans read from their text as the lab's options hold it: each option's
 // text read into its field of the engine's RunSpec or SweepSpec (numbers by

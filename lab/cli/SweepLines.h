@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "CsvColumns.h"
-#include "Sweep.h"
+#include "SweepPlan.h"
+#include "SweepRow.h"
 
 // The lines of a sweep's --csv and --steps, the one place of their form:
 // the sweep writes them so, and --resume checks those an interrupted sweep

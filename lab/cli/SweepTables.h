@@ -6,8 +6,8 @@
 #include "ChartOutput.h"
 #include "CsvOutputs.h"
 #include "OutputSet.h"
-#include "Sweep.h"
 #include "SweepProducts.h"
+#include "SweepRow.h"
 
 // The chart of the survival table.
 inline constexpr const char* PlotSurvivalOption = "--plot-survival";

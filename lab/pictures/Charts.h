@@ -13,7 +13,7 @@
 #include "Output.h"
 #include "SeedStats.h"
 #include "Survival.h"
-#include "Sweep.h"
+#include "SweepRow.h"
 
 // The lab's charts, as the commands that make runs draw them and as plot
 // draws them from those commands' files. Each is rendered without a display
