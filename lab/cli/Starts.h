@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "OptionText.h"
 #include "Facts.h"
+#include "OptionText.h"
 #include "RunPlan.h"
 
 // The start that run and sweep both take, as the command line gives it: a
