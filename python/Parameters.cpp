@@ -128,39 +128,20 @@ MeasureSet Parameters::Measures(const std::vector<std::string>& names) {
 }
 
 std::string Parameters::NameOf(PlanField field) const {
+  // The parameters are named as the engine names its fields, but for these.
   switch (field) {
     case PlanField::Land:
     case PlanField::Setup:
       return start_;
-    case PlanField::Click:
-      return "click";
     case PlanField::APercents:
       return "a";
     case PlanField::BPercents:
       return "b";
-    case PlanField::Slider:
-      return "slider";
-    case PlanField::Sliders:
-      return "sliders";
-    case PlanField::Seed:
-      return "seed";
-    case PlanField::Seeds:
-      return "seeds";
-    case PlanField::Pressed:
-      return "pressed";
-    case PlanField::Generations:
-      return "generations";
-    case PlanField::Every:
     case PlanField::Steps:
       return "every";
-    case PlanField::Jobs:
-      return "jobs";
-    case PlanField::Shard:
-      return "shard";
-    case PlanField::Measures:
-      return "measures";
+    default:
+      return FieldName(field);
   }
-  return FieldName(field);
 }
 
 std::string Parameters::Said(const PlanError& error) const {
