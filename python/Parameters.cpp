@@ -5,6 +5,7 @@
 
 #include "InputError.h"
 #include "SentenceList.h"
+#include "SweepPlan.h"
 
 namespace py = pybind11;
 
@@ -171,8 +172,15 @@ std::string Parameters::Said(const PlanError& error) const {
       }
       return name + ": empty: the mix needs at least one percentage";
     case PlanProblem::EmptySpan:
-      return name + ": " + std::to_string(error.Value) + ".." +
-             std::to_string(error.Other) + " is empty";
+      return name + ": " + SeedSpanText(error.Value, error.Other, error.Step) +
+             " is empty";
+    // A range or a progression the binding made a span of has neither.
+    case PlanProblem::ZeroStep:
+      return name + ": the step is zero";
+    case PlanProblem::OffStep:
+      return name + ": " + std::to_string(error.Other) +
+             " is not reached from " + std::to_string(error.Value) +
+             " by steps of " + std::to_string(error.Step);
     case PlanProblem::LandWithSetup:
       return std::string(start_) + ": a saved land takes no set-up";
     case PlanProblem::MixWithoutMixSetup:

@@ -2,9 +2,11 @@
 
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <variant>
 
 #include "Bindings.h"
 #include "Interruption.h"
@@ -21,11 +23,65 @@ namespace py = pybind11;
 
 namespace {
 
+using Seeds = std::variant<SeedSpan, std::vector<std::int64_t>>;
+
+// A range's step, or for one beyond 64 bits the nearest that fits: its
+// range's ends then lie beyond the seeds' bounds, which refuse them first.
+std::int64_t StepOf(const py::object& range) {
+  int overflow = 0;
+  const long long step =
+      PyLong_AsLongLongAndOverflow(range.attr("step").ptr(), &overflow);
+  if (overflow != 0) {
+    return overflow > 0 ? std::numeric_limits<std::int64_t>::max()
+                        : std::numeric_limits<std::int64_t>::min();
+  }
+  return step;
+}
+
+// The step of `values` if they are at least two with one step between
+// each and the next, not zero; none otherwise.
+std::optional<std::int64_t> ProgressionStep(
+    const std::vector<std::int64_t>& values) {
+  if (values.size() < 2) {
+    return std::nullopt;
+  }
+  std::int64_t step = 0;
+  if (__builtin_sub_overflow(values[1], values[0], &step) || step == 0) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 2; i < values.size(); ++i) {
+    std::int64_t next = 0;
+    if (__builtin_sub_overflow(values[i], values[i - 1], &next) ||
+        next != step) {
+      return std::nullopt;
+    }
+  }
+  return step;
+}
+
+// The seeds given: a range of any step, or values in one step (a list, an
+// array), as a span, never made into values, so that a long range is
+// checked by its bounds at once and the same seeds make the same plan
+// however they are spelt; other values as their list.
+Seeds SeedsOf(Parameters& parameters, const py::object& seeds) {
+  if (PyRange_Check(seeds.ptr()) && py::bool_(seeds)) {
+    return SeedSpan{
+        .First = parameters.Whole(seeds[py::int_(0)], PlanField::Seeds),
+        .Last = parameters.Whole(seeds[py::int_(-1)], PlanField::Seeds),
+        .Step = StepOf(seeds)};
+  }
+  std::vector<std::int64_t> values = parameters.Wholes(seeds, PlanField::Seeds);
+  if (const auto step = ProgressionStep(values)) {
+    return SeedSpan{
+        .First = values.front(), .Last = values.back(), .Step = *step};
+  }
+  return values;
+}
+
 // The sweep tolvane.sweep's parameters describe (a dict of them, by name,
-// types checked: see the package), from the land `start` where given.
-// Seeds given as a range of step 1 are a span; a range of any other step
-// is checked first by its ends, so that a long one out of bounds is refused
-// before it is made into values.
+// types checked: see the package), from the land `start` where given. The
+// axes given as ranges are checked first by their ends, so that a long one
+// out of bounds is refused before it is made into values.
 SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
   const auto spec = [&](Parameters& parameters, bool ends) {
     const auto values = [&](const char* name, PlanField field) {
@@ -48,14 +104,8 @@ SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
     if (!given["b"].is_none()) {
       spec.BPercents = values("b", PlanField::BPercents);
     }
-    const py::object seeds = given["seeds"];
-    if (PyRange_Check(seeds.ptr()) &&
-        py::int_(seeds.attr("step")).equal(py::int_(1)) && py::bool_(seeds)) {
-      spec.Seeds = SeedSpan{
-          .First = parameters.Whole(seeds[py::int_(0)], PlanField::Seeds),
-          .Last = parameters.Whole(seeds[py::int_(-1)], PlanField::Seeds)};
-    } else if (!seeds.is_none()) {
-      spec.Seeds = values("seeds", PlanField::Seeds);
+    if (!given["seeds"].is_none()) {
+      spec.Seeds = SeedsOf(parameters, given["seeds"]);
     }
     spec.Generations =
         parameters.Whole(given["generations"], PlanField::Generations);

@@ -1,5 +1,7 @@
 #include "PlanError.h"
 
+#include "SweepPlan.h"
+
 namespace {
 
 std::string Said(PlanField field, const std::string& problem) {
@@ -11,6 +13,8 @@ const char* ProblemText(PlanProblem problem) {
   switch (problem) {
     case PlanProblem::Empty:
       return "empty: at least one value is needed";
+    case PlanProblem::ZeroStep:
+      return "a span's step is zero";
     case PlanProblem::LandWithSetup:
       return "a saved land is started from in place of a set-up";
     case PlanProblem::MixWithoutMixSetup:
@@ -100,13 +104,25 @@ PlanError Refused(PlanField field, PlanProblem problem) {
   return {field, problem, Said(field, ProblemText(problem))};
 }
 
-PlanError EmptySpan(std::int64_t first, std::int64_t last) {
-  PlanError error(
-      PlanField::Seeds, PlanProblem::EmptySpan,
-      Said(PlanField::Seeds, std::to_string(first) + ".." +
-                                 std::to_string(last) + " is an empty span"));
+PlanError EmptySpan(std::int64_t first, std::int64_t last, std::int64_t step) {
+  PlanError error(PlanField::Seeds, PlanProblem::EmptySpan,
+                  Said(PlanField::Seeds,
+                       SeedSpanText(first, last, step) + " is an empty span"));
   error.Value = first;
   error.Other = last;
+  error.Step = step;
+  return error;
+}
+
+PlanError OffStep(std::int64_t first, std::int64_t last, std::int64_t step) {
+  PlanError error(
+      PlanField::Seeds, PlanProblem::OffStep,
+      Said(PlanField::Seeds, std::to_string(last) + " is not reached from " +
+                                 std::to_string(first) + " by steps of " +
+                                 std::to_string(step)));
+  error.Value = first;
+  error.Other = last;
+  error.Step = step;
   return error;
 }
 

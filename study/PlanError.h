@@ -41,8 +41,14 @@ enum class PlanProblem {
   GivenTwice,
   // A list given with no value (sliders, seeds, a mix's percentages).
   Empty,
-  // A span of seeds Value..Other with Value > Other.
+  // A span of seeds Value..Other by Step with Other before Value in Step's
+  // direction.
   EmptySpan,
+  // A span of seeds by a step of zero.
+  ZeroStep,
+  // A span of seeds Value..Other whose Other is not reached from Value by
+  // whole steps of Step.
+  OffStep,
   // A saved land and a set-up both given (Field: Setup).
   LandWithSetup,
   // A mix's percentages given without the mix set-up (Field: APercents or
@@ -89,6 +95,8 @@ struct PlanError : InputError {
   std::int64_t Value = 0;
   // The last of an empty span, group B's percentage of MixOverWhole.
   std::int64_t Other = 0;
+  // The step of a span of seeds (EmptySpan, OffStep).
+  std::int64_t Step = 1;
   // OutOfRange's bounds, inclusive.
   std::int64_t Least = 0;
   std::int64_t Most = 0;
@@ -106,7 +114,9 @@ PlanError OutOfRange(PlanField field, std::int64_t value, std::int64_t least,
                      std::int64_t most);
 PlanError GivenTwice(PlanField field, std::int64_t value);
 PlanError Refused(PlanField field, PlanProblem problem);
-PlanError EmptySpan(std::int64_t first, std::int64_t last);
+PlanError EmptySpan(std::int64_t first, std::int64_t last,
+                    std::int64_t step = 1);
+PlanError OffStep(std::int64_t first, std::int64_t last, std::int64_t step);
 PlanError MixOverWhole(std::int64_t a, std::int64_t b);
 PlanError SeedsRequired(SetupKind setup);
 PlanError NoThread(const std::string& systemText);

@@ -164,9 +164,19 @@ SweepPlan SweepPlanOf(const SweepSpec& spec) {
     if (const auto* span = std::get_if<SeedSpan>(&*spec.Seeds)) {
       plan.FirstSeed = SeedIn(PlanField::Seeds, span->First);
       plan.LastSeed = SeedIn(PlanField::Seeds, span->Last);
-      if (span->First > span->Last) {
-        throw EmptySpan(span->First, span->Last);
+      if (span->Step == 0) {
+        throw Refused(PlanField::Seeds, PlanProblem::ZeroStep);
       }
+      if (span->Step > 0 ? span->First > span->Last
+                         : span->First < span->Last) {
+        throw EmptySpan(span->First, span->Last, span->Step);
+      }
+      // Both ends are 32-bit, so their distance fits.
+      if ((span->Last - span->First) % span->Step != 0) {
+        throw OffStep(span->First, span->Last, span->Step);
+      }
+      // One seed is the same span whatever its step.
+      plan.SeedStep = span->First == span->Last ? 1 : span->Step;
     } else {
       const auto& list = std::get<std::vector<std::int64_t>>(*spec.Seeds);
       if (list.empty()) {

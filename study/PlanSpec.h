@@ -72,11 +72,14 @@ struct RunSpec {
   std::int64_t Generations = 100;
 };
 
-// The seeds First..Last of a sweep, inclusive, each 0..MostSeed, First <=
-// Last (EmptySpan otherwise).
+// The seeds First, First + Step, ... Last of a sweep, inclusive, each
+// 0..MostSeed: Step is not zero (ZeroStep), Last lies on First's side in
+// Step's direction (EmptySpan otherwise) and is reached from First by
+// whole steps (OffStep).
 struct SeedSpan {
   std::int64_t First = 0;
   std::int64_t Last = 0;
+  std::int64_t Step = 1;
 };
 
 // A sweep: every design point (slider, and with the mix set-up group A's

@@ -25,9 +25,12 @@ struct SweepPlan {
   // summing to at most 100; empty otherwise.
   std::vector<int> APercents;
   std::vector<int> BPercents;
+  // The seeds FirstSeed, FirstSeed + SeedStep, ... LastSeed: SeedStep is
+  // not zero, and LastSeed is reached from FirstSeed by whole steps.
   std::uint32_t FirstSeed = 0;
-  std::uint32_t LastSeed = 0;  // >= FirstSeed
-  // The seeds in this order in place of FirstSeed..LastSeed, if any.
+  std::uint32_t LastSeed = 0;
+  std::int64_t SeedStep = 1;
+  // The seeds in this order in place of the span, if any.
   std::vector<std::uint32_t> SeedList;
   std::int64_t Generations = 0;
   int Jobs = 1;  // worker threads, >= 1
@@ -47,9 +50,13 @@ struct SweepPlan {
 // replicates of another start.
 bool Seeded(const SweepPlan& plan);
 
-// The plan's seeds as the records write them: "A..B" or "A,B,C"; empty for
-// none.
+// The plan's seeds as the records write them: a span "A..B" (its step 1)
+// or "A..B by S", a list "A,B,C"; empty for none.
 std::string SeedsText(const SweepPlan& plan);
+
+// A span of seeds as SeedsText writes it.
+std::string SeedSpanText(std::int64_t first, std::int64_t last,
+                         std::int64_t step);
 
 // Whether the plan's runs have the mix set-up, and so the mix among their
 // design points.
@@ -76,3 +83,7 @@ std::vector<std::uint64_t> RunsByPoint(const SweepPlan& plan);
 
 // The seeds each design point has: one for a start without seeds.
 std::uint64_t SeedsPerPoint(const SweepPlan& plan);
+
+// The seed of the `n`th run (0..SeedsPerPoint-1) of each design point of a
+// seeded plan.
+std::uint32_t SeedOf(const SweepPlan& plan, std::uint64_t n);

@@ -267,9 +267,7 @@ SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
         .BPercent = plan.BPercents[point % plan.BPercents.size()]};
   }
   if (Seeded(plan)) {
-    row.Seed = plan.SeedList.empty()
-                   ? plan.FirstSeed + static_cast<std::uint32_t>(index % seeds)
-                   : plan.SeedList[index % seeds];
+    row.Seed = SeedOf(plan, index % seeds);
   }
   return row;
 }

@@ -29,17 +29,29 @@ SweepDesign DesignOf(const QJsonObject& runs) {
   SweepDesign design{.Sliders = NumbersOf(runs["sliders"]),
                      .APercents = NumbersOf(runs["a_percents"]),
                      .BPercents = NumbersOf(runs["b_percents"])};
-  // "A..B" or "A,B,C", as the sweep wrote it; empty for a start without
-  // seeds, whose design points make one run each.
+  // "A..B", "A..B by S" or "A,B,C", as the sweep wrote it (SeedsText);
+  // empty for a start without seeds, whose design points make one run
+  // each.
   const std::string seeds = runs["seeds"].toString().toStdString();
   const std::size_t dots = seeds.find("..");
   if (dots != std::string::npos) {
+    const char* what = "the sidecar's seeds";
+    const std::size_t by = seeds.find(" by ", dots);
     const std::int64_t first =
-        ParseWhole(seeds.substr(0, dots), "the sidecar's seeds", 0, MostSeed);
+        ParseWhole(seeds.substr(0, dots), what, 0, MostSeed);
     const std::int64_t last =
-        ParseWhole(seeds.substr(dots + 2), "the sidecar's seeds", 0, MostSeed);
+        ParseWhole(seeds.substr(dots + 2, by - (dots + 2)), what, 0, MostSeed);
+    // A step reaches from one 32-bit seed to another: its size is at most
+    // MostSeed, and zero reaches none.
+    const std::int64_t step =
+        by == std::string::npos
+            ? 1
+            : ParseWhole(seeds.substr(by + 4), what, -MostSeed, MostSeed);
+    const std::int64_t distance = last - first;
     design.SeedsPerPoint =
-        last >= first ? static_cast<std::uint64_t>(last - first) + 1 : 0;
+        step != 0 && distance % step == 0 && distance / step >= 0
+            ? static_cast<std::uint64_t>(distance / step) + 1
+            : 0;
   } else if (!seeds.empty()) {
     design.SeedsPerPoint = static_cast<std::uint64_t>(
                                std::count(seeds.begin(), seeds.end(), ',')) +

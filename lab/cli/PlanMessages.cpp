@@ -55,6 +55,12 @@ std::string PlanMessage(const PlanError& error) {
       return option + ": the value is empty";
     case PlanProblem::EmptySpan:
       return option + ": '" + value + ".." + other + "' is an empty range";
+    // The lab's spans have step 1; a plan made otherwise may say these.
+    case PlanProblem::ZeroStep:
+      return option + ": a span's step is zero";
+    case PlanProblem::OffStep:
+      return option + ": '" + other + "' is not reached from '" + value +
+             "' by steps of " + std::to_string(error.Step);
     case PlanProblem::LandWithSetup:
       return "--land starts from a saved land: it takes no --setup";
     case PlanProblem::MixWithoutMixSetup:

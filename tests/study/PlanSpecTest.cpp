@@ -198,6 +198,27 @@ INSTANTIATE_TEST_SUITE_P(
                   s.Seeds = SeedSpan{.First = 5, .Last = 4};
                 }),
                 F::Seeds, P::EmptySpan, 5, 4},
+        Refusal{"EmptyDownwardSeedSpan", Sweep([](SweepSpec& s) {
+                  s.Seeds = SeedSpan{.First = 4, .Last = 10, .Step = -2};
+                }),
+                F::Seeds, P::EmptySpan, 4, 10},
+        Refusal{"SeedSpanOfStepZero", Sweep([](SweepSpec& s) {
+                  s.Seeds = SeedSpan{.First = 4, .Last = 10, .Step = 0};
+                }),
+                F::Seeds, P::ZeroStep},
+        Refusal{"SeedSpanOffItsStep", Sweep([](SweepSpec& s) {
+                  s.Seeds = SeedSpan{.First = 10, .Last = 1, .Step = -2};
+                }),
+                F::Seeds, P::OffStep, 10, 1},
+        // The ends are checked before the step, however far it reaches.
+        Refusal{"SteppedSeedSpanPast32Bits", Sweep([](SweepSpec& s) {
+                  s.Seeds = SeedSpan{.First = 0, .Last = 8589934590, .Step = 2};
+                }),
+                F::Seeds, P::OutOfRange, 8589934590},
+        Refusal{"DownwardSeedSpanBelowZero", Sweep([](SweepSpec& s) {
+                  s.Seeds = SeedSpan{.First = 4, .Last = -2, .Step = -3};
+                }),
+                F::Seeds, P::OutOfRange, -2},
         // Combinations.
         Refusal{"SavedLandAndASetup",
                 Run([](RunSpec& s) { s.Start.Land = SavedAt(0); }), F::Setup,
@@ -286,6 +307,40 @@ TEST(PlanSpec, BoundsAreTakenAtBothEnds) {
   EXPECT_EQ(sweep.Generations, Big - 10);
   EXPECT_EQ(sweep.Jobs, 4096);
   EXPECT_EQ(sweep.Part->Index, 999999);
+  SweepSpec stepped = RandomSweep();
+  stepped.Seeds = SeedSpan{.First = 4294967295, .Last = 0, .Step = -4294967295};
+  EXPECT_EQ(SeedsPerPoint(SweepPlanOf(stepped)), 2U);
+}
+
+// A span of seeds: its seeds and their count follow from its ends and step,
+// as the records write it; a step of 1 is written as the lab writes its
+// spans, and one seed is one span whatever its step.
+TEST(PlanSpec, SeedSpansOfAnyStep) {
+  struct Case {
+    SeedSpan Span;
+    std::vector<std::uint32_t> Seeds;
+    const char* Text;
+  };
+  for (const Case& c : {
+           Case{{.First = 1, .Last = 3}, {1, 2, 3}, "1..3"},
+           Case{{.First = 0, .Last = 9, .Step = 3}, {0, 3, 6, 9}, "0..9 by 3"},
+           Case{
+               {.First = 10, .Last = 4, .Step = -3}, {10, 7, 4}, "10..4 by -3"},
+           Case{{.First = 7, .Last = 7, .Step = 5}, {7}, "7..7"},
+           Case{{.First = 0, .Last = 4294967294, .Step = 2147483647},
+                {0, 2147483647, 4294967294},
+                "0..4294967294 by 2147483647"},
+       }) {
+    SweepSpec spec = RandomSweep();
+    spec.Seeds = c.Span;
+    const SweepPlan plan = SweepPlanOf(spec);
+    ASSERT_EQ(SeedsPerPoint(plan), c.Seeds.size()) << c.Text;
+    for (std::size_t n = 0; n < c.Seeds.size(); ++n) {
+      EXPECT_EQ(SeedOf(plan, n), c.Seeds[n]) << c.Text;
+    }
+    EXPECT_EQ(SeedsText(plan), c.Text);
+    EXPECT_TRUE(plan.SeedList.empty()) << "a span is never made into values";
+  }
 }
 
 // What the defaults and the starts make of a plan.

@@ -56,6 +56,17 @@ TEST(Sweep, ListedSeedsAreRunInTheirOrder) {
   EXPECT_EQ(SeedsText(plan), "9,2,9");
 }
 
+TEST(Sweep, ASteppedSpanRunsTheSeedsOfItsList) {
+  SweepPlan spanned = Plan({3, 6}, 11, 2, 20);
+  spanned.SeedStep = -3;
+  SweepPlan listed = Plan({3, 6}, 0, 0, 20);
+  listed.SeedList = {11, 8, 5, 2};
+  const std::vector<SweepRow> rows = RunSweep(spanned);
+  ASSERT_EQ(rows.size(), 8U);
+  EXPECT_TRUE(rows == RunSweep(listed));
+  EXPECT_EQ(*rows[5].Seed, 8U);
+}
+
 TEST(Sweep, FinalPopulationsAreThoseOfTheReplayedRun) {
   const std::vector<SweepRow> rows = RunSweep(Plan({3}, 9, 9, 120));
   ASSERT_EQ(rows.size(), 1U);
