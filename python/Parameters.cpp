@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+// The stand-ins lie this near the ends of 64 bits, beyond every field's
+// bounds but the generations' (whose most is the most of 64 bits).
+constexpr std::int64_t NearEnd = std::int64_t{1} << 62;
 
 // `start`="NAME", as the call was given it.
 std::string StartWords(const char* start, SetupKind kind) {
@@ -37,10 +40,25 @@ std::int64_t Parameters::Whole(const py::handle& value, PlanField field) {
     throw py::error_already_set();
   }
   if (overflow == 0) {
+    if (whole >= Most - NearEnd || whole <= Least + NearEnd) {
+      given_.insert(whole);
+      clash_ = clash_ || standIns_.contains(whole);
+    }
     return whole;
   }
-  beyond_.try_emplace(field, py::repr(value).cast<std::string>());
-  return overflow > 0 && below_ != field ? Most : Least;
+  const std::int64_t standIn = StandIn(overflow > 0 && below_ != field);
+  beyond_.emplace(std::pair{field, standIn},
+                  py::repr(value).cast<std::string>());
+  return standIn;
+}
+
+std::int64_t Parameters::StandIn(bool most) {
+  std::int64_t standIn = most ? Most : Least;
+  while (standIns_.contains(standIn) || given_.contains(standIn)) {
+    standIn += most ? -1 : 1;
+  }
+  standIns_.insert(standIn);
+  return standIn;
 }
 
 std::optional<std::int64_t> Parameters::Maybe(const py::handle& value,
@@ -148,10 +166,8 @@ std::string Parameters::NameOf(PlanField field) const {
 std::string Parameters::Said(const PlanError& error) const {
   const std::string name = NameOf(error.Field);
   const auto number = [&](std::int64_t value) {
-    const auto digits = beyond_.find(error.Field);
-    return (value == Most || value == Least) && digits != beyond_.end()
-               ? digits->second
-               : std::to_string(value);
+    const auto digits = beyond_.find({error.Field, value});
+    return digits != beyond_.end() ? digits->second : std::to_string(value);
   };
   switch (error.Problem) {
     case PlanProblem::OutOfRange:

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Measures.h"
@@ -15,9 +17,10 @@
 // One call's parameters read into the engine's specs, and the engine's
 // refusals of them said in Python's words, naming the parameter. The
 // package has checked their types: a whole number is a Python int, several
-// are a list of them or a range. A whole number beyond 64 bits is read as the
-// nearest that fits, which its field's bounds refuse, and its own digits
-// are kept for the message.
+// are a list of them or a range. A whole number beyond 64 bits is read as a
+// stand-in near the end of 64 bits on its side, which its field's bounds
+// refuse, each such number its own stand-in, none a number given; its own
+// digits are kept by its field and stand-in for the message.
 class Parameters {
  public:
   // `start`: the parameter that names the set-up ("start" of a sweep,
@@ -50,15 +53,15 @@ class Parameters {
   template <typename Make>
   auto Checked(const Make& make) {
     try {
-      auto made = make();
+      auto made = Attempt(make);
       if (beyond_.empty()) {
         return made;
       }
       // A value beyond 64 bits that its field's bounds took (their most
-      // being the most of 64 bits) is read anew as the least of 64 bits,
+      // being the most of 64 bits) is read anew near the least of 64 bits,
       // for the bounds to refuse it and so say themselves.
-      below_ = beyond_.begin()->first;
-      make();
+      below_ = beyond_.begin()->first.first;
+      Attempt(make);
       throw pybind11::value_error(NameOf(*below_) + ": out of range");
     } catch (const PlanError& error) {
       throw pybind11::value_error(Said(error));
@@ -71,10 +74,36 @@ class Parameters {
  private:
   std::string NameOf(PlanField field) const;
 
+  // What `make` makes, reading the parameters afresh. A number given that
+  // is a stand-in already handed out is only known once it is read: then
+  // `make` is tried once more, each stand-in now apart from every number
+  // given.
+  template <typename Make>
+  auto Attempt(const Make& make) {
+    for (;;) {
+      beyond_.clear();
+      standIns_.clear();
+      clash_ = false;
+      try {
+        return make();
+      } catch (const PlanError&) {
+        if (!clash_) {
+          throw;
+        }
+      }
+    }
+  }
+  // The next stand-in on the side of the most (or of the least) of 64 bits.
+  std::int64_t StandIn(bool most);
+
   const char* start_;
   std::optional<SetupKind> setup_;
-  std::optional<PlanField> below_;  // read beyond 64 bits as their least
-  std::map<PlanField, std::string> beyond_;  // a value's digits, by field
+  std::optional<PlanField> below_;  // read beyond 64 bits near their least
+  // The digits of each value beyond 64 bits, by field and stand-in.
+  std::map<std::pair<PlanField, std::int64_t>, std::string> beyond_;
+  std::set<std::int64_t> standIns_;  // handed out in this attempt
+  std::set<std::int64_t> given_;     // numbers given near the ends of 64 bits
+  bool clash_ = false;               // a number given was a stand-in
 };
 
 // The engine's refusals said where no call is at hand (a sweep that cannot

@@ -42,11 +42,14 @@ SweepDesign DesignOf(const QJsonObject& runs) {
     const std::int64_t last =
         ParseWhole(seeds.substr(dots + 2, by - (dots + 2)), what, 0, MostSeed);
     // A step reaches from one 32-bit seed to another: its size is at most
-    // MostSeed, and zero reaches none.
-    const std::int64_t step =
-        by == std::string::npos
-            ? 1
-            : ParseWhole(seeds.substr(by + 4), what, -MostSeed, MostSeed);
+    // MostSeed, and zero reaches none. Digits only are read: a downward
+    // step's sign apart.
+    std::int64_t step = 1;
+    if (by != std::string::npos) {
+      const bool down = seeds.compare(by + 4, 1, "-") == 0;
+      step = ParseWhole(seeds.substr(by + (down ? 5 : 4)), what, 0, MostSeed);
+      step = down ? -step : step;
+    }
     const std::int64_t distance = last - first;
     design.SeedsPerPoint =
         step != 0 && distance % step == 0 && distance / step >= 0
