@@ -7,6 +7,7 @@
 #include "RunBounds.h"
 #include "RunPlan.h"
 #include "SidecarKeys.h"
+#include "SweepPlan.h"
 
 namespace {
 
@@ -67,6 +68,24 @@ SweepDesign DesignOf(const QJsonObject& runs) {
               .Count = static_cast<std::int64_t>(shard["parts"].toDouble())};
   }
   return design;
+}
+
+QJsonObject SeedsAsSpan(QJsonObject runs) {
+  const std::string seeds = runs[RunsKey::Seeds].toString().toStdString();
+  if (seeds.find(',') == std::string::npos) {
+    return runs;
+  }
+  const std::vector<std::int64_t> list =
+      ParseList(seeds, "the sidecar's seeds", 0, MostSeed);
+  const std::int64_t step = list[1] - list[0];
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    if (step == 0 || list[i] - list[i - 1] != step) {
+      return runs;
+    }
+  }
+  runs[RunsKey::Seeds] =
+      QString::fromStdString(SeedSpanText(list.front(), list.back(), step));
+  return runs;
 }
 
 DesignPoint PointField(const CsvRows& rows, const CsvFields& fields, bool mix) {

@@ -19,6 +19,12 @@ bool HasMix(const QJsonObject& runs);
 // seeds each has, and its shard.
 SweepDesign DesignOf(const QJsonObject& runs);
 
+// The runs facts with their seeds said one way: a list of at least two
+// seeds in one step (as the lab writes the seeds it was given listed) as
+// the span of that step (as the module writes them), so that the parts of
+// one sweep compare equal however their seeds were spelt.
+QJsonObject SeedsAsSpan(QJsonObject runs);
+
 // How many fields a row's design point takes.
 inline std::size_t DesignFields(bool mix) { return mix ? 3 : 1; }
 

@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "CsvOutputs.h"
+#include "Design.h"
 #include "HelpText.h"
 #include "InputError.h"
 #include "MergeTables.h"
@@ -53,8 +54,9 @@ int Merge(const MergeOptions& options) {
   for (const std::string& path : options.Parts) {
     auto input = std::make_unique<CheckedInput>("merge", path);
     const QJsonObject sidecar = input->Sidecar();
-    QJsonObject runs = sidecar[SidecarKey::Runs].toObject();
-    const QJsonObject partRuns = runs;
+    const QJsonObject partRuns = sidecar[SidecarKey::Runs].toObject();
+    // Compared with the seeds said one way; the part keeps its own words.
+    QJsonObject runs = SeedsAsSpan(partRuns);
     const QJsonObject shard = runs[RunsKey::Shard].toObject();
     if (shard.isEmpty()) {
       throw InputError("merge: '" + Echoed(path) +

@@ -94,3 +94,16 @@ def test_numbers_beyond_64_bits_are_named_by_their_digits(parameters, says):
     with pytest.raises(ValueError) as refused:
         tolvane.sweep([3], generations=1, **parameters)
     assert str(refused.value) == says
+
+
+def test_the_lab_merges_its_listed_seeds_with_the_modules_span_of_them(tmp_path):
+    # The lab writes `--seeds 1,4,7` as given, the module the same seeds
+    # as their span: one sweep's parts all the same.
+    tolvane.sweep([2, 8], seeds=numpy.array([1, 4, 7]), generations=30,
+                  shard=(0, 2)).save(tmp_path / "module")
+    options = ["--slider", "2,8", "--seeds", "1,4,7", "--generations", "30"]
+    lab("sweep", *options, "--shard", "1/2", "--csv", tmp_path / "lab-1.csv")
+    lab("sweep", *options, "--csv", tmp_path / "whole.csv")
+    lab("merge", "--out", tmp_path / "merged.csv", tmp_path / "module" / "finals.csv",
+        tmp_path / "lab-1.csv")
+    assert (tmp_path / "merged.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
