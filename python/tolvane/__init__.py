@@ -33,6 +33,7 @@ import numpy as _numpy
 
 from . import _tolvane
 from ._files import Sidecar as _Sidecar
+from ._files import remove_whole as _remove_whole
 from ._files import write_whole as _write_whole
 from ._tables import Table
 
@@ -513,15 +514,22 @@ class Sweep:
         ``summary.csv``, ``survival.csv`` and, with ``every``, ``steps.csv``
         and ``stats.csv``. ``tolvane-lab plot`` charts any of them, and the
         tables of a shard merge with the lab's shards of the same sweep
-        (``tolvane-lab merge``). Returns the paths written, by table."""
+        (``tolvane-lab merge``). A table this sweep does not have (``steps.csv``
+        and ``stats.csv`` without ``every``) is removed from ``folder`` with
+        its sidecar, so that the folder holds this sweep's tables alone.
+        Returns the paths written, by table."""
         folder = _os.fspath(folder)
         _os.makedirs(folder, exist_ok=True)
         written = {}
         for name in self._TABLES:
             table = getattr(self, name)
-            if table is not None:
-                file = f"{name}.csv"
-                path = _os.path.join(folder, file if isinstance(folder, str) else file.encode())
+            file = f"{name}.csv"
+            path = _os.path.join(folder, file if isinstance(folder, str) else file.encode())
+            if table is None:
+                # An older sweep's table of that name would pass for this
+                # one's, with its sidecar still true of it.
+                _remove_whole(path)
+            else:
                 table.to_csv(path)
                 written[name] = path
         return written
