@@ -113,6 +113,7 @@ void BindLand(py::module_& module) {
     return py::bytes(LandFormatOf(path, "path").Write(state));
   });
   module.attr("land_size") = LandSize;
+  module.attr("most_seed") = MostSeed;
   module.attr("picture_cell_pixels") = CellPixels;
   module.attr("cell_colours") =
       py::make_tuple(CellColours[0], CellColours[1], CellColours[2]);

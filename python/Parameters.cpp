@@ -1,6 +1,8 @@
 #include "Parameters.h"
 
 #include <algorithm>
+#include <array>
+#include <ctime>
 #include <limits>
 
 #include "InputError.h"
@@ -25,6 +27,17 @@ std::string SeedsNeeded(const std::optional<SetupKind>& setup) {
   }
   return "replicates need at least one seed (leave seeds out for one run a "
          "design point)";
+}
+
+// A second of the seeds' span as a date and time: "2106-02-07 06:28:15
+// UTC".
+std::string UtcWords(std::int64_t second) {
+  const auto time = static_cast<std::time_t>(second);
+  std::tm fields{};
+  gmtime_r(&time, &fields);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S UTC", &fields);
+  return text.data();
 }
 
 }  // namespace
@@ -157,8 +170,8 @@ std::string Parameters::Said(const PlanError& error) const {
       return name + ": " + number(error.Value) + " is not in " +
              std::to_string(error.Least) + ".." + std::to_string(error.Most) +
              (error.Field == PlanField::Pressed
-                  ? ", the seconds from 1970-01-01 00:00:00 UTC to "
-                    "2106-02-07 06:28:15 UTC"
+                  ? ", the seconds from " + UtcWords(error.Least) + " to " +
+                        UtcWords(error.Most)
                   : "");
     case PlanProblem::GivenTwice:
       return name + ": " + number(error.Value) + " is given twice";

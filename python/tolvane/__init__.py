@@ -157,6 +157,12 @@ _PRESSED_FORM = (
 _PRESSED_SHAPE = _re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d( [+-]\d\d:\d\d)?", _re.ASCII)
 
 
+def _utc(second):
+    """A calendar second as a time in UTC: "2106-02-07 06:28:15 UTC"."""
+    when = _datetime.datetime.fromtimestamp(second, _datetime.timezone.utc)
+    return f"{when:%Y-%m-%d %H:%M:%S} UTC"
+
+
 def _pressed(value, name):
     """The calendar second at which "Random People" was pressed: a local
     time (naive) that occurs once on this clock, or a time with its offset."""
@@ -185,10 +191,12 @@ def _pressed(value, name):
             second for second in seconds
             if _datetime.datetime.fromtimestamp(second) == when.replace(fold=0)
         ]
-    except (OverflowError, OSError):
+    except (OverflowError, OSError, ValueError):
+        # Beyond what the system's clock or Python's calendar reaches,
+        # however far it is from the seeds.
         raise ValueError(
-            f"{name}: {when} is not between 1970-01-01 00:00:00 UTC and 2106-02-07 "
-            "06:28:15 UTC, the seconds of the seeds"
+            f"{name}: {when} is not between {_utc(0)} and {_utc(_tolvane.most_seed)}, "
+            "the seconds of the seeds"
         ) from None
     if not occurring:
         raise ValueError(
