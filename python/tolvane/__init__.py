@@ -692,6 +692,15 @@ def _about(plan, start):
     return ", ".join(parts)
 
 
+def _what(value):
+    """A value as a refusal names it: a sweep as the user made it."""
+    if isinstance(value, Sweep):
+        return "one tolvane.Sweep"
+    if isinstance(value, _Stream):
+        return "a streamed sweep"
+    return _type_name(value)
+
+
 def merge(parts):
     """The whole sweep from its shards: a ``Sweep`` equal to the one that
     ``sweep`` makes on one machine without ``shard``.
@@ -702,12 +711,20 @@ def merge(parts):
     survival and stats are made anew from the shards' counts, as
     ``tolvane-lab merge`` does.
     """
-    parts = list(parts)
+    if isinstance(parts, (Sweep, _Stream)):
+        raise TypeError(
+            f"parts: expected the Sweep of every shard, in a list, got {_what(parts)}")
+    try:
+        parts = list(parts)
+    except TypeError:
+        raise TypeError(
+            f"parts: expected the Sweep of every shard, in a list, got {_what(parts)}"
+        ) from None
     if not parts:
         raise ValueError("parts: empty: give the Sweep of every shard")
     for i, part in enumerate(parts):
         if not isinstance(part, Sweep):
-            raise TypeError(f"parts: expected tolvane.Sweep objects, got {_type_name(part)} at {i}")
+            raise TypeError(f"parts: expected tolvane.Sweep objects, got {_what(part)} at {i}")
         if part._made.shard is None:
             raise ValueError(f"parts: part {i} is a whole sweep, not a shard of one")
     count = parts[0]._made.shard[1]
