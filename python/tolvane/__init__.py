@@ -337,12 +337,12 @@ class Land:
             raise TypeError(f"cells: expected an array of ints, got {array.dtype}")
         if array.shape != (LAND_SIZE, LAND_SIZE):
             raise ValueError(
-                f"from_array: expected an array of shape (100, 100), got {array.shape}"
+                f"cells: expected an array of shape (100, 100), got {array.shape}"
             )
         if array.size and (array.min() < 0 or array.max() > 2):
             bad = _numpy.argwhere((array < 0) | (array > 2))[0]
             raise ValueError(
-                f"from_array: cell [{bad[0]}, {bad[1]}] is {array[tuple(bad)]}: "
+                f"cells: [{bad[0]}, {bad[1]}] is {array[tuple(bad)]}: "
                 "a cell is 0 (empty), 1 (group A) or 2 (group B)"
             )
         return cls._of(
