@@ -46,6 +46,7 @@ __version__ = _tolvane.version
 """The build this module is, as ``tolvane-lab --version`` says its own."""
 
 LAND_SIZE = _tolvane.land_size
+_MERGED_FROM = _tolvane.sidecar_keys["merged_from"]
 
 
 def _type_name(value):
@@ -500,21 +501,26 @@ class Sweep:
     """
 
     _TABLES = ("finals", "steps", "summary", "survival", "stats")
-    __slots__ = (*_TABLES, "_made", "_sweep", "_about")
+    __slots__ = (*_TABLES, "_made", "_sweep", "_about", "_call")
 
-    def __init__(self, made, call, about, cells=None):
+    def __init__(self, made, call, about, cells=None, merged_from=None):
         tables = made.tables()
         runs = _json.loads(tables["runs"])
-        for name in self._TABLES:
-            source = tables[name]
-            setattr(self, name, None if source is None else
-                    Table(source, _Sidecar(call, name, runs, csv=True)))
         # The engine's products, for merge, and which sweep it is a part of:
         # what decides its runs (the facts its files' sidecars give, but the
         # shard) and, for a start from a land in memory, its cells.
         self._made = made
         self._sweep = ({key: value for key, value in runs.items() if key != "shard"}, cells)
         self._about = about  # what the repr says of the plan
+        self._call = call
+        if merged_from is not None:
+            # As the lab's merge names its parts (their paths): here the
+            # calls that made them, in shard order.
+            runs[_MERGED_FROM] = merged_from
+        for name in self._TABLES:
+            source = tables[name]
+            setattr(self, name, None if source is None else
+                    Table(source, _Sidecar(call, name, runs, csv=True)))
 
     def save(self, folder):
         """Write every table into ``folder`` (made if missing) as the lab
@@ -709,7 +715,9 @@ def merge(parts):
     sweep (same parameters but ``shard`` and ``jobs``), each once, in any
     order. The finals and steps are joined in shard order; the summary,
     survival and stats are made anew from the shards' counts, as
-    ``tolvane-lab merge`` does.
+    ``tolvane-lab merge`` does. Its tables' sidecars say what it was merged
+    from, as the lab's do (``merged_from``: the parts' calls, where the lab
+    names their files), so that ``tolvane-lab plot`` captions it alike.
     """
     if isinstance(parts, (Sweep, _Stream)):
         raise TypeError(
@@ -739,7 +747,9 @@ def merge(parts):
     for k in range(count):
         if k not in by_shard:
             raise ValueError(f"parts: shard {k}/{count} is missing")
-    made = _tolvane.merge([parts[by_shard[k]]._made for k in range(count)])
+    in_order = [parts[by_shard[k]] for k in range(count)]
+    made = _tolvane.merge([part._made for part in in_order])
     whole = parts[0]
     about = _re.sub(r", part \d+ of \d+$", "", whole._about)
-    return Sweep(made, _call("merge", parts=len(parts)), about, whole._sweep[1])
+    return Sweep(made, _call("merge", parts=len(parts)), about, whole._sweep[1],
+                 merged_from=[part._call for part in in_order])
