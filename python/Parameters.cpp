@@ -1,6 +1,5 @@
 #include "Parameters.h"
 
-#include <algorithm>
 #include <array>
 #include <ctime>
 #include <limits>
@@ -105,37 +104,25 @@ std::int64_t Parameters::InRange(const py::handle& value, const char* name,
 }
 
 SetupKind Parameters::Setup(const std::string& name) {
-  const auto found =
-      std::find_if(SetupNames.begin(), SetupNames.end(),
-                   [&](const SetupName& known) { return name == known.Name; });
-  if (found == SetupNames.end()) {
-    std::vector<std::string> names;
-    for (const SetupName& known : SetupNames) {
-      names.emplace_back(known.Name);
-    }
+  const std::optional<SetupKind> kind = SetupNamed(name);
+  if (!kind) {
     throw py::value_error(std::string(start_) + ": '" + Echoed(name) +
                           "' is no set-up: one of " +
-                          SentenceList(names, "or"));
+                          SentenceList(SetupNameList(), "or"));
   }
-  setup_ = found->Kind;
-  return found->Kind;
+  setup_ = kind;
+  return *kind;
 }
 
 MeasureSet Parameters::Measures(const std::vector<std::string>& names) {
   MeasureSet measures;
   for (const std::string& name : names) {
-    const auto found = std::find_if(
-        MeasureNames.begin(), MeasureNames.end(),
-        [&](const MeasureName& known) { return name == known.Name; });
-    if (found == MeasureNames.end()) {
-      std::vector<std::string> known;
-      for (const MeasureName& measure : MeasureNames) {
-        known.emplace_back(measure.Name);
-      }
+    const std::optional<Measure> measure = MeasureNamed(name);
+    if (!measure) {
       throw py::value_error("measures: '" + Echoed(name) + "' is not one of " +
-                            SentenceList(known, "or"));
+                            SentenceList(MeasureNameList(), "or"));
     }
-    measures.Add(found->Kind);
+    measures.Add(*measure);
   }
   return measures;
 }
