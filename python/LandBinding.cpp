@@ -60,7 +60,7 @@ RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
                    const py::int_& generation, const py::int_& slider) {
   if (cells.ndim() != 2 || cells.shape(0) != LandSize ||
       cells.shape(1) != LandSize) {
-    throw InputError("from_array: expected an array of shape (100, 100)");
+    throw InputError("cells: expected an array of shape (100, 100)");
   }
   RunState state;
   const std::uint8_t* values = cells.data();
@@ -68,7 +68,7 @@ RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
     for (int y = 0; y < LandSize; ++y) {
       const std::uint8_t value = values[CellIndex(x, y)];
       if (value > static_cast<std::uint8_t>(CellState::GroupB)) {
-        throw InputError("from_array: cell [" + std::to_string(x) + ", " +
+        throw InputError("cells: [" + std::to_string(x) + ", " +
                          std::to_string(y) + "] is " + std::to_string(value) +
                          ": a cell is 0 (empty), 1 (group A) or 2 (group B)");
       }
@@ -113,6 +113,7 @@ void BindLand(py::module_& module) {
     return py::bytes(LandFormatOf(path, "path").Write(state));
   });
   module.attr("land_size") = LandSize;
+  module.attr("most_seed") = MostSeed;
   module.attr("picture_cell_pixels") = CellPixels;
   module.attr("cell_colours") =
       py::make_tuple(CellColours[0], CellColours[1], CellColours[2]);

@@ -1,6 +1,7 @@
 #include "Parameters.h"
 
-#include <algorithm>
+#include <array>
+#include <ctime>
 #include <limits>
 
 #include "InputError.h"
@@ -29,6 +30,17 @@ std::string SeedsNeeded(const std::optional<SetupKind>& setup) {
   }
   return "replicates need at least one seed (leave seeds out for one run a "
          "design point)";
+}
+
+// A second of the seeds' span as a date and time: "2106-02-07 06:28:15
+// UTC".
+std::string UtcWords(std::int64_t second) {
+  const auto time = static_cast<std::time_t>(second);
+  std::tm fields{};
+  gmtime_r(&time, &fields);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S UTC", &fields);
+  return text.data();
 }
 
 }  // namespace
@@ -111,37 +123,25 @@ std::int64_t Parameters::InRange(const py::handle& value, const char* name,
 }
 
 SetupKind Parameters::Setup(const std::string& name) {
-  const auto found =
-      std::find_if(SetupNames.begin(), SetupNames.end(),
-                   [&](const SetupName& known) { return name == known.Name; });
-  if (found == SetupNames.end()) {
-    std::vector<std::string> names;
-    for (const SetupName& known : SetupNames) {
-      names.emplace_back(known.Name);
-    }
+  const std::optional<SetupKind> kind = SetupNamed(name);
+  if (!kind) {
     throw py::value_error(std::string(start_) + ": '" + Echoed(name) +
                           "' is no set-up: one of " +
-                          SentenceList(names, "or"));
+                          SentenceList(SetupNameList(), "or"));
   }
-  setup_ = found->Kind;
-  return found->Kind;
+  setup_ = kind;
+  return *kind;
 }
 
 MeasureSet Parameters::Measures(const std::vector<std::string>& names) {
   MeasureSet measures;
   for (const std::string& name : names) {
-    const auto found = std::find_if(
-        MeasureNames.begin(), MeasureNames.end(),
-        [&](const MeasureName& known) { return name == known.Name; });
-    if (found == MeasureNames.end()) {
-      std::vector<std::string> known;
-      for (const MeasureName& measure : MeasureNames) {
-        known.emplace_back(measure.Name);
-      }
+    const std::optional<Measure> measure = MeasureNamed(name);
+    if (!measure) {
       throw py::value_error("measures: '" + Echoed(name) + "' is not one of " +
-                            SentenceList(known, "or"));
+                            SentenceList(MeasureNameList(), "or"));
     }
-    measures.Add(found->Kind);
+    measures.Add(*measure);
   }
   return measures;
 }
@@ -174,8 +174,8 @@ std::string Parameters::Said(const PlanError& error) const {
       return name + ": " + number(error.Value) + " is not in " +
              std::to_string(error.Least) + ".." + std::to_string(error.Most) +
              (error.Field == PlanField::Pressed
-                  ? ", the seconds from 1970-01-01 00:00:00 UTC to "
-                    "2106-02-07 06:28:15 UTC"
+                  ? ", the seconds from " + UtcWords(error.Least) + " to " +
+                        UtcWords(error.Most)
                   : "");
     case PlanProblem::GivenTwice:
       return name + ": " + number(error.Value) + " is given twice";

@@ -262,12 +262,10 @@ MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
 }
 
 // The whole sweep's products from its parts, given in shard order (the
-// module checks that they are one sweep's every shard): the finals and
-// steps joined in order, the tables made anew by the engine's SweepJoin.
+// module checks that they are one sweep's every shard, and at least one):
+// the finals and steps joined in order, the tables made anew by the
+// engine's SweepJoin.
 MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
-  if (parts.empty()) {
-    throw py::value_error("parts: empty: name the shards to join");
-  }
   const MadeSweep& first = *parts.front();
   MadeSweep made{.Plan = first.Plan,
                  .Mix = first.Mix,

@@ -19,6 +19,7 @@ py::dict SidecarKeys() {
   keys["runs"] = SidecarKey::Runs;
   keys["file"] = SidecarKey::File;
   keys["generation"] = SidecarKey::Generation;
+  keys["merged_from"] = RunsKey::MergedFrom;
   keys["bytes"] = FileKey::Bytes;
   keys["sha256"] = FileKey::Sha256;
   keys["rows"] = FileKey::Rows;

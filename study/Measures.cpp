@@ -429,3 +429,20 @@ std::int32_t Persistence::Unchanged() const {
   return CellCount -
          (HasPopcnt() ? PopcntChanged(changed_) : PlainChanged(changed_));
 }
+
+std::optional<Measure> MeasureNamed(std::string_view name) {
+  for (const MeasureName& known : MeasureNames) {
+    if (name == known.Name) {
+      return known.Kind;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> MeasureNameList() {
+  std::vector<std::string> names;
+  for (const MeasureName& known : MeasureNames) {
+    names.emplace_back(known.Name);
+  }
+  return names;
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Land.h"
 
@@ -23,6 +25,12 @@ inline constexpr std::array<MeasureName, 3> MeasureNames = {{
     {"persistence", Measure::Persistence},
     {"clusters", Measure::Clusters},
 }};
+
+// The measure named `name` in MeasureNames; none where no measure has that
+// name, which each front end refuses in its own words.
+std::optional<Measure> MeasureNamed(std::string_view name);
+// MeasureNames' names in their order, for help and refusals.
+std::vector<std::string> MeasureNameList();
 
 inline constexpr std::int32_t NeighbourPairs = 4 * CellCount;
 

@@ -37,6 +37,23 @@ const char* NameOf(SetupKind kind) {
   return "";
 }
 
+std::optional<SetupKind> SetupNamed(std::string_view name) {
+  for (const SetupName& known : SetupNames) {
+    if (name == known.Name) {
+      return known.Kind;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> SetupNameList() {
+  std::vector<std::string> names;
+  for (const SetupName& known : SetupNames) {
+    names.emplace_back(known.Name);
+  }
+  return names;
+}
+
 bool SeedsTheSetup(const RunStart& start) {
   return (start.Setup == SetupKind::Random || start.Setup == SetupKind::Mix) &&
          !start.Start;

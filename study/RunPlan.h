@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Land.h"
@@ -37,6 +38,11 @@ inline constexpr std::array<SetupName, 5> SetupNames = {{
 
 // The name of `kind` in SetupNames.
 const char* NameOf(SetupKind kind);
+// The set-up named `name` in SetupNames; none where no set-up has that
+// name, which each front end refuses in its own words.
+std::optional<SetupKind> SetupNamed(std::string_view name);
+// SetupNames' names in their order, for help and refusals.
+std::vector<std::string> SetupNameList();
 
 struct CellClick {
   int X = 0;  // 0..LandSize-1

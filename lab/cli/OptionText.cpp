@@ -1,6 +1,5 @@
 #include "OptionText.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -36,13 +35,10 @@ Shard ParseShard(const std::string& text) {
 StartSpec ReadStart(const StartText& text) {
   StartSpec start;
   if (!text.Setup.empty()) {
-    const auto found = std::find_if(
-        SetupNames.begin(), SetupNames.end(),
-        [&](const SetupName& known) { return text.Setup == known.Name; });
-    if (found == SetupNames.end()) {
+    start.Setup = SetupNamed(text.Setup);
+    if (!start.Setup) {
       throw InputError("--setup: '" + Echoed(text.Setup) + "' is no set-up");
     }
-    start.Setup = found->Kind;
   }
   if (!text.Land.empty()) {
     start.Land = SavedLand{.File = text.Land};
@@ -88,14 +84,6 @@ std::optional<std::int64_t> ReadWhole(const std::string& text,
 
 }  // namespace
 
-std::vector<std::string> MeasureNameList() {
-  std::vector<std::string> names;
-  for (const MeasureName& name : MeasureNames) {
-    names.emplace_back(name.Name);
-  }
-  return names;
-}
-
 MeasureSet ParseMeasures(const std::string& text) {
   MeasureSet measures;
   if (text.empty()) {
@@ -106,17 +94,12 @@ MeasureSet ParseMeasures(const std::string& text) {
     const std::size_t comma = text.find(',', start);
     const std::string name = text.substr(
         start, comma == std::string::npos ? std::string::npos : comma - start);
-    bool known = false;
-    for (const MeasureName& measure : MeasureNames) {
-      if (name == measure.Name) {
-        measures.Add(measure.Kind);
-        known = true;
-      }
-    }
-    if (!known) {
+    const std::optional<Measure> measure = MeasureNamed(name);
+    if (!measure) {
       throw InputError("--measures: '" + Echoed(name) + "' is not one of " +
                        SentenceList(MeasureNameList(), "or"));
     }
+    measures.Add(*measure);
     if (comma == std::string::npos) {
       return measures;
     }

@@ -38,9 +38,6 @@ struct StartText {
 // InputError for a name that is not one.
 MeasureSet ParseMeasures(const std::string& text);
 
-// The measures' names, for help and messages.
-std::vector<std::string> MeasureNameList();
-
 // --generations: how many after a start at generation `first`.
 std::int64_t ParseGenerations(const std::string& text, std::int64_t first);
 

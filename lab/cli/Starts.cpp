@@ -10,14 +10,6 @@
 
 namespace {
 
-std::vector<std::string> SetupNamesForTheCommandLine() {
-  std::vector<std::string> names;
-  for (const SetupName& setup : SetupNames) {
-    names.emplace_back(setup.Name);
-  }
-  return names;
-}
-
 // ".rle or .txt".
 std::string LandEndings() {
   std::vector<std::string> endings;
@@ -36,7 +28,7 @@ void AddStartOptions(CLI::App& command, StartText& start,
                   std::string("The set-up: a button of the window, or mix, "
                               "the lab's own (default: ") +
                       NameOf(start.DefaultSetup) + ")")
-      ->check(CLI::IsMember(SetupNamesForTheCommandLine()));
+      ->check(CLI::IsMember(SetupNameList()));
   command
       .add_option("--land", start.Land,
                   "Start from a saved land (" + LandEndings() + "), with " +

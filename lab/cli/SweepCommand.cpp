@@ -107,9 +107,9 @@ int Sweep(const SweepCommandPlan& command) {
   if (command.Resume) {
     point = FindResumePoint(RowsFiles(lines, command), facts,
                             RunsOf(plan).Count, [&lines](std::uint64_t run) {
-                              SweepLines::RunText text = lines.Remade(run);
+                              SweepLines::RunLines made = lines.Remade(run);
                               return std::vector<std::string>{
-                                  std::move(text.Row), std::move(text.Steps)};
+                                  std::move(made.Row), std::move(made.Steps)};
                             });
     plan.Done = point->Runs;
   }

@@ -187,19 +187,19 @@ std::string SweepLines::StepFault(std::uint64_t line,
                      std::span(stepColumns_).subspan(1));
 }
 
-SweepLines::RunText SweepLines::Remade(std::uint64_t run) const {
+SweepLines::RunLines SweepLines::Remade(std::uint64_t run) const {
   const std::uint64_t index = RunsOf(plan_).First + run;
   const SweepRow of = RunOf(plan_, index);
-  RunText text;
+  RunLines lines;
   const std::optional<SweepRow> row =
       MakeRun(plan_, index, [&](StepChunk&& steps) {
         for (const GenerationRow& step : steps) {
-          text.Steps += StepLine(of, step) + "\n";
+          lines.Steps += StepLine(of, step) + "\n";
         }
         return true;
       });
   if (row) {
-    text.Row = Row(*row) + "\n";
+    lines.Row = Row(*row) + "\n";
   }
-  return text;
+  return lines;
 }

@@ -37,11 +37,11 @@ class SweepLines {
 
   // Run `run` of the plan's part (from 0) made again: its --csv line and
   // then its --steps lines, each ended, as the sweep writes them.
-  struct RunText {
+  struct RunLines {
     std::string Row;
     std::string Steps;
   };
-  RunText Remade(std::uint64_t run) const;
+  RunLines Remade(std::uint64_t run) const;
 
  private:
   std::string RunFault(std::uint64_t run,

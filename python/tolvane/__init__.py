@@ -33,6 +33,7 @@ import numpy as _numpy
 
 from . import _tolvane
 from ._files import Sidecar as _Sidecar
+from ._files import remove_whole as _remove_whole
 from ._files import write_whole as _write_whole
 from ._tables import Table
 
@@ -45,6 +46,7 @@ __version__ = _tolvane.version
 """The build this module is, as ``tolvane-lab --version`` says its own."""
 
 LAND_SIZE = _tolvane.land_size
+_MERGED_FROM = _tolvane.sidecar_keys["merged_from"]
 
 
 def _type_name(value):
@@ -156,6 +158,12 @@ _PRESSED_FORM = (
 _PRESSED_SHAPE = _re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d( [+-]\d\d:\d\d)?", _re.ASCII)
 
 
+def _utc(second):
+    """A calendar second as a time in UTC: "2106-02-07 06:28:15 UTC"."""
+    when = _datetime.datetime.fromtimestamp(second, _datetime.timezone.utc)
+    return f"{when:%Y-%m-%d %H:%M:%S} UTC"
+
+
 def _pressed(value, name):
     """The calendar second at which "Random People" was pressed: a local
     time (naive) that occurs once on this clock, or a time with its offset."""
@@ -184,10 +192,12 @@ def _pressed(value, name):
             second for second in seconds
             if _datetime.datetime.fromtimestamp(second) == when.replace(fold=0)
         ]
-    except (OverflowError, OSError):
+    except (OverflowError, OSError, ValueError):
+        # Beyond what the system's clock or Python's calendar reaches,
+        # however far it is from the seeds.
         raise ValueError(
-            f"{name}: {when} is not between 1970-01-01 00:00:00 UTC and 2106-02-07 "
-            "06:28:15 UTC, the seconds of the seeds"
+            f"{name}: {when} is not between {_utc(0)} and {_utc(_tolvane.most_seed)}, "
+            "the seconds of the seeds"
         ) from None
     if not occurring:
         raise ValueError(
@@ -328,12 +338,12 @@ class Land:
             raise TypeError(f"cells: expected an array of ints, got {array.dtype}")
         if array.shape != (LAND_SIZE, LAND_SIZE):
             raise ValueError(
-                f"from_array: expected an array of shape (100, 100), got {array.shape}"
+                f"cells: expected an array of shape (100, 100), got {array.shape}"
             )
         if array.size and (array.min() < 0 or array.max() > 2):
             bad = _numpy.argwhere((array < 0) | (array > 2))[0]
             raise ValueError(
-                f"from_array: cell [{bad[0]}, {bad[1]}] is {array[tuple(bad)]}: "
+                f"cells: [{bad[0]}, {bad[1]}] is {array[tuple(bad)]}: "
                 "a cell is 0 (empty), 1 (group A) or 2 (group B)"
             )
         return cls._of(
@@ -491,21 +501,26 @@ class Sweep:
     """
 
     _TABLES = ("finals", "steps", "summary", "survival", "stats")
-    __slots__ = (*_TABLES, "_made", "_sweep", "_about")
+    __slots__ = (*_TABLES, "_made", "_sweep", "_about", "_call")
 
-    def __init__(self, made, call, about, cells=None):
+    def __init__(self, made, call, about, cells=None, merged_from=None):
         tables = made.tables()
         runs = _json.loads(tables["runs"])
-        for name in self._TABLES:
-            source = tables[name]
-            setattr(self, name, None if source is None else
-                    Table(source, _Sidecar(call, name, runs, csv=True)))
         # The engine's products, for merge, and which sweep it is a part of:
         # what decides its runs (the facts its files' sidecars give, but the
         # shard) and, for a start from a land in memory, its cells.
         self._made = made
         self._sweep = ({key: value for key, value in runs.items() if key != "shard"}, cells)
         self._about = about  # what the repr says of the plan
+        self._call = call
+        if merged_from is not None:
+            # As the lab's merge names its parts (their paths): here the
+            # calls that made them, in shard order.
+            runs[_MERGED_FROM] = merged_from
+        for name in self._TABLES:
+            source = tables[name]
+            setattr(self, name, None if source is None else
+                    Table(source, _Sidecar(call, name, runs, csv=True)))
 
     def save(self, folder):
         """Write every table into ``folder`` (made if missing) as the lab
@@ -513,15 +528,22 @@ class Sweep:
         ``summary.csv``, ``survival.csv`` and, with ``every``, ``steps.csv``
         and ``stats.csv``. ``tolvane-lab plot`` charts any of them, and the
         tables of a shard merge with the lab's shards of the same sweep
-        (``tolvane-lab merge``). Returns the paths written, by table."""
+        (``tolvane-lab merge``). A table this sweep does not have (``steps.csv``
+        and ``stats.csv`` without ``every``) is removed from ``folder`` with
+        its sidecar, so that the folder holds this sweep's tables alone.
+        Returns the paths written, by table."""
         folder = _os.fspath(folder)
         _os.makedirs(folder, exist_ok=True)
         written = {}
         for name in self._TABLES:
             table = getattr(self, name)
-            if table is not None:
-                file = f"{name}.csv"
-                path = _os.path.join(folder, file if isinstance(folder, str) else file.encode())
+            file = f"{name}.csv"
+            path = _os.path.join(folder, file if isinstance(folder, str) else file.encode())
+            if table is None:
+                # An older sweep's table of that name would pass for this
+                # one's, with its sidecar still true of it.
+                _remove_whole(path)
+            else:
                 table.to_csv(path)
                 written[name] = path
         return written
@@ -676,6 +698,15 @@ def _about(plan, start):
     return ", ".join(parts)
 
 
+def _what(value):
+    """A value as a refusal names it: a sweep as the user made it."""
+    if isinstance(value, Sweep):
+        return "one tolvane.Sweep"
+    if isinstance(value, _Stream):
+        return "a streamed sweep"
+    return _type_name(value)
+
+
 def merge(parts):
     """The whole sweep from its shards: a ``Sweep`` equal to the one that
     ``sweep`` makes on one machine without ``shard``.
@@ -684,14 +715,24 @@ def merge(parts):
     sweep (same parameters but ``shard`` and ``jobs``), each once, in any
     order. The finals and steps are joined in shard order; the summary,
     survival and stats are made anew from the shards' counts, as
-    ``tolvane-lab merge`` does.
+    ``tolvane-lab merge`` does. Its tables' sidecars say what it was merged
+    from, as the lab's do (``merged_from``: the parts' calls, where the lab
+    names their files), so that ``tolvane-lab plot`` captions it alike.
     """
-    parts = list(parts)
+    if isinstance(parts, (Sweep, _Stream)):
+        raise TypeError(
+            f"parts: expected the Sweep of every shard, in a list, got {_what(parts)}")
+    try:
+        parts = list(parts)
+    except TypeError:
+        raise TypeError(
+            f"parts: expected the Sweep of every shard, in a list, got {_what(parts)}"
+        ) from None
     if not parts:
         raise ValueError("parts: empty: give the Sweep of every shard")
     for i, part in enumerate(parts):
         if not isinstance(part, Sweep):
-            raise TypeError(f"parts: expected tolvane.Sweep objects, got {_type_name(part)} at {i}")
+            raise TypeError(f"parts: expected tolvane.Sweep objects, got {_what(part)} at {i}")
         if part._made.shard is None:
             raise ValueError(f"parts: part {i} is a whole sweep, not a shard of one")
     count = parts[0]._made.shard[1]
@@ -706,7 +747,9 @@ def merge(parts):
     for k in range(count):
         if k not in by_shard:
             raise ValueError(f"parts: shard {k}/{count} is missing")
-    made = _tolvane.merge([parts[by_shard[k]]._made for k in range(count)])
+    in_order = [parts[by_shard[k]] for k in range(count)]
+    made = _tolvane.merge([part._made for part in in_order])
     whole = parts[0]
     about = _re.sub(r", part \d+ of \d+$", "", whole._about)
-    return Sweep(made, _call("merge", parts=len(parts)), about, whole._sweep[1])
+    return Sweep(made, _call("merge", parts=len(parts)), about, whole._sweep[1],
+                 merged_from=[part._call for part in in_order])

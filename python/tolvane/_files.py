@@ -225,6 +225,51 @@ def write_whole(path, data, sidecar=None):
         raise OSError(error.errno, error.strerror, given) from None
 
 
+def remove_whole(path):
+    """Remove the regular file at ``path`` and its sidecar, as ``write_whole``
+    put them: the sidecar beside the file the links from ``path`` end at,
+    removed first under the folder's lock, so that no sidecar stands without
+    its file. ``path`` itself goes (a link, not its target). A path that
+    names a descriptor, a device, a FIFO or a folder is left as it is:
+    nothing was put in place there. A missing file is no error.
+    """
+    given = os.fspath(path)
+    path = os.fsencode(given)
+    if descriptor_of(path) is not None:
+        return
+    target = _follow_links(path)
+    try:
+        if not stat.S_ISREG(os.stat(target).st_mode):
+            return
+    except FileNotFoundError:
+        pass  # a link to nothing, or no file: its sidecar may still stand
+    try:
+        _remove_beside(path, target)
+    except OSError as error:
+        raise OSError(error.errno, error.strerror, given) from None
+
+
+def _remove_beside(path, target):
+    folder = os.path.dirname(target) or b"."
+    try:
+        lock = os.open(folder, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
+    except FileNotFoundError:
+        return
+    try:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+        except OSError as error:
+            if error.errno not in _NO_LOCKS:
+                raise
+        for name in (target + _SIDECAR_ENDING, path):
+            try:
+                os.unlink(name)
+            except FileNotFoundError:
+                pass
+    finally:
+        os.close(lock)
+
+
 def _refuse(number):
     raise OSError(number, os.strerror(number))
 

@@ -204,3 +204,22 @@ def test_a_file_that_may_not_be_written_is_refused_as_the_lab_refuses_it():
     finally:
         shutil.rmtree(folder)
         shutil.rmtree(programs)
+
+
+@pytest.mark.parametrize("linked", [False, True])
+def test_a_sweep_saved_into_a_used_folder_leaves_no_table_of_another(tmp_path, linked):
+    folder = tmp_path / "tables"
+    elsewhere = tmp_path / "elsewhere"
+    folder.mkdir()
+    elsewhere.mkdir()
+    if linked:
+        for name in ("steps", "stats"):
+            (folder / f"{name}.csv").symlink_to(elsewhere / f"{name}.csv")
+    tolvane.sweep([3], seeds=[1, 2], generations=5, every=1).save(folder)
+    written = tolvane.sweep([4], seeds=[1, 2], generations=5).save(folder)
+    assert sorted(written) == ["finals", "summary", "survival"]
+    assert sorted(os.listdir(folder)) == sorted(
+        f"{name}.csv{ending}" for name in written for ending in ("", ".json"))
+    # A link goes, its target stays without the sidecar that called it the
+    # folder's table.
+    assert sorted(os.listdir(elsewhere)) == (["stats.csv", "steps.csv"] if linked else [])

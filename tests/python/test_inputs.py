@@ -167,6 +167,15 @@ CASES = [
     ("pressed", lambda: tolvane.Land.setup("random", pressed="1969-12-31 23:00:00 +00:00"),
      ValueError, f"pressed: -3600 is not in {SEED_BOUND}, the seconds from 1970-01-01 "
      "00:00:00 UTC to 2106-02-07 06:28:15 UTC"),
+    ("pressed", lambda: tolvane.Land.setup("random", pressed="9999-12-31 23:59:59"),
+     ValueError, "pressed: 9999-12-31 23:59:59 is not between 1970-01-01 00:00:00 UTC "
+     "and 2106-02-07 06:28:15 UTC, the seconds of the seeds"),
+    ("pressed", lambda: tolvane.Land.setup("random", pressed=datetime.datetime.max),
+     ValueError, "pressed: 9999-12-31 23:59:59 is not between 1970-01-01 00:00:00 UTC "
+     "and 2106-02-07 06:28:15 UTC, the seconds of the seeds"),
+    ("pressed", lambda: tolvane.Land.setup("random", pressed="0001-01-01 00:00:00"),
+     ValueError, "pressed: 0001-01-01 00:00:00 is not between 1970-01-01 00:00:00 UTC "
+     "and 2106-02-07 06:28:15 UTC, the seconds of the seeds"),
     ("pressed", lambda: tolvane.Land.setup("empty", pressed="2026-12-17 09:30:00"),
      ValueError, 'pressed is the time "Random People" was pressed: it goes with '
      'name="random" only (seed seeds any other start)'),

@@ -76,6 +76,31 @@ def test_the_sidecars_say_what_the_labs_say_of_the_same_plan(tmp_path, plan):
         assert "command_line" not in module
 
 
+def test_a_merge_by_the_module_says_what_it_was_merged_from_as_the_labs_does(tmp_path):
+    parameters = PLANS["random"][0]
+    shards = [tolvane.sweep(**parameters, shard=(k, 2)) for k in (1, 0)]
+    for shard in shards:
+        shard.save(tmp_path / f"part-{shard._made.shard[0]}")
+    tolvane.merge(shards).save(tmp_path / "module")
+    for table in TABLES:
+        ours = tmp_path / "module" / f"{table}.csv"
+        theirs = tmp_path / f"lab-{table}.csv"
+        lab("merge", "--out", theirs, *(tmp_path / f"part-{k}" / f"{table}.csv" for k in (0, 1)))
+        assert ours.read_bytes() == theirs.read_bytes(), table
+        module, lab_runs = sidecar(ours)["runs"], sidecar(theirs)["runs"]
+        # The lab's parts are files, the module's the calls that made them.
+        assert [os.path.basename(os.path.dirname(part)) for part in
+                lab_runs.pop("merged_from")] == ["part-0", "part-1"]
+        assert [part["shard"] for part in module.pop("merged_from")] == [[0, 2], [1, 2]]
+        assert module == lab_runs, table
+        # So the charts are the same, caption and all.
+        charts = []
+        for path in (ours, theirs):
+            lab("plot", path, "--out", tmp_path / "chart.svg")
+            charts.append((tmp_path / "chart.svg").read_text())
+        assert "(merged from 2 parts)" in charts[0] and charts[0] == charts[1], table
+
+
 def test_a_run_s_rows_have_the_labs_runs(tmp_path):
     land = tolvane.Land.setup("random", seed=8)
     land.click(3, 4)

@@ -55,8 +55,21 @@ def test_refuses_parts_that_are_not_one_sweeps_every_shard():
     ]:
         with pytest.raises(ValueError, match=says):
             tolvane.merge(parts)
-    with pytest.raises(TypeError, match="parts: expected tolvane.Sweep"):
-        tolvane.merge([shards[0], "part1.csv"])
+    streamed = tolvane.sweep(**plan, shard=(1, 3), stream=True)
+    for parts, says in [
+        ([shards[0], "part1.csv"], "parts: expected tolvane.Sweep objects, got str at 1"),
+        ([shards[0], streamed], "parts: expected tolvane.Sweep objects, got a streamed "
+         "sweep at 1"),
+        (shards[0], "parts: expected the Sweep of every shard, in a list, got one "
+         "tolvane.Sweep"),
+        (streamed, "parts: expected the Sweep of every shard, in a list, got a streamed "
+         "sweep"),
+        (3, "parts: expected the Sweep of every shard, in a list, got int"),
+    ]:
+        with pytest.raises(TypeError) as caught:
+            tolvane.merge(parts)
+        assert str(caught.value) == says
+    streamed.close()
     # The jobs are not the sweep's: shards made with any number join.
     parts = [tolvane.sweep(**plan, shard=(k, 3), jobs=k + 1) for k in range(3)]
     assert tolvane.merge(parts).finals.row_count == 6

@@ -50,6 +50,7 @@ def test_a_streamed_runs_repr_says_its_point_and_end():
 
 def test_a_tables_repr_says_its_rows_and_columns():
     table = tolvane.sweep([3], seeds=[7], generations=0).summary
+    # A row for every ending, each of the lab's --summary columns.
     assert repr(table) == (
-        f"<tolvane.Table: {table.row_count} rows of {', '.join(table)}>"
+        "<tolvane.Table: 5 rows of slider, ending, runs, count, proportion, low, high>"
     )
