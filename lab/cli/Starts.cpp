@@ -1,7 +1,6 @@
 #include "Starts.h"
 
 #include <QJsonObject>
-#include <algorithm>
 
 #include "HelpText.h"
 #include "LandFile.h"

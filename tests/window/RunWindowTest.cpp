@@ -53,6 +53,7 @@ class PaintWatch : public QObject {
     form.EditIterations->installEventFilter(this);
     form.ShapeEllipse->installEventFilter(this);
   }
+  static constexpr int MostBoxPaints = 1000;
   int BoxPaints = 0;
   int IndicatorPaints = 0;
 
@@ -69,7 +70,11 @@ class PaintWatch : public QObject {
       EXPECT_EQ(form_.ShapeEllipse->Width(), land_.PopulationB / 40);
       EXPECT_EQ(form_.ShapeEllipse->Height(), land_.PopulationA / 40);
     }
-    if (BoxPaints >= 5 && IndicatorPaints >= 5) {
+    // The count changes every generation, the indicator only while the
+    // populations do: a land that settles (the seed is the clock's second)
+    // paints it no more, and the run ends on the count's paints alone.
+    if (BoxPaints >= 5 &&
+        (IndicatorPaints >= 5 || BoxPaints >= MostBoxPaints)) {
       PressStop(flags_);
     }
     return false;
@@ -86,6 +91,7 @@ TEST_F(RunWindowTest, BoxAndIndicatorAreCurrentAtEveryPaintOfARun) {
   const PaintWatch watch(land, flags, form);
   Click(form.ButtonRun);
   EXPECT_GT(land.Iterations, 5);
+  EXPECT_GE(watch.IndicatorPaints, 1);
 }
 
 TEST_F(RunWindowTest, LandOnScreenIsCurrentWheneverAnyoneLooks) {
