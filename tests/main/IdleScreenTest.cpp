@@ -208,7 +208,7 @@ TEST_P(IdleScreen, ShowsTheLandAndItsCountAfterNestedLoops) {
     Click(RunButton);
   } else {
     const Point step = OnScreen(StepButton);
-    XSession::ClickAll({step, step, step, step, step, OnScreen(RunButton)});
+    x.ClickAll({step, step, step, step, step, OnScreen(RunButton)});
   }
   std::this_thread::sleep_for(milliseconds(150));
   Click(StopButton);

@@ -328,6 +328,8 @@ void XSession::ClickAll(const std::vector<Point>& points) {
   if (std::system(command.c_str()) != 0) {
     throw std::runtime_error("xdotool failed: " + command);
   }
+  XSync(display_, False);
+  WaitUntil([&] { return ButtonIs(display_, 1, false); });
 }
 
 void XSession::Keys(std::initializer_list<const char*> keys) {

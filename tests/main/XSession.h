@@ -91,8 +91,9 @@ class XSession {
   void PauseWithinClicks(std::chrono::milliseconds pause) { pause_ = pause; }
   // Left clicks at these places, sent by xdotool in one go: the timing with
   // which a burst of queued presses once showed a pump that left some of
-  // them waiting.
-  static void ClickAll(const std::vector<Point>& points);
+  // them waiting. Returns, as Click does, once the server has taken them
+  // all in.
+  void ClickAll(const std::vector<Point>& points);
   // Presses the keys (X keysym names, e.g. "Control_L", "a") in order and
   // releases them in reverse.
   void Keys(std::initializer_list<const char*> keys);
