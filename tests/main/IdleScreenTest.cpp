@@ -186,7 +186,18 @@ TEST_P(IdleScreen, ShowsTheLandAndItsCountAfterNestedLoops) {
       Click(Cell(click.X, click.Y));
     }
   }
-  ASSERT_TRUE(Shows(Cell(13, 11), Red));
+  // Every click has reached the land before the run: one lost or doubled
+  // would change the whole run.
+  const Land start = LandAfter(0);
+  int unlike = -1;
+  WaitUntil([&] {
+    const std::vector<unsigned long> cells = VisibleCells();
+    unlike = cells.size() == std::size_t{VisibleColumns * VisibleRows}
+                 ? Differences(cells, start)
+                 : -1;
+    return unlike == 0;
+  });
+  ASSERT_EQ(unlike, 0) << "cells that do not show the clicked start";
   // Five loops waiting after "Step", then a run inside the innermost,
   // queued all at once or a moment apart; "Stop" a moment into the run.
   if (GetParam().Spaced) {
@@ -197,7 +208,7 @@ TEST_P(IdleScreen, ShowsTheLandAndItsCountAfterNestedLoops) {
     Click(RunButton);
   } else {
     const Point step = OnScreen(StepButton);
-    XSession::ClickAll({step, step, step, step, step, OnScreen(RunButton)});
+    x.ClickAll({step, step, step, step, step, OnScreen(RunButton)});
   }
   std::this_thread::sleep_for(milliseconds(150));
   Click(StopButton);

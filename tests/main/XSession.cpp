@@ -281,6 +281,27 @@ void XSession::RequestClose() {
   XSync(display_, False);
 }
 
+namespace {
+
+// Whether the server has taken in a press (`down`) or a release of `button`
+// and updated the pointer's button state: input behind a press that a
+// window manager's synchronous grab holds, until the manager passes the press
+// on, waits unprocessed.
+bool ButtonIs(Display* display, unsigned button, bool down) {
+  Window root = 0;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned mask = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX,
+                &rootY, &x, &y, &mask);
+  return ((mask & (Button1Mask << (button - 1))) != 0) == down;
+}
+
+}  // namespace
+
 void XSession::Click(int x, int y, unsigned button) {
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
   if (pause_.count() > 0) {
@@ -288,12 +309,14 @@ void XSession::Click(int x, int y, unsigned button) {
     std::this_thread::sleep_for(pause_);
   }
   XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XSync(display_, False);
+  WaitUntil([&] { return ButtonIs(display_, button, true); });
   if (pause_.count() > 0) {
-    XSync(display_, False);
     std::this_thread::sleep_for(pause_);
   }
   XTestFakeButtonEvent(display_, button, False, CurrentTime);
   XSync(display_, False);
+  WaitUntil([&] { return ButtonIs(display_, button, false); });
 }
 
 void XSession::ClickAll(const std::vector<Point>& points) {
@@ -305,6 +328,8 @@ void XSession::ClickAll(const std::vector<Point>& points) {
   if (std::system(command.c_str()) != 0) {
     throw std::runtime_error("xdotool failed: " + command);
   }
+  XSync(display_, False);
+  WaitUntil([&] { return ButtonIs(display_, 1, false); });
 }
 
 void XSession::Keys(std::initializer_list<const char*> keys) {

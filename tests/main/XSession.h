@@ -78,6 +78,12 @@ class XSession {
   // button does (WM_DELETE_WINDOW).
   void RequestClose();
 
+  // Returns once the server has taken in both the press and the release. A
+  // window manager holds each press in its grab until it has passed it on,
+  // which on busy cores can take a tenth of a second, and input sent on
+  // meanwhile was lost or moved: the second press of a double click missing,
+  // or arriving at the next click's place, and keys arriving before the
+  // click that was to put the keyboard where they belong.
   void Click(int x, int y, unsigned button = 1);
   // A person's press and release lie some milliseconds apart, and a window
   // manager that sees presses first loses a release sent in the same
@@ -85,8 +91,9 @@ class XSession {
   void PauseWithinClicks(std::chrono::milliseconds pause) { pause_ = pause; }
   // Left clicks at these places, sent by xdotool in one go: the timing with
   // which a burst of queued presses once showed a pump that left some of
-  // them waiting.
-  static void ClickAll(const std::vector<Point>& points);
+  // them waiting. Returns, as Click does, once the server has taken them
+  // all in.
+  void ClickAll(const std::vector<Point>& points);
   // Presses the keys (X keysym names, e.g. "Control_L", "a") in order and
   // releases them in reverse.
   void Keys(std::initializer_list<const char*> keys);
