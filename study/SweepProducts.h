@@ -10,7 +10,7 @@
 #include "Endings.h"
 #include "SeedStats.h"
 #include "Survival.h"
-#include "Sweep.h"
+#include "SweepRow.h"
 
 // The tables a sweep makes of its runs, made here once for every front end:
 // the finals and the steps (where kept), the summary, the survival and the
