@@ -21,18 +21,12 @@ constexpr const char* Generations = "300";
 #else
 constexpr const char* Generations = "3000";
 #endif
-// ThreadSanitizer's runs are the slowest by far: fewer of them still leave
-// an interrupted sweep rows to come after those it waits for.
-#if defined(__SANITIZE_THREAD__)
-constexpr const char* Seeds = "1..60";
-#else
-constexpr const char* Seeds = "1..150";
-#endif
 
 std::string Sweep(const std::string& files) {
-  return std::string("$LAB sweep --quiet --slider 4,9 --seeds ") + Seeds +
-         " --every 700 --measures persistence --generations " + Generations +
-         " " + files;
+  return std::string(
+             "$LAB sweep --quiet --slider 4,9 --seeds 1..150 "
+             "--every 700 --measures persistence --generations ") +
+         Generations + " " + files;
 }
 
 struct Interruption {
