@@ -16,7 +16,11 @@
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// ThreadSanitizer's build runs the rule about a hundred times slower, and
+// AddressSanitizer's about fifty times.
+#if defined(__SANITIZE_THREAD__)
+constexpr const char* Generations = "60";
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr const char* Generations = "300";
 #else
 constexpr const char* Generations = "3000";

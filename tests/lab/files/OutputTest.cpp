@@ -18,15 +18,22 @@
 
 namespace {
 
-// A sweep's runs, long enough to interrupt one, short enough to resume: the
-// sanitizers' builds run ten times slower.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// A sweep's runs, long enough to interrupt one well before it ends (its
+// rows reach the file a quarter of a second at a time), short enough to
+// resume: the sanitizers' builds run the rule fifty to a hundred times
+// slower.
+#if defined(__SANITIZE_THREAD__)
 constexpr const char* InterruptibleSweep = "--seeds 1..10 --generations 50";
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 50";
+#else
+constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 3000";
+#endif
 // Rival sweeps of one file, long enough to overlap.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr const char* RacedSweep = "--seeds 1..30 --generations 10";
 #else
 constexpr const char* RacedSweep = "--seeds 1..150 --generations 50";
-constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 3000";
 #endif
 
 // The folder's entries as bytes, sorted, joined by spaces.
