@@ -23,7 +23,7 @@ void SetUpPainting(benchmark::State& state) {
     }
     window.form.PaintBox1->repaint();
   }
-  state.SetItemsProcessed(state.iterations() * CellCount);
+  state.SetItemsProcessed(state.iterations() * window.land.Cells());
 }
 
 // The first generation of a random land, committed again and again, with
@@ -36,7 +36,7 @@ void GenerationPainting(benchmark::State& state) {
   ComputeNextGeneration(window.land, window.random);
   const Land before = window.land;
   int changed = 0;
-  for (int i = 0; i < CellCount; ++i) {
+  for (int i = 0; i < before.Cells(); ++i) {
     changed += static_cast<int>(before.Current[i] != before.Next[i]);
   }
   for (auto _ : state) {

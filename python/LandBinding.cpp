@@ -18,11 +18,12 @@ namespace py = pybind11;
 
 namespace {
 
-// The cells as a (LandSize, LandSize) array indexed [x, y]: the land's own
+// The cells as a (width, height) array indexed [x, y]: the land's own
 // layout, so one copy.
 py::array_t<std::uint8_t> Cells(const RunState& state) {
-  py::array_t<std::uint8_t> cells({LandSize, LandSize});
-  std::memcpy(cells.mutable_data(), state.TheLand.Current.data(), CellCount);
+  const Land& land = state.TheLand;
+  py::array_t<std::uint8_t> cells({land.Width(), land.Height()});
+  std::memcpy(cells.mutable_data(), land.Current.data(), land.Current.size());
   return cells;
 }
 
@@ -49,13 +50,15 @@ RunState SetUp(const std::string& name, const py::object& seed,
 // group A, then group B, then empty again. ValueError, naming x or y, for
 // a coordinate off the land.
 void Click(RunState& state, const py::int_& x, const py::int_& y) {
-  CycleCell(state.TheLand,
-            static_cast<int>(Parameters::InRange(x, "x", 0, LastCell)),
-            static_cast<int>(Parameters::InRange(y, "y", 0, LastCell)));
+  Land& land = state.TheLand;
+  CycleCell(
+      land, static_cast<int>(Parameters::InRange(x, "x", 0, land.Width() - 1)),
+      static_cast<int>(Parameters::InRange(y, "y", 0, land.Height() - 1)));
 }
 
 // A land of the cells given, [x, y] each 0, 1 or 2, with the random source
-// as the program starts, as a file without Tolvane's facts has it.
+// as the program starts, as a file without Tolvane's facts has it. The
+// window's land alone, LandSize x LandSize.
 RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
                    const py::int_& generation, const py::int_& slider) {
   if (cells.ndim() != 2 || cells.shape(0) != LandSize ||
@@ -66,7 +69,7 @@ RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
   const std::uint8_t* values = cells.data();
   for (int x = 0; x < LandSize; ++x) {
     for (int y = 0; y < LandSize; ++y) {
-      const std::uint8_t value = values[CellIndex(x, y)];
+      const std::uint8_t value = values[CellIndex(state.TheLand, x, y)];
       if (value > static_cast<std::uint8_t>(CellState::GroupB)) {
         throw InputError("cells: [" + std::to_string(x) + ", " +
                          std::to_string(y) + "] is " + std::to_string(value) +

@@ -103,7 +103,7 @@ class RunParts {
       columns.back()->reserve(rows);
     }
     std::vector<std::uint8_t> kept;
-    kept.reserve(lands * CellCount);
+    kept.reserve(lands * replay_.State().TheLand.Current.size());
     {
       Interruption interruption;
       while (replay_.Going() && Upcoming() <= to) {
@@ -134,7 +134,9 @@ class RunParts {
     table.AddWholes(std::move(names), std::move(wholes));
     return py::make_tuple(
         std::move(table),
-        landsEvery_ > 0 ? py::object(LandsArray(std::move(kept))) : py::none(),
+        landsEvery_ > 0 ? py::object(LandsArray(
+                              std::move(kept), replay_.State().TheLand.Shape()))
+                        : py::none(),
         replay_.State());
   }
 
@@ -175,7 +177,8 @@ class RunParts {
   void Reserve(std::uint64_t rows, std::uint64_t lands) const {
     const long double bytes =
         static_cast<long double>(rows) * 8 * columns_.size() +
-        static_cast<long double>(lands) * CellCount;
+        static_cast<long double>(lands) *
+            static_cast<long double>(replay_.State().TheLand.Cells());
     if (bytes <= static_cast<long double>(MemoryBytes())) {
       return;
     }

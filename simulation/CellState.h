@@ -7,9 +7,6 @@
 // store them as bytes, and the generation rule relies on them.
 enum class CellState : std::int32_t { Empty = 0, GroupA = 1, GroupB = 2 };
 
-inline constexpr int LandSize = 100;
-inline constexpr int CellCount = LandSize * LandSize;
-
 // A cell written as a letter, as text grids and land files write it: '.'
 // empty, 'A' group A, 'B' group B.
 constexpr char CellLetter(CellState state) {

@@ -153,13 +153,16 @@ template <typename Width>
   const int draws = tally.BornA + tally.BornB;
   MakeFailures<Width>(random, draws, land.BirthThreshold, work.Failures);
   Cancelled done;
-  constexpr int Whole = CellCount / 64;
-  for (int word = 0; word < ChangeWords; ++word) {
+  // Taken once, as the stores of cells may alias the land's vectors.
+  Byte* const next = land.Next.data();
+  std::uint64_t* const changedWords = land.Changed.data();
+  constexpr int Whole = Cells / 64;
+  for (int word = 0; word < Words; ++word) {
     const std::uint64_t births = work.Births[word];
     const std::uint64_t failures = FailuresFrom(work.Failures, done.Draws);
-    Byte* cells = land.Next.data() + 64 * word;
+    Byte* cells = next + 64 * word;
     // The last word's cells end with the layer, before its sixty-fourth.
-    land.Changed[word] &=
+    changedWords[word] &=
         ~(word < Whole ? Width::Cancel(cells, births, failures, done)
                        : CancelBirths(cells, births, failures, done));
   }

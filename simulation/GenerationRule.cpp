@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "DrawPasses.h"
+#include "PlainRule.h"
 #include "RulePasses.h"
 
 namespace {
@@ -16,7 +18,7 @@ template <typename Width>
     Land& land, RandomSource& random) {
   // Left uninitialised: every byte is written before it is read.
   Workspace work;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  rule_passes::SumBlocks(land.Current, work);
+  rule_passes::SumBlocks(land.Current.data(), work);
   GenerationResult tally = rule_passes::Decide<Width>(land, work);
   if (land.BirthThreshold >= BirthChances) {
     // Every birth succeeds: its draw only moves the source on.
@@ -45,8 +47,8 @@ GenerationResult BaselineGeneration(Land& land, RandomSource& random) {
 // Calls visit(word, bit) for each bit set in `words`, in scan order: the
 // cell is word * 64 + bit.
 template <typename Visit>
-void ForEachCell(const std::uint64_t* words, Visit visit) {
-  for (int word = 0; word < ChangeWords; ++word) {
+void ForEachCell(const std::vector<std::uint64_t>& words, Visit visit) {
+  for (int word = 0; word < static_cast<int>(words.size()); ++word) {
     for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1) {
       visit(word, std::countr_zero(bits));
     }
@@ -78,8 +80,8 @@ NeighbourCounts CountNeighbours(const Land& land, int x, int y) {
       if (dx == 0 && dy == 0) {
         continue;
       }
-      const int c = (x + dx + LandSize) % LandSize;
-      const int r = (y + dy + LandSize) % LandSize;
+      const int c = (x + dx + land.Width()) % land.Width();
+      const int r = (y + dy + land.Height()) % land.Height();
       const CellState state = CurrentCell(land, c, r);
       counts.GroupA += static_cast<int>(state == CellState::GroupA);
       counts.GroupB += static_cast<int>(state == CellState::GroupB);
@@ -107,16 +109,20 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random) {
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
                                        VectorWidth width) {
   GenerationResult tally;
-  switch (width) {
-    case VectorWidth::Baseline:
-      tally = BaselineGeneration(land, random);
-      break;
-    case VectorWidth::Avx2:
-      tally = Avx2Generation(land, random);
-      break;
-    case VectorWidth::Avx512:
-      tally = Avx512Generation(land, random);
-      break;
+  if (land.Shape() != LandShape{}) {
+    tally = PlainGeneration(land, random);
+  } else {
+    switch (width) {
+      case VectorWidth::Baseline:
+        tally = BaselineGeneration(land, random);
+        break;
+      case VectorWidth::Avx2:
+        tally = Avx2Generation(land, random);
+        break;
+      case VectorWidth::Avx512:
+        tally = Avx512Generation(land, random);
+        break;
+    }
   }
   land.PopulationA += tally.BornA - tally.DiedA;
   land.PopulationB += tally.BornB - tally.DiedB;
@@ -126,11 +132,12 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
 int CommitGeneration(Land& land, LandView& view) {
   view.ShowPopulations(land.PopulationA, land.PopulationB);
   int copied = 0;
-  ForEachCell(land.Changed.data(), [&](int word, int bit) {
+  const int height = land.Height();
+  ForEachCell(land.Changed, [&](int word, int bit) {
     const int i = 64 * word + bit;
     land.Current[i] = land.Next[i];
     ++copied;
-    view.ShowCell(i / LandSize, i % LandSize,
+    view.ShowCell(i / height, i % height,
                   static_cast<CellState>(land.Current[i]));
   });
   return copied;

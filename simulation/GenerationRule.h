@@ -9,18 +9,13 @@
 // One generation is ComputeNextGeneration followed by CommitGeneration, with
 // nothing in between. Neither allocates.
 
-// A group A person lives on with at least this many group B neighbours.
-inline constexpr int GroupASurvivesWithB = 3;
-// A group B person dies with at least this many group A neighbours.
-inline constexpr int GroupBDiesWithA = 3;
-
 struct NeighbourCounts {
   int GroupA = 0;
   int GroupB = 0;
 };
 
 // People of each group among the eight cells around (x, y) on the current
-// layer, wrapping at the edges. Requires 0 <= x, y < LandSize.
+// layer, wrapping at the edges. Requires 0 <= x < Width(), 0 <= y < Height().
 NeighbourCounts CountNeighbours(const Land& land, int x, int y);
 
 // What one generation did.
@@ -41,17 +36,21 @@ struct GenerationResult {
 //           RandomBelow(BirthChances), in scan order; below BirthThreshold
 //           gives A (B), else stays Empty. A tie stays Empty and draws
 //           nothing.
-//   GroupA: survives with GroupASurvivesWithB or more B neighbours, else
-//           dies.
-//   GroupB: dies with GroupBDiesWithA or more A neighbours, else survives.
-// The current layer is only read. Returns the births, deaths and draws.
-// Sets Land::Changed for CommitGeneration.
+//   GroupA: survives with land.Rule.ASurvivesWith or more B neighbours,
+//           else dies.
+//   GroupB: dies with land.Rule.BDiesWith or more A neighbours, else
+//           survives.
+// (Each threshold in 0..MostRuleThreshold; one outside acts as the nearest
+// bound does.) The current layer is only read. Returns the births, deaths
+// and draws. Sets Land::Changed for CommitGeneration.
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random);
 
 // The same, with the vectors of the given width: Baseline runs on every
 // x86-64 processor, Avx2 needs one with AVX2 and BMI2, Avx512 one with
 // AVX-512 (F, BW and DQ) and BMI2. Results are the same bit for bit; the
-// plain overload takes the widest the processor has.
+// plain overload takes the widest the processor has. The vectors serve the
+// window's land, LandSize x LandSize; a land of any other shape takes a
+// plain path, cell by cell, whatever the width.
 enum class VectorWidth { Baseline, Avx2, Avx512 };
 VectorWidth WidestVectors();
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,

@@ -1,7 +1,30 @@
 #include "Land.h"
 
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+LandShape Checked(LandShape shape) {
+  if (!WithinLandBounds(shape)) {
+    throw std::invalid_argument(
+        "a land of " + std::to_string(shape.Width) + " x " +
+        std::to_string(shape.Height) + " cells: each side must be in " +
+        std::to_string(LeastLandSide) + ".." + std::to_string(MostLandSide));
+  }
+  return shape;
+}
+
+}  // namespace
+
+Land::Land(LandShape shape)
+    : Current(static_cast<std::size_t>(CellsOf(Checked(shape)))),
+      Next(Current.size()),
+      Changed(static_cast<std::size_t>(ChangeWordsOf(shape))),
+      shape_(shape) {}
+
 CellState CycleCell(Land& land, int x, int y) {
-  std::uint8_t& cell = land.Current[CellIndex(x, y)];
+  std::uint8_t& cell = land.Current[CellIndex(land, x, y)];
   switch (static_cast<CellState>(cell)) {
     case CellState::Empty:
       land.PopulationA += 1;

@@ -1,51 +1,79 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "CellState.h"
+#include "LandShape.h"
+#include "RuleFamily.h"
 
-// The whole state of the simulation. The program has one; tests make their
-// own. Cells are addressed (x, y): x the screen column, y the screen row, both
-// in 0..LandSize-1, and the edges wrap. Both layers are laid out in scan order
-// (x outer, y inner) at CellIndex(x, y), one byte per cell holding a CellState
-// value; use CurrentCell / NextCell to read them as CellState.
 // A birth draws RandomBelow(BirthChances) and succeeds below the birth
 // threshold, 0..BirthChances: at BirthChances every birth succeeds. The
 // randomness slider runs over the same range, the other way round.
 inline constexpr std::int32_t BirthChances = 10;
 
-// Words of one bit per cell, in scan order: cell i is bit i % 64 of word
-// i / 64.
-inline constexpr int ChangeWords = (CellCount + 63) / 64;
+// The whole state of the simulation. The program has one; tests make their
+// own. Its shape is fixed when it is made, and every layer is sized then, so
+// that no generation allocates. Cells are addressed (x, y): x the screen
+// column in 0..Width()-1, y the screen row in 0..Height()-1, and the edges
+// wrap. Both layers are laid out in scan order (x outer, y inner) at
+// CellIndex(land, x, y), one byte per cell holding a CellState value; use
+// CurrentCell / NextCell to read them as CellState. Changed holds one bit per
+// cell in scan order: cell i is bit i % 64 of word i / 64.
+//
+// Assign to the layers only layers of the land's own size (a copy of one of
+// them, or of another land's of the same shape); a whole land may be
+// assigned any other, shape and all.
+class Land {
+ public:
+  using Layer = std::vector<std::uint8_t>;
 
-struct Land {
-  using Layer = std::array<std::uint8_t, CellCount>;
+  // Both layers Empty, counters 0; the window's shape unless given another.
+  // Throws std::invalid_argument unless the shape is WithinLandBounds.
+  Land() : Land(LandShape{}) {}
+  explicit Land(LandShape shape);
 
-  Layer Current{};
-  Layer Next{};  // the rule's output; its content before a rule step is moot
+  LandShape Shape() const { return shape_; }
+  int Width() const { return shape_.Width; }
+  int Height() const { return shape_.Height; }
+  int Cells() const { return CellsOf(shape_); }
+
+  Layer Current;
+  Layer Next;  // the rule's output; its content before a rule step is moot
   // Set by the rule for the commit: the cells whose next state differs.
-  std::array<std::uint64_t, ChangeWords> Changed{};
+  std::vector<std::uint64_t> Changed;
   std::int32_t PopulationA = 0;
   std::int32_t PopulationB = 0;
   std::int32_t Iterations = 0;       // raised by the run loop, reset by set-ups
   std::int32_t BirthThreshold = 10;  // 0..BirthChances
+  RuleFamily Rule;
+
+ private:
+  LandShape shape_;
 };
 
-constexpr int CellIndex(int x, int y) { return x * LandSize + y; }
+// The words of one bit per cell that a land of `shape` has in Land::Changed.
+constexpr int ChangeWordsOf(LandShape shape) {
+  return (CellsOf(shape) + 63) / 64;
+}
+
+inline int CellIndex(const Land& land, int x, int y) {
+  return x * land.Height() + y;
+}
 
 inline CellState CurrentCell(const Land& land, int x, int y) {
-  return static_cast<CellState>(land.Current[CellIndex(x, y)]);
+  return static_cast<CellState>(land.Current[CellIndex(land, x, y)]);
 }
 
 inline CellState NextCell(const Land& land, int x, int y) {
-  return static_cast<CellState>(land.Next[CellIndex(x, y)]);
+  return static_cast<CellState>(land.Next[CellIndex(land, x, y)]);
 }
 
 // Hand edit behind a click: Empty -> GroupA -> GroupB -> Empty. Moves the
 // population counters with the cell so that they always equal the people on
 // the land. Reports nothing and leaves the next layer alone; the caller paints
-// the cell. Requires 0 <= x, y < LandSize. Returns the new state.
+// the cell. Requires 0 <= x < Width(), 0 <= y < Height(). Returns the new
+// state.
 CellState CycleCell(Land& land, int x, int y);
 
 // For the randomness slider: value in 0..BirthChances.

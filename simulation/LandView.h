@@ -10,7 +10,8 @@
 // inside a report.
 class LandView {
  public:
-  // Cell (x, y) of the current layer now holds `state`; 0 <= x, y < LandSize.
+  // Cell (x, y) of the current layer now holds `state`; 0 <= x < the land's
+  // Width(), 0 <= y < its Height().
   virtual void ShowCell(int x, int y, CellState state) = 0;
   virtual void ShowPopulations(std::int32_t populationA,
                                std::int32_t populationB) = 0;

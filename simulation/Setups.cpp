@@ -5,8 +5,8 @@
 namespace {
 
 void Report(const Land& land, LandView& view) {
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       view.ShowCell(x, y, CurrentCell(land, x, y));
     }
   }
@@ -16,7 +16,7 @@ void Report(const Land& land, LandView& view) {
 
 void FillLand(Land& land, CellState state, std::int32_t populationA,
               std::int32_t populationB) {
-  land.Current.fill(static_cast<std::uint8_t>(state));
+  std::ranges::fill(land.Current, static_cast<std::uint8_t>(state));
   land.PopulationA = populationA;
   land.PopulationB = populationB;
   land.Iterations = 0;
@@ -25,36 +25,46 @@ void FillLand(Land& land, CellState state, std::int32_t populationA,
 }  // namespace
 
 void EmptyLand(Land& land) {
-  land.Next.fill(static_cast<std::uint8_t>(CellState::Empty));
+  std::ranges::fill(land.Next, static_cast<std::uint8_t>(CellState::Empty));
   FillLand(land, CellState::Empty, 0, 0);
 }
 
-void AllGroupA(Land& land) { FillLand(land, CellState::GroupA, CellCount, 0); }
+void AllGroupA(Land& land) {
+  FillLand(land, CellState::GroupA, land.Cells(), 0);
+}
 
-void AllGroupB(Land& land) { FillLand(land, CellState::GroupB, 0, CellCount); }
+void AllGroupB(Land& land) {
+  FillLand(land, CellState::GroupB, 0, land.Cells());
+}
 
 void RandomPeople(Land& land, RandomSource& random,
                   std::uint32_t calendarSeconds) {
   SeedRandom(random, calendarSeconds);
   // The draws of consecutive cells come from Chains chains of the
   // generator, each Chains steps on per cell: the same draws in the same
-  // order, with no step waiting for the one before.
+  // order, with no step waiting for the one before. The cells past the last
+  // whole round of chains take the first chains' next draws.
   constexpr int Chains = 4;
-  static_assert(CellCount % Chains == 0);
   constexpr RandomJump ToNext = JumpOf(Chains);
+  const int cells = land.Cells();
+  const int whole = cells - cells % Chains;
   std::uint64_t states[Chains];
   for (int chain = 0; chain < Chains; ++chain) {
     const RandomJump jump = JumpOf(chain + 1);
     states[chain] = random.State * jump.Multiplier + jump.Increment;
   }
-  for (int i = 0; i < CellCount; i += Chains) {
+  for (int i = 0; i < whole; i += Chains) {
     for (int chain = 0; chain < Chains; ++chain) {
       land.Current[i + chain] =
           static_cast<std::uint8_t>(ValueOfState(states[chain]) % 3);
       states[chain] = states[chain] * ToNext.Multiplier + ToNext.Increment;
     }
   }
-  SkipRandom(random, CellCount);
+  for (int i = whole; i < cells; ++i) {
+    land.Current[i] =
+        static_cast<std::uint8_t>(ValueOfState(states[i - whole]) % 3);
+  }
+  SkipRandom(random, static_cast<std::uint32_t>(cells));
   const auto count = [&](CellState state) {
     return static_cast<std::int32_t>(
         std::count(land.Current.begin(), land.Current.end(),

@@ -25,6 +25,9 @@
 // random-state and birth-threshold. A file without them (a pattern from
 // another tool) gives generation 0, the random source as the program starts
 // (seeded with 1) and birth threshold 10.
+//
+// Both formats hold the window's land alone, LandSize x LandSize: a file
+// reads as a land of that shape, and writing one requires a land of it.
 
 class LandReader;
 class LandFacts;

@@ -152,7 +152,7 @@ void LandFacts::Apply(LandReader& reader, RunState& run) const {
 
 void SetCell(RunState& run, int x, int y, CellState state) {
   Land& land = run.TheLand;
-  land.Current[CellIndex(x, y)] = static_cast<std::uint8_t>(state);
+  land.Current[CellIndex(land, x, y)] = static_cast<std::uint8_t>(state);
   land.PopulationA += static_cast<std::int32_t>(state == CellState::GroupA);
   land.PopulationB += static_cast<std::int32_t>(state == CellState::GroupB);
 }

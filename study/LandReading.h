@@ -57,8 +57,8 @@ struct FactKey {
 inline constexpr std::array<FactKey, 5> FactKeys = {{
     {"generation", &Facts::Generation,
      std::numeric_limits<std::int64_t>::max()},
-    {"group-a", &Facts::GroupA, CellCount},
-    {"group-b", &Facts::GroupB, CellCount},
+    {"group-a", &Facts::GroupA, std::int64_t{LandSize} * LandSize},
+    {"group-b", &Facts::GroupB, std::int64_t{LandSize} * LandSize},
     {"random-state", nullptr, 0},
     {"birth-threshold", &Facts::BirthThreshold, BirthChances},
 }};

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int ChangeWords = ChangeWordsOf(LandShape{});
+
 // One column of the land (x fixed, y = bit), as a bit per cell for each
 // group.
 __extension__ typedef unsigned __int128
@@ -51,7 +53,7 @@ void BaselineColumns(const Land& land, Columns& columns) {
   const __m128i a = _mm_set1_epi8(GroupA);
   const __m128i b = _mm_set1_epi8(GroupB);
   for (int x = 0; x < LandSize; ++x) {
-    const std::uint8_t* column = land.Current.data() + CellIndex(x, 0);
+    const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
     std::array<std::uint64_t, 2> bitsA{};
     std::array<std::uint64_t, 2> bitsB{};
     const auto add = [&](int y, int skip) {
@@ -83,7 +85,7 @@ __attribute__((target("avx512f,avx512bw"))) void Avx512Columns(
   const __m512i b = _mm512_set1_epi8(GroupB);
   constexpr int Twice = 128 - LandSize;  // y 36..63, in both loads
   for (int x = 0; x < LandSize; ++x) {
-    const std::uint8_t* column = land.Current.data() + CellIndex(x, 0);
+    const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
     const __m512i low = _mm512_loadu_si512(column);
     const __m512i high = _mm512_loadu_si512(column + LandSize - 64);
     columns.A[x] = _mm512_cmpeq_epi8_mask(low, a) |
@@ -377,7 +379,7 @@ class ColumnRuns {
     }
   }
 
-  static constexpr int MostRuns = CellCount / 2;
+  static constexpr int MostRuns = MeasuredCells / 2;
   std::array<std::int16_t, MostRuns> start_{};
   std::array<std::int16_t, MostRuns> end_{};
   std::array<std::int16_t, MostRuns> parent_{};
@@ -426,7 +428,7 @@ std::int32_t PlainChanged(const std::array<std::uint64_t, ChangeWords>& words) {
 }  // namespace
 
 std::int32_t Persistence::Unchanged() const {
-  return CellCount -
+  return MeasuredCells -
          (HasPopcnt() ? PopcntChanged(changed_) : PlainChanged(changed_));
 }
 

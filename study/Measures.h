@@ -11,8 +11,11 @@
 
 // What a row can measure of the land beside its people, each asked for by
 // name. Unordered pairs of Moore neighbours on the torus number
-// 4 * CellCount: each cell with its neighbours east, south, south-east and
-// north-east.
+// 4 * MeasuredCells: each cell with its neighbours east, south, south-east
+// and north-east.
+//
+// The measures count the window's land alone: every function and class
+// below that takes a land requires one of LandSize x LandSize cells.
 
 enum class Measure { Pairs, Persistence, Clusters };
 
@@ -32,7 +35,8 @@ std::optional<Measure> MeasureNamed(std::string_view name);
 // MeasureNames' names in their order, for help and refusals.
 std::vector<std::string> MeasureNameList();
 
-inline constexpr std::int32_t NeighbourPairs = 4 * CellCount;
+inline constexpr std::int32_t MeasuredCells = LandSize * LandSize;
+inline constexpr std::int32_t NeighbourPairs = 4 * MeasuredCells;
 
 // The measures a run's rows carry.
 struct MeasureSet {
@@ -84,5 +88,5 @@ class Persistence {
   std::int32_t Unchanged() const;
 
  private:
-  std::array<std::uint64_t, ChangeWords> changed_{};
+  std::array<std::uint64_t, ChangeWordsOf(LandShape{})> changed_{};
 };

@@ -6,7 +6,7 @@ void MixedPeople(Land& land, RandomSource& random, std::uint32_t seed,
   constexpr std::int32_t Percent = 100;
   land.PopulationA = 0;
   land.PopulationB = 0;
-  for (int i = 0; i < CellCount; ++i) {
+  for (int i = 0; i < land.Cells(); ++i) {
     const std::int32_t draw = RandomBelow(random, Percent);
     CellState state = CellState::Empty;
     if (draw < aPercent) {

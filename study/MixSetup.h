@@ -5,8 +5,9 @@
 #include "Land.h"
 #include "RandomSource.h"
 
-// A set-up of the lab's own, beside the window's four: a land drawn with a
-// chosen mix of the groups, for designs over the initial composition.
+// A set-up of the lab's own, beside the window's four: a land of any shape
+// drawn with a chosen mix of the groups, for designs over the initial
+// composition.
 
 // Seeds `random` with `seed`, then draws RandomBelow(100) once per cell in
 // scan order: below aPercent GroupA, below aPercent + bPercent GroupB, else

@@ -38,7 +38,7 @@ double QuantileOf(const PeopleCounts& counts, double share) {
 
 PeopleStats StatsOf(const PeopleCounts& counts) {
   std::uint64_t runs = 0;
-  // Whole sums: people are at most CellCount, so even 2^32 runs of them
+  // Whole sums: people are at most 4096 * 4096, so even 2^32 runs of them
   // squared stay well within 128 bits.
   Whole sum = 0;
   Whole squares = 0;

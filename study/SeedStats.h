@@ -12,8 +12,8 @@
 
 // Each group's people over the seeds of a design point, at each step
 // generation: the statistics the spread of a sweep is read from. People
-// are whole numbers 0..CellCount, so a generation keeps the counts of the
-// numbers seen, not a value per seed.
+// are whole numbers 0..the land's cells, so a generation keeps the counts of
+// the numbers seen, not a value per seed.
 
 // How many runs had each number of people.
 using PeopleCounts = std::map<std::int32_t, std::uint64_t>;

@@ -12,7 +12,8 @@
 // batches. Record keeps the newest colour of a cell that the area shows and
 // drops any other at once, from plain integers; Paint fills every cell
 // recorded since it last ran. Cells never overlap, so after Paint the area
-// holds exactly what filling each cell at Record would have made.
+// holds exactly what filling each cell at Record would have made. The cells
+// are the window's land's, LandSize x LandSize.
 class CellPainter {
  public:
   // Returns true for the first cell recorded since the last Paint or Forget.
@@ -22,10 +23,10 @@ class CellPainter {
     if (!box.Shows(left, top, left + CellPixels, top + CellPixels)) {
       return false;
     }
-    QRgb& recorded = colours_[CellIndex(x, y)];
+    QRgb& recorded = colours_[IndexOf(x, y)];
     const bool first = count_ == 0;
     if (recorded == None) {
-      order_[count_++] = static_cast<std::uint16_t>(CellIndex(x, y));
+      order_[count_++] = static_cast<std::uint16_t>(IndexOf(x, y));
     }
     recorded = colour;
     return first;
@@ -39,8 +40,12 @@ class CellPainter {
  private:
   // Not a colour any cell is painted in: every colour shown is opaque.
   static constexpr QRgb None = 0;
+  static constexpr int Cells = LandSize * LandSize;
 
-  std::array<QRgb, CellCount> colours_{};  // None where nothing is recorded
-  std::array<std::uint16_t, CellCount> order_{};
+  // The cell (x, y) in the land's scan order.
+  static constexpr int IndexOf(int x, int y) { return x * LandSize + y; }
+
+  std::array<QRgb, Cells> colours_{};  // None where nothing is recorded
+  std::array<std::uint16_t, Cells> order_{};
   int count_ = 0;
 };

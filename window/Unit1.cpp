@@ -184,11 +184,11 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton /*button*/,
                                 Qt::KeyboardModifiers /*modifiers*/, int X,
                                 int Y) {
   const int x = X / CellPixels;
-  if (x >= LandSize || x < 0) {
+  if (x >= land_.Width() || x < 0) {
     return;
   }
   const int y = Y / CellPixels;
-  if (y >= LandSize || y < 0) {
+  if (y >= land_.Height() || y < 0) {
     return;
   }
   DrawCell(x, y, ClickColour(CycleCell(land_, x, y)));

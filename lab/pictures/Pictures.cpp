@@ -16,10 +16,10 @@ constexpr QRect ShownPart(0, 0, ShownWidth, ShownHeight);
 }  // namespace
 
 QImage CellsPicture(const Land& land) {
-  QImage picture(LandSize * CellPixels, LandSize * CellPixels,
+  QImage picture(land.Width() * CellPixels, land.Height() * CellPixels,
                  QImage::Format_RGB32);
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       const QRgb colour = 0xFF000000U | CellColour(CurrentCell(land, x, y));
       for (int dy = 0; dy < CellPixels; ++dy) {
         auto* line =

@@ -9,9 +9,10 @@
 // The whole land, as LandLook.h says a land looks (CellPixels a cell, in
 // its state's colour), with the part the window shows (ShownWidth x
 // ShownHeight pixels from the top left) outlined in the window's navy.
+// Requires the window's land, LandSize x LandSize.
 QImage LandPicture(const Land& land);
-// The whole land as that, without the outline; and the part the window shows
-// alone.
+// The whole land as that, of any shape, without the outline; and the part
+// the window shows alone, of the window's land.
 QImage CellsPicture(const Land& land);
 QImage ShownPicture(const Land& land);
 

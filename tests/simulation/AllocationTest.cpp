@@ -9,6 +9,10 @@
 #include "RecordingView.h"
 #include "Setups.h"
 
+// The lands' layers are freed by the replaced delete below, inlined into
+// this file, which GCC takes for a free of memory from the standard new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 bool counting = false;
@@ -41,8 +45,12 @@ TEST(AllocationCounter, SeesAnAllocation) {
   allocations = 0;
 }
 
-TEST(GenerationRule, AllocatesNothingWhileRunning) {
-  Land land;
+// The window's land, on the rule's vectors, and one of another shape, on
+// its plain path, each made before the count starts.
+class AllocationByShape : public testing::TestWithParam<LandShape> {};
+
+TEST_P(AllocationByShape, AllocatesNothingWhileRunning) {
+  Land land(GetParam());
   RandomSource random;
   NullView view;
   RandomPeople(land, random, view, 9);
@@ -51,7 +59,7 @@ TEST(GenerationRule, AllocatesNothingWhileRunning) {
     SetBirthThreshold(land, threshold);
     for (int generation = 0; generation < 500; ++generation) {
       if (generation % 100 == 0) {
-        CycleCell(land, generation % LandSize, 7);
+        CycleCell(land, generation % land.Width(), 7 % land.Height());
       }
       ComputeNextGeneration(land, random);
       // The window's commit and the one of runs nobody watches, in turn.
@@ -64,6 +72,10 @@ TEST(GenerationRule, AllocatesNothingWhileRunning) {
   }
   counting = false;
   EXPECT_EQ(allocations, 0);
+  allocations = 0;
 }
+
+INSTANTIATE_TEST_SUITE_P(GenerationRule, AllocationByShape,
+                         testing::Values(LandShape{}, LandShape{63, 5}));
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_P(GenerationRule, AdvancesTheLayoutByOneGeneration) {
   EXPECT_EQ(result.BornB - result.DiedB, c.ChangeB);
   EXPECT_EQ(result.Draws, c.Draws);
   int differing = 0;
-  for (int i = 0; i < CellCount; ++i) {
+  for (int i = 0; i < land.Cells(); ++i) {
     differing += static_cast<int>(land.Current[i] != land.Next[i]);
   }
 
@@ -192,7 +192,7 @@ TEST_P(WholeLand, FullLayoutsChangeAtOnceOrNotAtAllWithoutDraws) {
 INSTANTIATE_TEST_SUITE_P(
     Setups, WholeLand,
     testing::Values(WholeLandCase{"AllGroupADiesInOneGeneration", AllGroupA,
-                                  -CellCount, CellCount},
+                                  -LandSize* LandSize, LandSize* LandSize},
                     WholeLandCase{"AllGroupBStaysAsItIs", AllGroupB, 0, 0},
                     WholeLandCase{"EmptyLandStaysEmpty", EmptyLand, 0, 0}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -87,7 +87,7 @@ TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
     ASSERT_EQ(realRandom.State, referenceRandom.State)
         << "generation " << generation;
     ExpectSameLand(real, reference, generation);
-    ASSERT_EQ(result.Draws, DrawsBetween(before, referenceRandom, CellCount))
+    ASSERT_EQ(result.Draws, DrawsBetween(before, referenceRandom, real.Cells()))
         << "generation " << generation;
     ASSERT_EQ(result.BornA - result.DiedA, reference.PopulationA - populationA);
     ASSERT_EQ(result.BornB - result.DiedB, reference.PopulationB - populationB);

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LandGrid.h"
 #include "RecordingView.h"
 
 namespace {
 
+constexpr int WindowCells = LandSize * LandSize;
+
 // A land with something in every field, so that a set-up must overwrite it.
 Land UsedLand() {
   Land land;
-  land.Current.fill(static_cast<std::uint8_t>(CellState::GroupB));
-  land.Next.fill(static_cast<std::uint8_t>(CellState::GroupA));
+  std::ranges::fill(land.Current, static_cast<std::uint8_t>(CellState::GroupB));
+  std::ranges::fill(land.Next, static_cast<std::uint8_t>(CellState::GroupA));
   land.PopulationA = 17;
   land.PopulationB = -3;
   land.Iterations = 42;
@@ -21,8 +25,8 @@ Land UsedLand() {
 
 std::vector<Report> ExpectedReports(const Land& land) {
   std::vector<Report> reports;
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       reports.push_back(CellReport(x, y, CurrentCell(land, x, y)));
     }
   }
@@ -50,8 +54,8 @@ TEST_P(FillSetups, FillTheLandAndReportEveryCellInScanOrder) {
   RecordingView view;
   c.Setup(land, view);
 
-  EXPECT_EQ(CountCells(land.Current, c.Fill), CellCount);
-  EXPECT_EQ(CountCells(land.Next, c.NextFill), CellCount);
+  EXPECT_EQ(CountCells(land.Current, c.Fill), WindowCells);
+  EXPECT_EQ(CountCells(land.Next, c.NextFill), WindowCells);
   EXPECT_EQ(land.PopulationA, c.PopulationA);
   EXPECT_EQ(land.PopulationB, c.PopulationB);
   EXPECT_EQ(land.Iterations, 0);
@@ -72,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FillCase{"EmptyLandEmptiesBothLayers", EmptyLand, EmptyLand,
                              CellState::Empty, 0, 0, CellState::Empty},
                     FillCase{"AllGroupALeavesTheNextLayer", AllGroupA,
-                             AllGroupA, CellState::GroupA, CellCount, 0,
+                             AllGroupA, CellState::GroupA, WindowCells, 0,
                              CellState::GroupA},
                     FillCase{"AllGroupBLeavesTheNextLayer", AllGroupB,
-                             AllGroupB, CellState::GroupB, 0, CellCount,
+                             AllGroupB, CellState::GroupB, 0, WindowCells,
                              CellState::GroupA}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -89,17 +93,17 @@ TEST(RandomPeople, SeedsFromTheClockAndDrawsOncePerCellInScanOrder) {
   RandomSource expected;
   SeedRandom(expected, 1);
   RandomSource drawn = expected;
-  for (int i = 0; i < CellCount; ++i) {
+  for (int i = 0; i < WindowCells; ++i) {
     ASSERT_EQ(land.Current[i], RandomBelow(drawn, 3)) << "cell " << i;
   }
   EXPECT_EQ(random.State, drawn.State);
-  EXPECT_EQ(DrawsBetween(expected, random), CellCount);
+  EXPECT_EQ(DrawsBetween(expected, random), WindowCells);
   EXPECT_EQ(land.PopulationA, CountCells(land.Current, CellState::GroupA));
   EXPECT_EQ(land.PopulationB, CountCells(land.Current, CellState::GroupB));
   EXPECT_EQ(land.PopulationA + land.PopulationB +
                 CountCells(land.Current, CellState::Empty),
-            CellCount);
-  EXPECT_EQ(CountCells(land.Next, CellState::GroupA), CellCount);
+            WindowCells);
+  EXPECT_EQ(CountCells(land.Next, CellState::GroupA), WindowCells);
   EXPECT_EQ(land.Iterations, 0);
   EXPECT_EQ(view.Reports, ExpectedReports(land));
 
@@ -130,7 +134,7 @@ TEST(RandomPeople, SameSecondGivesTheSameLayoutAndAnotherSecondDoesNot) {
 
 TEST(CycleCell, CyclesThroughTheThreeStatesAndKeepsTheCountersTrue) {
   Land land;
-  land.Next.fill(static_cast<std::uint8_t>(CellState::GroupB));
+  std::ranges::fill(land.Next, static_cast<std::uint8_t>(CellState::GroupB));
   const Land::Layer next = land.Next;
   struct Turn {
     CellState State;
@@ -145,7 +149,7 @@ TEST(CycleCell, CyclesThroughTheThreeStatesAndKeepsTheCountersTrue) {
     EXPECT_EQ(land.PopulationA, turn.PopulationA);
     EXPECT_EQ(land.PopulationB, turn.PopulationB);
   }
-  EXPECT_EQ(CountCells(land.Current, CellState::Empty), CellCount);
+  EXPECT_EQ(CountCells(land.Current, CellState::Empty), WindowCells);
   EXPECT_EQ(land.Next, next);
 }
 
@@ -156,7 +160,7 @@ TEST(CycleCell, HandEditsOnAFullLandStayTrue) {
   CycleCell(land, 3, 4);
   CycleCell(land, 3, 4);
   CycleCell(land, 50, 50);
-  EXPECT_EQ(land.PopulationA, CellCount - 2);
+  EXPECT_EQ(land.PopulationA, WindowCells - 2);
   EXPECT_EQ(land.PopulationB, 1);
 }
 

@@ -46,16 +46,16 @@ PairCounts PlainPairs(const Land& land) {
 // Flood fill from every person not yet reached.
 ClusterCounts PlainClusters(const Land& land) {
   ClusterCounts counts;
-  std::vector<bool> reached(CellCount);
+  std::vector<bool> reached(MeasuredCells);
   for (int x = 0; x < LandSize; ++x) {
     for (int y = 0; y < LandSize; ++y) {
       const CellState group = At(land, x, y);
-      if (group == CellState::Empty || reached[CellIndex(x, y)]) {
+      if (group == CellState::Empty || reached[CellIndex(land, x, y)]) {
         continue;
       }
       int size = 0;
       std::vector<std::pair<int, int>> open = {{x, y}};
-      reached[CellIndex(x, y)] = true;
+      reached[CellIndex(land, x, y)] = true;
       while (!open.empty()) {
         const auto [cx, cy] = open.back();
         open.pop_back();
@@ -64,8 +64,9 @@ ClusterCounts PlainClusters(const Land& land) {
           for (int dy = -1; dy <= 1; ++dy) {
             const int nx = Wrap(cx + dx);
             const int ny = Wrap(cy + dy);
-            if (At(land, nx, ny) == group && !reached[CellIndex(nx, ny)]) {
-              reached[CellIndex(nx, ny)] = true;
+            if (At(land, nx, ny) == group &&
+                !reached[CellIndex(land, nx, ny)]) {
+              reached[CellIndex(land, nx, ny)] = true;
               open.emplace_back(nx, ny);
             }
           }
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ClusterCounts{}},
         LandCase{"AllA", [](Land& land) { AllGroupA(land); },
                  PairCounts{.AA = NeighbourPairs},
-                 ClusterCounts{.ClustersA = 1, .LargestA = CellCount}},
+                 ClusterCounts{.ClustersA = 1, .LargestA = MeasuredCells}},
         // East and south partners differ, diagonal ones agree: each group
         // one cluster through its corners.
         LandCase{"Checkerboard",
@@ -140,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  PairCounts{.AA = 10000, .BB = 10000, .AB = 20000},
                  ClusterCounts{.ClustersA = 1,
-                               .LargestA = CellCount / 2,
+                               .LargestA = MeasuredCells / 2,
                                .ClustersB = 1,
-                               .LargestB = CellCount / 2}},
+                               .LargestB = MeasuredCells / 2}},
         LandCase{"StripeAcrossTheSeam",
                  [](Land& land) { PlaceGrid(land, 97, 10, {"AAAAAA"}); },
                  PairCounts{
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  PairCounts{.AA = NeighbourPairs - 8, .AB = 8},
                  ClusterCounts{.ClustersA = 1,
-                               .LargestA = CellCount - 1,
+                               .LargestA = MeasuredCells - 1,
                                .ClustersB = 1,
                                .LargestB = 1}},
         LandCase{"RandomPeople",
@@ -216,15 +217,15 @@ TEST(Persistence, CountsTheCellsThatNeverChangedSinceTheStart) {
   measures.Start();
   GenerationRow row;
   measures.Fill(run.TheLand, row);
-  EXPECT_EQ(row.Unchanged, CellCount);
-  std::vector<bool> changed(CellCount);
+  EXPECT_EQ(row.Unchanged, MeasuredCells);
+  std::vector<bool> changed(MeasuredCells);
   for (int generation = 1; generation <= 30; ++generation) {
     const Land::Layer before = run.TheLand.Current;
     ComputeNextGeneration(run.TheLand, run.Random);
     CommitUnwatched(run.TheLand);
     measures.Advanced(run.TheLand);
     int unchanged = 0;
-    for (int cell = 0; cell < CellCount; ++cell) {
+    for (int cell = 0; cell < MeasuredCells; ++cell) {
       changed[cell] =
           changed[cell] || before[cell] != run.TheLand.Current[cell];
       unchanged += changed[cell] ? 0 : 1;

@@ -24,14 +24,14 @@ class Mixes : public testing::TestWithParam<MixCase> {};
 TEST_P(Mixes, DrawEachCellsGroupFromItsOwnDraw) {
   constexpr std::uint32_t Seed = 20261217;
   Land land;
-  land.Next.fill(7);
+  std::ranges::fill(land.Next, 7);
   RandomSource random;
   MixedPeople(land, random, Seed, GetParam().A, GetParam().B);
   RandomSource seeded;
   SeedRandom(seeded, Seed);
   std::int32_t groupA = 0;
   std::int32_t groupB = 0;
-  for (int i = 0; i < CellCount; ++i) {
+  for (int i = 0; i < land.Cells(); ++i) {
     const RandomJump jump = JumpOf(static_cast<std::uint64_t>(i) + 1);
     const int draw =
         ValueOfState(seeded.State * jump.Multiplier + jump.Increment) % 100;
@@ -48,7 +48,7 @@ TEST_P(Mixes, DrawEachCellsGroupFromItsOwnDraw) {
   EXPECT_EQ(land.PopulationB, groupB);
   EXPECT_EQ(land.Iterations, 0);
   EXPECT_EQ(land.Next[0], 7) << "the next layer is left alone";
-  SkipRandom(seeded, CellCount);
+  SkipRandom(seeded, static_cast<std::uint32_t>(land.Cells()));
   EXPECT_EQ(random.State, seeded.State) << "one draw a cell";
 }
 

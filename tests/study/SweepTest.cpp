@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 #include "Replay.h"
 
@@ -183,13 +184,17 @@ struct Repeat {
   std::int64_t Period = 0;
 };
 std::optional<Repeat> FirstRepeat(const RunPlan& plan) {
-  std::map<Land::Layer, std::int64_t> seen;
+  // Keyed by the cells as bytes in a string: GCC 12 warns wrongly about the
+  // comparison of two byte vectors that a map of them makes.
+  std::map<std::string, std::int64_t> seen;
   std::optional<Repeat> repeat;
   ReplayRun(plan, [&](const RunState& run, const GenerationRow& row) {
     if (repeat) {
       return;
     }
-    const auto [at, added] = seen.emplace(run.TheLand.Current, row.Generation);
+    const Land::Layer& cells = run.TheLand.Current;
+    const auto [at, added] =
+        seen.emplace(std::string(cells.begin(), cells.end()), row.Generation);
     if (!added) {
       repeat = Repeat{row.Generation, row.Generation - at->second};
     }

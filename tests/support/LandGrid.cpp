@@ -4,15 +4,15 @@
 
 namespace {
 
-int Wrapped(int index) { return ((index % LandSize) + LandSize) % LandSize; }
+int Wrapped(int index, int size) { return ((index % size) + size) % size; }
 
 }  // namespace
 
 void PlaceGrid(Land& land, int originX, int originY, const Grid& rows) {
   for (int dy = 0; dy < static_cast<int>(rows.size()); ++dy) {
     for (int dx = 0; dx < static_cast<int>(rows[dy].size()); ++dx) {
-      const int x = Wrapped(originX + dx);
-      const int y = Wrapped(originY + dy);
+      const int x = Wrapped(originX + dx, land.Width());
+      const int y = Wrapped(originY + dy, land.Height());
       const char wanted = rows[dy][dx];
       for (int turn = 0;
            turn < 3 && CellLetter(CurrentCell(land, x, y)) != wanted; ++turn) {
@@ -27,8 +27,9 @@ Grid ReadGrid(const Land& land, int originX, int originY, int width,
   Grid rows(height, std::string(width, '.'));
   for (int dy = 0; dy < height; ++dy) {
     for (int dx = 0; dx < width; ++dx) {
-      rows[dy][dx] = CellLetter(
-          CurrentCell(land, Wrapped(originX + dx), Wrapped(originY + dy)));
+      rows[dy][dx] =
+          CellLetter(CurrentCell(land, Wrapped(originX + dx, land.Width()),
+                                 Wrapped(originY + dy, land.Height())));
     }
   }
   return rows;

@@ -8,7 +8,7 @@
 
 // Small layouts written as text: one string per row (y), one character per
 // column (x): '.' Empty, 'A' GroupA, 'B' GroupB. A grid is placed at an origin
-// and wraps around the land's edges.
+// and wraps around the land's edges, on a land of any shape.
 using Grid = std::vector<std::string>;
 
 // Sets the grid's cells by hand edits, so that the counters follow.

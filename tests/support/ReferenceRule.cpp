@@ -2,25 +2,26 @@
 
 namespace {
 
-int Wrap(int index) {
+// An index one step off a side of `size` cells, wrapped back onto it.
+int Wrap(int index, int size) {
   if (index < 0) {
-    return LandSize - 1;
+    return size - 1;
   }
-  if (index == LandSize) {
+  if (index == size) {
     return 0;
   }
   return index;
 }
 
 void SetNext(Land& land, int x, int y, CellState state) {
-  land.Next[CellIndex(x, y)] = static_cast<std::uint8_t>(state);
+  land.Next[CellIndex(land, x, y)] = static_cast<std::uint8_t>(state);
 }
 
 }  // namespace
 
 void ReferenceComputeNextGeneration(Land& land, RandomSource& random) {
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       int nA = 0;
       int nB = 0;
       for (int c = x - 1; c <= x + 1; ++c) {
@@ -28,7 +29,8 @@ void ReferenceComputeNextGeneration(Land& land, RandomSource& random) {
           if (c == x && r == y) {
             continue;
           }
-          const CellState neighbour = CurrentCell(land, Wrap(c), Wrap(r));
+          const CellState neighbour =
+              CurrentCell(land, Wrap(c, land.Width()), Wrap(r, land.Height()));
           if (neighbour == CellState::GroupA) {
             ++nA;
           }
@@ -52,11 +54,11 @@ void ReferenceComputeNextGeneration(Land& land, RandomSource& random) {
           }
         }
       } else if (state == CellState::GroupA) {
-        if (nB < 3) {
+        if (nB < land.Rule.ASurvivesWith) {
           next = CellState::Empty;
           --land.PopulationA;
         }
-      } else if (nA > 2) {
+      } else if (nA >= land.Rule.BDiesWith) {
         next = CellState::Empty;
         --land.PopulationB;
       }
@@ -67,10 +69,10 @@ void ReferenceComputeNextGeneration(Land& land, RandomSource& random) {
 
 void ReferenceCommitGeneration(Land& land, LandView& view) {
   view.ShowPopulations(land.PopulationA, land.PopulationB);
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       if (NextCell(land, x, y) != CurrentCell(land, x, y)) {
-        land.Current[CellIndex(x, y)] = land.Next[CellIndex(x, y)];
+        land.Current[CellIndex(land, x, y)] = land.Next[CellIndex(land, x, y)];
         view.ShowCell(x, y, CurrentCell(land, x, y));
       }
     }
