@@ -71,6 +71,14 @@ int BaselineChangedCells(const Land& land) { return ChangedCells(land); }
   return ChangedCells(land);
 }
 
+// An index at most one step off a side of `size` cells, back on it.
+int Wrapped(int index, int size) {
+  if (index < 0) {
+    return index + size;
+  }
+  return index < size ? index : index - size;
+}
+
 }  // namespace
 
 NeighbourCounts CountNeighbours(const Land& land, int x, int y) {
@@ -80,8 +88,8 @@ NeighbourCounts CountNeighbours(const Land& land, int x, int y) {
       if (dx == 0 && dy == 0) {
         continue;
       }
-      const int c = (x + dx + land.Width()) % land.Width();
-      const int r = (y + dy + land.Height()) % land.Height();
+      const int c = Wrapped(x + dx, land.Width());
+      const int r = Wrapped(y + dy, land.Height());
       const CellState state = CurrentCell(land, c, r);
       counts.GroupA += static_cast<int>(state == CellState::GroupA);
       counts.GroupB += static_cast<int>(state == CellState::GroupB);
