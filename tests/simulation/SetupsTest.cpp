@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "LandGrid.h"
 #include "RecordingView.h"
@@ -12,8 +14,8 @@ namespace {
 constexpr int WindowCells = LandSize * LandSize;
 
 // A land with something in every field, so that a set-up must overwrite it.
-Land UsedLand() {
-  Land land;
+Land UsedLand(LandShape shape = {}) {
+  Land land(shape);
   std::ranges::fill(land.Current, static_cast<std::uint8_t>(CellState::GroupB));
   std::ranges::fill(land.Next, static_cast<std::uint8_t>(CellState::GroupA));
   land.PopulationA = 17;
@@ -162,6 +164,93 @@ TEST(CycleCell, HandEditsOnAFullLandStayTrue) {
   CycleCell(land, 50, 50);
   EXPECT_EQ(land.PopulationA, WindowCells - 2);
   EXPECT_EQ(land.PopulationB, 1);
+}
+
+// The set-ups on lands of other shapes, each used first: every cell set and
+// reported in scan order, and the random set-up's draws in scan order, also
+// past its last whole round of chains (7 x 5 is eight rounds of four cells
+// and three more).
+class SetupsAtAnyShape : public testing::TestWithParam<LandShape> {};
+
+TEST_P(SetupsAtAnyShape, FillEveryCellAndReportThemInScanOrder) {
+  const int cells = CellsOf(GetParam());
+  struct Fill {
+    void (*Setup)(Land&, LandView&);
+    CellState State;
+  };
+  for (const Fill fill :
+       {Fill{EmptyLand, CellState::Empty}, Fill{AllGroupA, CellState::GroupA},
+        Fill{AllGroupB, CellState::GroupB}}) {
+    Land land = UsedLand(GetParam());
+    RecordingView view;
+    fill.Setup(land, view);
+    EXPECT_EQ(CountCells(land.Current, fill.State), cells);
+    EXPECT_EQ(land.PopulationA, fill.State == CellState::GroupA ? cells : 0);
+    EXPECT_EQ(land.PopulationB, fill.State == CellState::GroupB ? cells : 0);
+    EXPECT_EQ(view.Reports, ExpectedReports(land));
+  }
+}
+
+TEST_P(SetupsAtAnyShape, RandomPeopleDrawsOncePerCellInScanOrder) {
+  Land land = UsedLand(GetParam());
+  RandomSource random;
+  RecordingView view;
+  RandomPeople(land, random, view, 1);
+  RandomSource drawn;
+  SeedRandom(drawn, 1);
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
+      ASSERT_EQ(static_cast<int>(CurrentCell(land, x, y)),
+                RandomBelow(drawn, 3))
+          << "cell " << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(random.State, drawn.State);
+  EXPECT_EQ(land.PopulationA, CountCells(land.Current, CellState::GroupA));
+  EXPECT_EQ(land.PopulationB, CountCells(land.Current, CellState::GroupB));
+  EXPECT_EQ(view.Reports, ExpectedReports(land));
+}
+
+TEST_P(SetupsAtAnyShape, AClickOnTheLastCellCyclesIt) {
+  Land land(GetParam());
+  EXPECT_EQ(CycleCell(land, land.Width() - 1, land.Height() - 1),
+            CellState::GroupA);
+  EXPECT_EQ(land.Current.back(), static_cast<std::uint8_t>(CellState::GroupA));
+  EXPECT_EQ(land.PopulationA, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SetupsAtAnyShape,
+                         testing::Values(LandShape{7, 5}, LandShape{3, 3},
+                                         LandShape{4096, 3},
+                                         LandShape{5, 4096}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.Width) + "x" +
+                                  std::to_string(info.param.Height);
+                         });
+
+// The first draws of the second 1 are those of the window's land (above),
+// taken five to a column.
+TEST(RandomPeople, FillsASmallLandColumnByColumn) {
+  Land land(LandShape{7, 5});
+  RandomSource random;
+  RandomPeople(land, random, 1);
+  EXPECT_EQ(ReadGrid(land, 0, 0, 1, 5), Grid({"A", ".", "B", "A", "."}));
+  EXPECT_EQ(CurrentCell(land, 1, 0), CellState::Empty);
+}
+
+TEST(Land, IsMadeOnlyWithinItsBounds) {
+  for (const LandShape shape :
+       {LandShape{2, 100}, LandShape{100, 2}, LandShape{4097, 3},
+        LandShape{3, 4097}, LandShape{0, 0}, LandShape{-3, 5}}) {
+    EXPECT_THROW(Land{shape}, std::invalid_argument)
+        << shape.Width << " x " << shape.Height;
+  }
+  const Land largest(LandShape{MostLandSide, MostLandSide});
+  EXPECT_EQ(largest.Cells(), 4096 * 4096);
+  EXPECT_EQ(largest.Changed.size(), 4096U * 4096U / 64U);
+  const Land smallest(LandShape{3, 3});
+  EXPECT_EQ(smallest.Current.size(), 9U);
+  EXPECT_EQ(smallest.Changed.size(), 1U);
 }
 
 }  // namespace
