@@ -8,10 +8,13 @@
 
 namespace {
 
-// One generation of a small layout on otherwise empty land: the grid before,
-// the grid after, how the counters move and how many draws are made.
+// One generation of a small layout on otherwise empty land, of the window's
+// shape and rule unless the case gives others: the grid before, the grid
+// after, how the counters move and how many draws are made.
 struct RuleCase {
   const char* Name;
+  LandShape Shape{};
+  RuleFamily Rule{};
   std::int32_t Threshold;
   int OriginX;
   int OriginY;
@@ -27,7 +30,8 @@ class GenerationRule : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(GenerationRule, AdvancesTheLayoutByOneGeneration) {
   const RuleCase& c = GetParam();
-  Land land;
+  Land land(c.Shape);
+  land.Rule = c.Rule;
   PlaceGrid(land, c.OriginX, c.OriginY, c.Before);
   SetBirthThreshold(land, c.Threshold);
   const std::int32_t populationA = land.PopulationA;
@@ -135,6 +139,76 @@ INSTANTIATE_TEST_SUITE_P(
                  .After = {"....", ".BBB", ".BBB", ".BBB"},
                  .ChangeA = 0,
                  .ChangeB = 8,
+                 .Draws = 8},
+        RuleCase{.Name = "ASurvivesWithAsFewBNeighboursAsTheRuleAsks",
+                 .Rule = {.ASurvivesWith = 2, .BDiesWith = 9},
+                 .Threshold = 0,
+                 .OriginX = 10,
+                 .OriginY = 10,
+                 .Before = {"....", ".BB.", ".A..", "...."},
+                 .After = {"....", ".BB.", ".A..", "...."},
+                 .ChangeA = 0,
+                 .ChangeB = 0,
+                 .Draws = 10},
+        RuleCase{.Name = "AAmongEightBDiesWhereTheRuleAsksNine",
+                 .Rule = {.ASurvivesWith = 9, .BDiesWith = 3},
+                 .Threshold = 0,
+                 .OriginX = 10,
+                 .OriginY = 10,
+                 .Before = {".....", ".BBB.", ".BAB.", ".BBB.", "....."},
+                 .After = {".....", ".BBB.", ".B.B.", ".BBB.", "....."},
+                 .ChangeA = -1,
+                 .ChangeB = 0,
+                 .Draws = 16},
+        RuleCase{.Name = "ALoneAStaysWhereTheRuleAsksNone",
+                 .Rule = {.ASurvivesWith = 0, .BDiesWith = 3},
+                 .Threshold = 0,
+                 .OriginX = 40,
+                 .OriginY = 40,
+                 .Before = {"...", ".A.", "..."},
+                 .After = {"...", ".A.", "..."},
+                 .ChangeA = 0,
+                 .ChangeB = 0,
+                 .Draws = 8},
+        RuleCase{.Name = "ALoneBDiesWhereTheRuleAsksNoA",
+                 .Rule = {.ASurvivesWith = 3, .BDiesWith = 0},
+                 .Threshold = 0,
+                 .OriginX = 40,
+                 .OriginY = 40,
+                 .Before = {"...", ".B.", "..."},
+                 .After = {"...", "...", "..."},
+                 .ChangeA = 0,
+                 .ChangeB = -1,
+                 .Draws = 8},
+        RuleCase{.Name = "BAmongEightAStaysWhereTheRuleAsksNine",
+                 .Rule = {.ASurvivesWith = 3, .BDiesWith = 9},
+                 .Threshold = 0,
+                 .OriginX = 10,
+                 .OriginY = 10,
+                 .Before = {".....", ".AAA.", ".ABA.", ".AAA.", "....."},
+                 .After = {".....", ".....", "..B..", ".....", "....."},
+                 .ChangeA = -8,
+                 .ChangeB = 0,
+                 .Draws = 16},
+        RuleCase{.Name = "EdgesWrapOnASmallLand",
+                 .Shape = {.Width = 7, .Height = 5},
+                 .Threshold = 10,
+                 .OriginX = 5,
+                 .OriginY = 3,
+                 .Before = {"...", ".B.", "..."},
+                 .After = {"BBB", "BBB", "BBB"},
+                 .ChangeA = 0,
+                 .ChangeB = 8,
+                 .Draws = 8},
+        RuleCase{.Name = "OnTheSmallestLandEveryCellNeighboursEveryOther",
+                 .Shape = {.Width = 3, .Height = 3},
+                 .Threshold = 10,
+                 .OriginX = 0,
+                 .OriginY = 0,
+                 .Before = {"A..", "...", "..."},
+                 .After = {".AA", "AAA", "AAA"},
+                 .ChangeA = 7,
+                 .ChangeB = 0,
                  .Draws = 8}),
     [](const auto& info) { return std::string(info.param.Name); });
 
