@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Replay.h"
 #include "Sweep.h"
 
@@ -13,6 +15,7 @@ struct MixCase {
   const char* Name;
   int A;
   int B;
+  LandShape Shape{};
 };
 
 void PrintTo(const MixCase& c, std::ostream* out) { *out << c.Name; }
@@ -23,7 +26,7 @@ class Mixes : public testing::TestWithParam<MixCase> {};
 // generator there rather than stepping it.
 TEST_P(Mixes, DrawEachCellsGroupFromItsOwnDraw) {
   constexpr std::uint32_t Seed = 20261217;
-  Land land;
+  Land land(GetParam().Shape);
   std::ranges::fill(land.Next, 7);
   RandomSource random;
   MixedPeople(land, random, Seed, GetParam().A, GetParam().B);
@@ -56,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     Percentages, Mixes,
     testing::Values(MixCase{"Empty", 0, 0}, MixCase{"AllA", 100, 0},
                     MixCase{"AllB", 0, 100}, MixCase{"Thirds", 33, 33},
-                    MixCase{"SparseA", 2, 60}, MixCase{"Full", 45, 55}),
+                    MixCase{"SparseA", 2, 60}, MixCase{"Full", 45, 55},
+                    MixCase{"ThirdsOnASmallLand", 33, 33, {7, 5}},
+                    MixCase{"ThirdsOnALongLand", 33, 33, {4096, 3}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The design's points come sliders outer, then A's percentages, then B's,
