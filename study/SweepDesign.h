@@ -20,6 +20,10 @@ struct SweepDesign {
   // otherwise.
   std::vector<int> APercents;
   std::vector<int> BPercents;
+  // At least one each: the window's alone unless swept.
+  std::vector<LandShape> Sizes = {LandShape{}};
+  std::vector<int> ASurvivesWith = {RuleFamily{}.ASurvivesWith};
+  std::vector<int> BDiesWith = {RuleFamily{}.BDiesWith};
   std::uint64_t SeedsPerPoint = 1;  // a start without seeds makes one run
   std::optional<Shard> Part;        // the whole sweep when absent
 };
@@ -27,9 +31,15 @@ struct SweepDesign {
 // Whether the design has the mix among its points.
 bool Mixed(const SweepDesign& design);
 
+// The axes the design sweeps.
+SweptAxes AxesOf(const SweepDesign& design);
+
 // The design points in order: sliders outer, then group A's percentages,
-// then group B's.
+// then group B's, then the sizes, then A's threshold, then B's.
 std::vector<DesignPoint> DesignPoints(const SweepDesign& design);
+
+// The `index`th of DesignPoints (without making them all).
+DesignPoint PointAt(const SweepDesign& design, std::uint64_t index);
 
 // How many runs the whole sweep has (design points outer, seeds inner).
 std::uint64_t RunCount(const SweepDesign& design);

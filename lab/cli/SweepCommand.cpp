@@ -142,7 +142,7 @@ int Sweep(const SweepCommandPlan& command) {
     stepsId = declareRows("--steps", command.Steps, 1);
   }
   ChartOutput chart(command.Plot, outputs);
-  SweepTables tables(command.Tables, plan.Part.has_value(), Mixed(plan),
+  SweepTables tables(command.Tables, plan.Part.has_value(), AxesOf(plan),
                      DesignPoints(plan).size(), outputs);
   outputs.Open(facts);
   chart.Open();
