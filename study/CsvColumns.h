@@ -178,7 +178,7 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 6> PairColumns = {{
      }},
     {"pairs_ab",
      "neighbour pairs of an A and a B person (the interface density is this "
-     "over 40000)",
+     "over 4 x width x height, 40000 at 100 x 100)",
      [](const GenerationRow& row) {
        return row.Pairs ? WholeValue(row.Pairs->AB) : WholeValue();
      }},
