@@ -15,7 +15,7 @@ gives the same results, bit for bit: ``run`` and ``sweep`` return tables
     >>> sweep.summary.to_pandas()
 
 Whole numbers are ints or numpy integers; where several may be given
-(``sliders``, ``seeds``, ``a``, ``b``), an int, a ``range`` of any step, a
+(``sliders``, ``seeds``, ``a``, ``b``, the thresholds), an int, a ``range`` of any step, a
 list, a tuple or a numpy integer array. The loops run in C++ without the
 GIL; Ctrl+C stops them. A wrong type raises ``TypeError``, a bad value
 ``ValueError``, each in one line that names the parameter (``sliders: 11
