@@ -187,6 +187,21 @@ def test_a_sweep_has_the_labs_tables(tmp_path, name):
         assert run.rows._source.csv() == header + b"".join(steps[k * each:(k + 1) * each])
 
 
+def test_from_array_of_any_size_is_the_land_clicked_so():
+    cells = numpy.zeros((13, 7), numpy.uint8)
+    cells[0:6, 2:7] = 1
+    cells[9:13, 0:3] = 2
+    land = tolvane.Land.from_array(cells)
+    clicked = tolvane.Land(size=(13, 7))
+    for x, y in zip(*numpy.nonzero(cells)):
+        for _ in range(cells[x, y]):
+            clicked.click(x, y)
+    assert land.size == clicked.size == (13, 7)
+    assert (land.array() == cells).all() and (clicked.array() == cells).all()
+    ran = tolvane.run(land, slider=2, generations=40)
+    assert ran.rows._source.csv() == tolvane.run(clicked, slider=2, generations=40).rows._source.csv()
+
+
 def test_a_run_at_a_size_and_rule_is_the_labs(tmp_path):
     csv = tmp_path / "run.csv"
     lab("run", "--setup", "random", "--seed", SEED, "--size", "37x12", "--a-survives-with",
