@@ -38,28 +38,6 @@ std::uint64_t PointCount(const SweepDesign& design) {
 
 }  // namespace
 
-DesignPoint PointAt(const SweepDesign& design, std::uint64_t index) {
-  // Each axis in turn from the innermost: the index's place on it, and
-  // what is left for the axes outside it.
-  const auto take = [&index](const auto& axis) {
-    const auto& value = axis[index % axis.size()];
-    index /= axis.size();
-    return value;
-  };
-  DesignPoint point;
-  point.BDiesWith = take(design.BDiesWith);
-  point.ASurvivesWith = take(design.ASurvivesWith);
-  const LandShape size = take(design.Sizes);
-  point.Width = size.Width;
-  point.Height = size.Height;
-  if (Mixed(design)) {
-    point.BPercent = take(design.BPercents);
-    point.APercent = take(design.APercents);
-  }
-  point.Slider = take(design.Sliders);
-  return point;
-}
-
 std::vector<DesignPoint> DesignPoints(const SweepDesign& design) {
   std::vector<DesignPoint> points;
   const std::uint64_t count = PointCount(design);

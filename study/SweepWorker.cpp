@@ -259,7 +259,7 @@ class RunMaker {
 SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
   const std::uint64_t seeds = SeedsPerPoint(plan);
   SweepRow row;
-  row.Point = PointAt(DesignOf(plan), index / seeds);
+  row.Point = PointAt(plan, index / seeds);
   if (Seeded(plan)) {
     row.Seed = SeedOf(plan, index % seeds);
   }
