@@ -29,10 +29,12 @@ py::array_t<std::uint8_t> Cells(const RunState& state) {
 
 // A set-up as the lab's run makes it before its first generation: seed,
 // pressed (the calendar second at which "Random People" was pressed), a and
-// b ints, or None where not given.
+// b ints, size a (width, height) pair, a_survives_with and b_dies_with
+// ints, or None where not given.
 RunState SetUp(const std::string& name, const py::object& seed,
                const py::object& pressed, const py::object& a,
-               const py::object& b) {
+               const py::object& b, const py::object& size,
+               const py::object& aSurvivesWith, const py::object& bDiesWith) {
   Parameters parameters("name");
   return StartRun(parameters.Checked([&] {
     RunSpec spec;
@@ -41,6 +43,12 @@ RunState SetUp(const std::string& name, const py::object& seed,
     spec.BPercent = parameters.Maybe(b, PlanField::BPercents);
     spec.Seed = parameters.Maybe(seed, PlanField::Seed);
     spec.Pressed = parameters.Maybe(pressed, PlanField::Pressed);
+    if (!size.is_none()) {
+      spec.Size = parameters.Size(size, PlanField::Size);
+    }
+    spec.ASurvivesWith =
+        parameters.Maybe(aSurvivesWith, PlanField::ASurvivesWith);
+    spec.BDiesWith = parameters.Maybe(bDiesWith, PlanField::BDiesWith);
     spec.Generations = 0;
     return RunPlanOf(spec);
   }));
@@ -56,19 +64,26 @@ void Click(RunState& state, const py::int_& x, const py::int_& y) {
       static_cast<int>(Parameters::InRange(y, "y", 0, land.Height() - 1)));
 }
 
-// A land of the cells given, [x, y] each 0, 1 or 2, with the random source
-// as the program starts, as a file without Tolvane's facts has it. The
-// window's land alone, LandSize x LandSize.
+// A land of the cells given, a (width, height) array (the package has
+// checked its shape against the bounds), [x, y] each 0, 1 or 2, with the
+// random source as the program starts, as a file without Tolvane's facts
+// has it, and the window's rule.
 RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
                    const py::int_& generation, const py::int_& slider) {
-  if (cells.ndim() != 2 || cells.shape(0) != LandSize ||
-      cells.shape(1) != LandSize) {
-    throw InputError("cells: expected an array of shape (100, 100)");
+  const auto side = [&](int axis) {
+    return cells.ndim() == 2 && cells.shape(axis) <= MostSide
+               ? static_cast<int>(cells.shape(axis))
+               : 0;
+  };
+  const LandShape shape{.Width = side(0), .Height = side(1)};
+  if (!WithinLandBounds(shape)) {
+    throw InputError(
+        "cells: expected an array of shape (width, height), each 3..4096");
   }
-  RunState state;
+  RunState state{.TheLand = Land(shape)};
   const std::uint8_t* values = cells.data();
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < shape.Width; ++x) {
+    for (int y = 0; y < shape.Height; ++y) {
       const std::uint8_t value = values[CellIndex(state.TheLand, x, y)];
       if (value > static_cast<std::uint8_t>(CellState::GroupB)) {
         throw InputError("cells: [" + std::to_string(x) + ", " +
@@ -102,8 +117,22 @@ void BindLand(py::module_& module) {
           [](const RunState& state) { return state.TheLand.PopulationB; })
       .def_property_readonly(
           "generation", [](const RunState& state) { return state.Generation; })
-      .def_property_readonly("slider", [](const RunState& state) {
-        return BirthChances - state.TheLand.BirthThreshold;
+      .def_property_readonly("slider",
+                             [](const RunState& state) {
+                               return BirthChances -
+                                      state.TheLand.BirthThreshold;
+                             })
+      .def_property_readonly("size",
+                             [](const RunState& state) {
+                               return py::make_tuple(state.TheLand.Width(),
+                                                     state.TheLand.Height());
+                             })
+      .def_property_readonly("a_survives_with",
+                             [](const RunState& state) {
+                               return state.TheLand.Rule.ASurvivesWith;
+                             })
+      .def_property_readonly("b_dies_with", [](const RunState& state) {
+        return state.TheLand.Rule.BDiesWith;
       });
   module.def("setup", &SetUp);
   module.def("click", &Click);
@@ -116,6 +145,8 @@ void BindLand(py::module_& module) {
     return py::bytes(LandFormatOf(path, "path").Write(state));
   });
   module.attr("land_size") = LandSize;
+  module.attr("least_side") = LeastSide;
+  module.attr("most_side") = MostSide;
   module.attr("most_seed") = MostSeed;
   module.attr("picture_cell_pixels") = CellPixels;
   module.attr("cell_colours") =

@@ -146,6 +146,20 @@ MeasureSet Parameters::Measures(const std::vector<std::string>& names) {
   return measures;
 }
 
+SizeSpec Parameters::Size(const py::handle& value, PlanField field) {
+  return {.Width = Whole(value[py::int_(0)], field),
+          .Height = Whole(value[py::int_(1)], field)};
+}
+
+std::vector<SizeSpec> Parameters::Sizes(const py::handle& values,
+                                        PlanField field) {
+  std::vector<SizeSpec> sizes;
+  for (const py::handle value : values) {
+    sizes.push_back(Size(value, field));
+  }
+  return sizes;
+}
+
 std::string Parameters::NameOf(PlanField field) const {
   // The parameters are named as the engine names its fields, but for these.
   switch (field) {
@@ -185,6 +199,13 @@ std::string Parameters::Said(const PlanError& error) const {
       }
       if (error.Field == PlanField::Sliders) {
         return name + ": empty: a sweep needs at least one slider";
+      }
+      if (error.Field == PlanField::Sizes) {
+        return name + ": empty: a sweep needs at least one size";
+      }
+      if (error.Field == PlanField::ASurvivesWith ||
+          error.Field == PlanField::BDiesWith) {
+        return name + ": empty: a sweep needs at least one threshold";
       }
       return name + ": empty: the mix needs at least one percentage";
     case PlanProblem::EmptySpan:
@@ -235,6 +256,12 @@ std::string Parameters::Said(const PlanError& error) const {
     case PlanProblem::MeasuresWithoutEvery:
       return "measures: a sweep measures its step rows, which it makes only "
              "with every";
+    case PlanProblem::SizeGivenTwice:
+      return name + ": (" + number(error.Value) + ", " + number(error.Other) +
+             ") is given twice";
+    case PlanProblem::OtherLandSize:
+      return name + ": the land is (" + std::to_string(error.Value) + ", " +
+             std::to_string(error.Other) + "), the only size it runs at";
     case PlanProblem::NoThread:
       return "jobs: cannot start a thread: " + error.SystemText;
   }

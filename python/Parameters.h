@@ -43,6 +43,10 @@ class Parameters {
   // holds it: ValueError "NAME: VALUE is not in LEAST..MOST" outside.
   static std::int64_t InRange(const pybind11::handle& value, const char* name,
                               std::int64_t least, std::int64_t most);
+  // A size, (width, height) ints as the package made it of what was given.
+  SizeSpec Size(const pybind11::handle& value, PlanField field);
+  // Sizes: a list of (width, height).
+  std::vector<SizeSpec> Sizes(const pybind11::handle& values, PlanField field);
   // A set-up's name; ValueError for one that is not.
   SetupKind Setup(const std::string& name);
   // Measures by their names; ValueError for one that is not.

@@ -62,12 +62,14 @@ std::uint64_t DueFrom(std::int64_t next, std::int64_t last, std::int64_t first,
 // GIL.
 class RunParts {
  public:
-  // `slider`, `every` and `landsEvery` None where not given.
+  // `slider`, the thresholds, `every` and `landsEvery` None where not
+  // given.
   RunParts(const RunState& start, const py::object& slider,
+           const py::object& aSurvivesWith, const py::object& bDiesWith,
            const py::int_& generations,
            const std::vector<std::string>& measures, const py::object& every,
            const py::object& landsEvery)
-      : plan_(Plan(start, slider, generations)),
+      : plan_(Plan(start, slider, aSurvivesWith, bDiesWith, generations)),
         asked_(Parameters::Measures(measures)),
         columns_(RowColumns(asked_)),
         every_(StepOf(every, "every", 1)),
@@ -142,12 +144,17 @@ class RunParts {
 
  private:
   static RunPlan Plan(const RunState& start, const py::object& slider,
+                      const py::object& aSurvivesWith,
+                      const py::object& bDiesWith,
                       const py::int_& generations) {
     Parameters parameters("land");
     return parameters.Checked([&] {
       RunSpec spec;
       spec.Start.Land = SavedLand{.State = start};
       spec.Slider = parameters.Maybe(slider, PlanField::Slider);
+      spec.ASurvivesWith =
+          parameters.Maybe(aSurvivesWith, PlanField::ASurvivesWith);
+      spec.BDiesWith = parameters.Maybe(bDiesWith, PlanField::BDiesWith);
       spec.Generations = parameters.Whole(generations, PlanField::Generations);
       return RunPlanOf(spec);
     });
@@ -210,7 +217,8 @@ class RunParts {
 
 void BindRun(py::module_& module) {
   py::class_<RunParts>(module, "RunParts")
-      .def(py::init<const RunState&, const py::object&, const py::int_&,
+      .def(py::init<const RunState&, const py::object&, const py::object&,
+                    const py::object&, const py::int_&,
                     const std::vector<std::string>&, const py::object&,
                     const py::object&>())
       .def("take", &RunParts::Take)

@@ -104,6 +104,15 @@ SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
     if (!given["b"].is_none()) {
       spec.BPercents = values("b", PlanField::BPercents);
     }
+    if (!given["sizes"].is_none()) {
+      spec.Sizes = parameters.Sizes(given["sizes"], PlanField::Sizes);
+    }
+    if (!given["a_survives_with"].is_none()) {
+      spec.ASurvivesWith = values("a_survives_with", PlanField::ASurvivesWith);
+    }
+    if (!given["b_dies_with"].is_none()) {
+      spec.BDiesWith = values("b_dies_with", PlanField::BDiesWith);
+    }
     if (!given["seeds"].is_none()) {
       spec.Seeds = SeedsOf(parameters, given["seeds"]);
     }
@@ -139,20 +148,20 @@ Shared<Row> SharedOf(std::vector<Row>&& rows) {
 
 // The finals' table of `finals`: each run's design point and seed, then
 // how it ended.
-Table FinalsTable(bool mix, const Shared<SweepRow>& finals) {
+Table FinalsTable(const SweptAxes& axes, const Shared<SweepRow>& finals) {
   Table table;
-  table.Add<SweepRow>(Chosen(RunKeyColumns, mix), finals);
+  table.Add<SweepRow>(Chosen(RunKeyColumns, axes), finals);
   table.Add<SweepRow>(SweepFinalColumns, finals);
   return table;
 }
 
 // The step rows' table: each step's run, then the step.
-Table StepsTable(bool mix, const MeasureSet& measures,
+Table StepsTable(const SweptAxes& axes, const MeasureSet& measures,
                  const Shared<SweepRow>& runs,
                  const Shared<GenerationRow>& steps,
                  std::shared_ptr<std::vector<std::uint32_t>> stepRuns) {
   Table table;
-  table.Add<SweepRow>(Chosen(RunKeyColumns, mix), runs, std::move(stepRuns));
+  table.Add<SweepRow>(Chosen(RunKeyColumns, axes), runs, std::move(stepRuns));
   table.Add<GenerationRow>(RowColumns(measures), steps);
   return table;
 }
@@ -171,7 +180,7 @@ Table TableOf(const Columns& columns, const Shared<Row>& rows) {
 struct MadeSweep {
   // The sweep (the whole one, for a merge), for its files' sidecars.
   SweepPlan Plan;
-  bool Mix = false;
+  SweptAxes Axes;
   bool Stepped = false;
   MeasureSet Measures;
   std::optional<Shard> Part;
@@ -192,13 +201,13 @@ struct MadeSweep {
   py::dict Tables() const {
     py::dict tables;
     tables["runs"] = JsonText(SweepFacts(Plan));
-    tables["finals"] = FinalsTable(Mix, Finals);
-    tables["summary"] = TableOf(Chosen(SummaryColumns, Mix), Summary);
-    tables["survival"] = TableOf(Chosen(SurvivalColumns, Mix), Survival);
+    tables["finals"] = FinalsTable(Axes, Finals);
+    tables["summary"] = TableOf(Chosen(SummaryColumns, Axes), Summary);
+    tables["survival"] = TableOf(Chosen(SurvivalColumns, Axes), Survival);
     if (Stepped) {
-      tables["steps"] = StepsTable(Mix, Measures, Finals, Steps, StepRuns);
-      tables["stats"] = Part ? TableOf(Chosen(PeopleCountColumns, Mix), Counts)
-                             : TableOf(Chosen(StatsColumns, Mix), Stats);
+      tables["steps"] = StepsTable(Axes, Measures, Finals, Steps, StepRuns);
+      tables["stats"] = Part ? TableOf(Chosen(PeopleCountColumns, Axes), Counts)
+                             : TableOf(Chosen(StatsColumns, Axes), Stats);
     } else {
       tables["steps"] = py::none();
       tables["stats"] = py::none();
@@ -224,7 +233,7 @@ StatsTaker Keeper(MadeSweep& made) {
 MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
   const SweepPlan plan = PlanOf(given, start);
   MadeSweep made{.Plan = plan,
-                 .Mix = Mixed(plan),
+                 .Axes = AxesOf(plan),
                  .Stepped = plan.Every > 0,
                  .Measures = plan.Measures,
                  .Part = plan.Part};
@@ -268,7 +277,7 @@ MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
 MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
   const MadeSweep& first = *parts.front();
   MadeSweep made{.Plan = first.Plan,
-                 .Mix = first.Mix,
+                 .Axes = first.Axes,
                  .Stepped = first.Stepped,
                  .Measures = first.Measures};
   made.Plan.Part.reset();
@@ -350,11 +359,11 @@ class SweepStream {
       auto stepRuns =
           std::make_shared<std::vector<std::uint32_t>>(made->Steps.size(), 0);
       steps = py::cast(StepsTable(
-          Mixed(plan_), plan_.Measures, row,
+          AxesOf(plan_), plan_.Measures, row,
           std::make_shared<std::vector<GenerationRow>>(std::move(made->Steps)),
           std::move(stepRuns)));
     }
-    return py::make_tuple(FinalsTable(Mixed(plan_), row), steps);
+    return py::make_tuple(FinalsTable(AxesOf(plan_), row), steps);
   }
 
   // Stops the sweep; the runs not yet asked for are dropped.

@@ -17,22 +17,43 @@
 // holds, and its value in a row. The header, every row and the --help
 // wording all come from these tables, so a new column is one field of the
 // row and one entry here.
+// The axis of a sweep's design whose column a column is, if any.
+enum class ColumnAxis { None, Mix, Sizes, ASurvivesWith, BDiesWith };
+
 template <typename Row>
 struct CsvColumn {
   const char* Name = "";
   const char* Meaning = "";
   TableValue (*Value)(const Row&) = nullptr;
-  // Written only where the runs have the mix set-up (see Chosen).
-  bool MixOnly = false;
+  // Written only where the runs sweep this axis (see Chosen).
+  ColumnAxis Axis = ColumnAxis::None;
 };
 
-// The columns of `columns` that the runs have: those of the mix only with
-// the mix set-up.
+// Whether `axes` sweeps `axis` (None: always).
+constexpr bool Swept(const SweptAxes& axes, ColumnAxis axis) {
+  switch (axis) {
+    case ColumnAxis::None:
+      return true;
+    case ColumnAxis::Mix:
+      return axes.Mix;
+    case ColumnAxis::Sizes:
+      return axes.Sizes;
+    case ColumnAxis::ASurvivesWith:
+      return axes.ASurvivesWith;
+    case ColumnAxis::BDiesWith:
+      return axes.BDiesWith;
+  }
+  return true;
+}
+
+// The columns of `columns` that the runs have: those of an axis only where
+// the runs sweep it, so that a sweep of one size and one rule has the
+// columns it always had.
 template <typename Columns>
-auto Chosen(const Columns& columns, bool mix) {
+auto Chosen(const Columns& columns, const SweptAxes& axes) {
   std::vector<std::remove_cvref_t<decltype(columns[0])>> chosen;
   for (const auto& column : columns) {
-    if (mix || !column.MixOnly) {
+    if (Swept(axes, column.Axis)) {
       chosen.push_back(column);
     }
   }
@@ -54,6 +75,22 @@ template <typename Row>
 TableValue BPercent(const Row& row) {
   return WholeValue(row.Point.BPercent);
 }
+template <typename Row>
+TableValue Width(const Row& row) {
+  return WholeValue(row.Point.Width);
+}
+template <typename Row>
+TableValue Height(const Row& row) {
+  return WholeValue(row.Point.Height);
+}
+template <typename Row>
+TableValue ASurvivesWith(const Row& row) {
+  return WholeValue(row.Point.ASurvivesWith);
+}
+template <typename Row>
+TableValue BDiesWith(const Row& row) {
+  return WholeValue(row.Point.BDiesWith);
+}
 
 }  // namespace design_columns
 
@@ -63,10 +100,55 @@ inline constexpr CsvColumn<Row> SliderColumn{"slider", "the slider position",
 template <typename Row>
 inline constexpr CsvColumn<Row> APercentColumn{
     "a_percent", "with the mix set-up: each cell's chance of group A, in %",
-    design_columns::APercent<Row>, true};
+    design_columns::APercent<Row>, ColumnAxis::Mix};
 template <typename Row>
-inline constexpr CsvColumn<Row> BPercentColumn{
-    "b_percent", "and of group B", design_columns::BPercent<Row>, true};
+inline constexpr CsvColumn<Row> BPercentColumn{"b_percent", "and of group B",
+                                               design_columns::BPercent<Row>,
+                                               ColumnAxis::Mix};
+template <typename Row>
+inline constexpr CsvColumn<Row> WidthColumn{
+    "width", "over more than one size: the land's width",
+    design_columns::Width<Row>, ColumnAxis::Sizes};
+template <typename Row>
+inline constexpr CsvColumn<Row> HeightColumn{
+    "height", "and its height", design_columns::Height<Row>, ColumnAxis::Sizes};
+template <typename Row>
+inline constexpr CsvColumn<Row> ASurvivesWithColumn{
+    "a_survives_with",
+    "over more than one: the B neighbours with which an A person lives on",
+    design_columns::ASurvivesWith<Row>, ColumnAxis::ASurvivesWith};
+template <typename Row>
+inline constexpr CsvColumn<Row> BDiesWithColumn{
+    "b_dies_with",
+    "over more than one: the A neighbours with which a B person dies",
+    design_columns::BDiesWith<Row>, ColumnAxis::BDiesWith};
+
+// The design point's columns, in this order, first in every table of a
+// sweep.
+template <typename Row>
+inline constexpr std::array<CsvColumn<Row>, 7> DesignPointColumns = {{
+    SliderColumn<Row>,
+    APercentColumn<Row>,
+    BPercentColumn<Row>,
+    WidthColumn<Row>,
+    HeightColumn<Row>,
+    ASurvivesWithColumn<Row>,
+    BDiesWithColumn<Row>,
+}};
+
+// A sweep's table: the design point's columns, then `rest`.
+template <typename Row, std::size_t N>
+constexpr auto AfterDesign(const std::array<CsvColumn<Row>, N>& rest) {
+  std::array<CsvColumn<Row>, DesignPointColumns<Row>.size() + N> columns{};
+  std::size_t i = 0;
+  for (const CsvColumn<Row>& column : DesignPointColumns<Row>) {
+    columns[i++] = column;
+  }
+  for (const CsvColumn<Row>& column : rest) {
+    columns[i++] = column;
+  }
+  return columns;
+}
 
 inline constexpr std::array<CsvColumn<GenerationRow>, 5> RunColumns = {{
     {"generation",
@@ -96,7 +178,7 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 6> PairColumns = {{
      }},
     {"pairs_ab",
      "neighbour pairs of an A and a B person (the interface density is this "
-     "over 40000)",
+     "over 4 x width x height, 40000 at 100 x 100)",
      [](const GenerationRow& row) {
        return row.Pairs ? WholeValue(row.Pairs->AB) : WholeValue();
      }},
@@ -164,13 +246,11 @@ inline std::vector<CsvColumn<GenerationRow>> RowColumns(MeasureSet measures) {
 }
 
 // The run a sweep row is of: the first columns of both sweep outputs.
-inline constexpr std::array<CsvColumn<SweepRow>, 4> RunKeyColumns = {{
-    SliderColumn<SweepRow>,
-    APercentColumn<SweepRow>,
-    BPercentColumn<SweepRow>,
-    {"seed", "the seed, empty for a start without seeds",
-     [](const SweepRow& row) { return WholeValue(row.Seed); }},
-}};
+inline constexpr auto RunKeyColumns =
+    AfterDesign(std::array<CsvColumn<SweepRow>, 1>{{
+        {"seed", "the seed, empty for a start without seeds",
+         [](const SweepRow& row) { return WholeValue(row.Seed); }},
+    }});
 
 inline constexpr std::array<CsvColumn<SweepRow>, 6> SweepFinalColumns = {{
     {"final_a", "group A's people at the end",

@@ -77,6 +77,14 @@ const char* FieldName(PlanField field) {
       return "shard";
     case PlanField::Measures:
       return "measures";
+    case PlanField::Size:
+      return "size";
+    case PlanField::Sizes:
+      return "sizes";
+    case PlanField::ASurvivesWith:
+      return "a_survives_with";
+    case PlanField::BDiesWith:
+      return "b_dies_with";
   }
   return "";
 }
@@ -142,6 +150,26 @@ PlanError SeedsRequired(SetupKind setup) {
                   Said(PlanField::Seeds, std::string("the ") + NameOf(setup) +
                                              " set-up needs at least one"));
   error.Setup = setup;
+  return error;
+}
+
+PlanError SizeGivenTwice(std::int64_t width, std::int64_t height) {
+  PlanError error(
+      PlanField::Sizes, PlanProblem::SizeGivenTwice,
+      Said(PlanField::Sizes, std::to_string(width) + " x " +
+                                 std::to_string(height) + " is given twice"));
+  error.Value = width;
+  error.Other = height;
+  return error;
+}
+
+PlanError OtherLandSize(PlanField field, std::int64_t width,
+                        std::int64_t height) {
+  PlanError error(field, PlanProblem::OtherLandSize,
+                  Said(field, "the saved land is " + std::to_string(width) +
+                                  " x " + std::to_string(height)));
+  error.Value = width;
+  error.Other = height;
   return error;
 }
 

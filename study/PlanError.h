@@ -15,22 +15,26 @@
 
 // The fields of RunSpec and SweepSpec (PlanSpec.h).
 enum class PlanField {
-  Land,         // the saved land to start from
-  Setup,        // the set-up
-  Click,        // a click's X or Y
-  APercents,    // the mix's group A percentage(s)
-  BPercents,    // the mix's group B percentage(s)
-  Slider,       // a run's slider
-  Sliders,      // a sweep's sliders
-  Seed,         // a run's seed
-  Seeds,        // a sweep's seeds
-  Pressed,      // the second "Random People" was pressed
-  Generations,  // the generations after the start
-  Every,        // the step of the step rows
-  Steps,        // the step rows (or their statistics) asked for
-  Jobs,         // the worker threads
-  Shard,        // the part of a sweep: its index or its count
-  Measures,     // what the step rows measure
+  Land,           // the saved land to start from
+  Setup,          // the set-up
+  Click,          // a click's X or Y
+  APercents,      // the mix's group A percentage(s)
+  BPercents,      // the mix's group B percentage(s)
+  Slider,         // a run's slider
+  Sliders,        // a sweep's sliders
+  Seed,           // a run's seed
+  Seeds,          // a sweep's seeds
+  Pressed,        // the second "Random People" was pressed
+  Generations,    // the generations after the start
+  Every,          // the step of the step rows
+  Steps,          // the step rows (or their statistics) asked for
+  Jobs,           // the worker threads
+  Shard,          // the part of a sweep: its index or its count
+  Measures,       // what the step rows measure
+  Size,           // a run's land's size: its width or its height
+  Sizes,          // a sweep's
+  ASurvivesWith,  // the rule's threshold of group A (a run's or a sweep's)
+  BDiesWith,      // and of group B
 };
 
 enum class PlanProblem {
@@ -80,6 +84,11 @@ enum class PlanProblem {
   EveryWithoutSteps,
   // Measures asked for without step rows to carry them (Field: Measures).
   MeasuresWithoutEvery,
+  // A size Value x Other given twice on a sweep's axis of sizes.
+  SizeGivenTwice,
+  // A size other than the saved land's own, Value x Other (Field: Size or
+  // Sizes).
+  OtherLandSize,
   // No worker thread could be started (Field: Jobs; SystemText says why).
   NoThread,
 };
@@ -91,9 +100,10 @@ struct PlanError : InputError {
   PlanField Field;
   PlanProblem Problem;
   // The value at fault (OutOfRange, GivenTwice), the first of an empty span,
-  // group A's percentage of MixOverWhole.
+  // group A's percentage of MixOverWhole, a size's width.
   std::int64_t Value = 0;
-  // The last of an empty span, group B's percentage of MixOverWhole.
+  // The last of an empty span, group B's percentage of MixOverWhole, a
+  // size's height.
   std::int64_t Other = 0;
   // The step of a span of seeds (EmptySpan, OffStep).
   std::int64_t Step = 1;
@@ -119,4 +129,8 @@ PlanError EmptySpan(std::int64_t first, std::int64_t last,
 PlanError OffStep(std::int64_t first, std::int64_t last, std::int64_t step);
 PlanError MixOverWhole(std::int64_t a, std::int64_t b);
 PlanError SeedsRequired(SetupKind setup);
+PlanError SizeGivenTwice(std::int64_t width, std::int64_t height);
+// `field`: Size or Sizes; the saved land's size.
+PlanError OtherLandSize(PlanField field, std::int64_t width,
+                        std::int64_t height);
 PlanError NoThread(const std::string& systemText);

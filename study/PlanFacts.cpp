@@ -14,6 +14,40 @@ Fact Wholes(const std::vector<int>& values) {
   return list;
 }
 
+Fact SizeFact(LandShape shape) { return Fact::List{shape.Width, shape.Height}; }
+
+// A sweep's sizes and thresholds, each where it is not the window's alone
+// (which every sweep had before there were others), so that a sweep of the
+// window's land says what it always said.
+void AddLandAxes(Fact& runs, const SweepPlan& plan) {
+  if (plan.Sizes != std::vector<LandShape>{LandShape{}}) {
+    Fact::List sizes;
+    for (const LandShape size : plan.Sizes) {
+      sizes.emplace_back(SizeFact(size));
+    }
+    runs.Set(RunsKey::Sizes, std::move(sizes));
+  }
+  if (plan.ASurvivesWith != std::vector<int>{RuleFamily{}.ASurvivesWith}) {
+    runs.Set(RunsKey::ASurvivesWith, Wholes(plan.ASurvivesWith));
+  }
+  if (plan.BDiesWith != std::vector<int>{RuleFamily{}.BDiesWith}) {
+    runs.Set(RunsKey::BDiesWith, Wholes(plan.BDiesWith));
+  }
+}
+
+// A run's, likewise.
+void AddLand(Fact& runs, const RunPlan& plan) {
+  if (plan.Shape != LandShape{}) {
+    runs.Set(RunsKey::Size, SizeFact(plan.Shape));
+  }
+  if (plan.Rule.ASurvivesWith != RuleFamily{}.ASurvivesWith) {
+    runs.Set(RunsKey::ASurvivesWith, plan.Rule.ASurvivesWith);
+  }
+  if (plan.Rule.BDiesWith != RuleFamily{}.BDiesWith) {
+    runs.Set(RunsKey::BDiesWith, plan.Rule.BDiesWith);
+  }
+}
+
 void AddMeasures(Fact& runs, MeasureSet measures) {
   if (!measures.Any()) {
     return;
@@ -67,6 +101,7 @@ Fact SweepFacts(const SweepPlan& plan) {
     runs.Set(RunsKey::APercents, Wholes(plan.APercents));
     runs.Set(RunsKey::BPercents, Wholes(plan.BPercents));
   }
+  AddLandAxes(runs, plan);
   runs.Set(RunsKey::Seeds, SeedsText(plan));
   if (Seeded(plan)) {
     runs.Set(RunsKey::SeedFor, SeedUse(plan.Start));
@@ -95,6 +130,7 @@ Fact RunFacts(const RunPlan& plan, MeasureSet measures) {
     runs.Set(RunsKey::BPercent, plan.BPercent);
   }
   runs.Set(RunsKey::Slider, plan.Slider);
+  AddLand(runs, plan);
   runs.Set(RunsKey::Generations, plan.Generations);
   AddMeasures(runs, measures);
   return runs;

@@ -44,12 +44,68 @@ RunStart StartOf(const StartSpec& spec, SetupKind defaultSetup) {
   } else {
     start.Setup = spec.Setup.value_or(defaultSetup);
   }
-  for (const ClickSpec& click : spec.Clicks) {
-    start.Clicks.push_back(
-        {static_cast<int>(InRange(PlanField::Click, click.X, 0, LastCell)),
-         static_cast<int>(InRange(PlanField::Click, click.Y, 0, LastCell))});
-  }
   return start;
+}
+
+// The lands' sizes: those given, each once and within the bounds, or the
+// saved land's own (the only one it takes), or the window's.
+std::vector<LandShape> SizesOf(
+    const RunStart& start, PlanField field,
+    const std::optional<std::vector<SizeSpec>>& given) {
+  const std::optional<LandShape> saved =
+      start.Start ? std::optional(start.Start->TheLand.Shape()) : std::nullopt;
+  if (!given) {
+    return {saved.value_or(LandShape{})};
+  }
+  if (given->empty()) {
+    throw Refused(field, PlanProblem::Empty);
+  }
+  std::vector<LandShape> sizes;
+  for (const SizeSpec& size : *given) {
+    const LandShape shape{
+        .Width =
+            static_cast<int>(InRange(field, size.Width, LeastSide, MostSide)),
+        .Height =
+            static_cast<int>(InRange(field, size.Height, LeastSide, MostSide))};
+    if (saved && shape != *saved) {
+      throw OtherLandSize(field, saved->Width, saved->Height);
+    }
+    if (std::find(sizes.begin(), sizes.end(), shape) != sizes.end()) {
+      throw SizeGivenTwice(shape.Width, shape.Height);
+    }
+    sizes.push_back(shape);
+  }
+  return sizes;
+}
+
+// The clicks, each inside every land of `sizes`.
+std::vector<CellClick> ClicksOf(const StartSpec& spec,
+                                const std::vector<LandShape>& sizes) {
+  int width = MostLandSide;
+  int height = MostLandSide;
+  for (const LandShape size : sizes) {
+    width = std::min(width, size.Width);
+    height = std::min(height, size.Height);
+  }
+  std::vector<CellClick> clicks;
+  for (const ClickSpec& click : spec.Clicks) {
+    clicks.push_back(
+        {static_cast<int>(InRange(PlanField::Click, click.X, 0, width - 1)),
+         static_cast<int>(InRange(PlanField::Click, click.Y, 0, height - 1))});
+  }
+  return clicks;
+}
+
+// The rule's thresholds of one kind: those given, or the saved land's own,
+// or the window's.
+std::vector<int> ThresholdsOf(
+    PlanField field, const std::optional<std::vector<std::int64_t>>& given,
+    int own) {
+  return given ? Axis(field, *given, MostThreshold) : std::vector<int>{own};
+}
+
+RuleFamily OwnRule(const RunStart& start) {
+  return start.Start ? start.Start->TheLand.Rule : RuleFamily{};
 }
 
 // The mix's axes (one value each for a run), checked against the start:
@@ -84,12 +140,13 @@ Mixes MixesOf(const RunStart& start,
   return mixes;
 }
 
-std::optional<std::vector<std::int64_t>> SentenceList(
-    const std::optional<std::int64_t>& value) {
+template <typename Value>
+std::optional<std::vector<Value>> SentenceList(
+    const std::optional<Value>& value) {
   if (!value) {
     return std::nullopt;
   }
-  return std::vector<std::int64_t>{*value};
+  return std::vector<Value>{*value};
 }
 
 std::uint32_t SeedIn(PlanField field, std::int64_t seed) {
@@ -112,6 +169,8 @@ int UsableProcessors() {
 RunPlan RunPlanOf(const RunSpec& spec) {
   RunPlan plan;
   static_cast<RunStart&>(plan) = StartOf(spec.Start, SetupKind::Empty);
+  plan.Shape = SizesOf(plan, PlanField::Size, SentenceList(spec.Size)).front();
+  plan.Clicks = ClicksOf(spec.Start, {plan.Shape});
   const Mixes mixes =
       MixesOf(plan, SentenceList(spec.APercent), SentenceList(spec.BPercent));
   const bool seeded = spec.Seed.has_value();
@@ -143,6 +202,15 @@ RunPlan RunPlanOf(const RunSpec& spec) {
                                                0, MostSlider))
                 : plan.Start ? BirthChances - plan.Start->TheLand.BirthThreshold
                              : 0;
+  const RuleFamily own = OwnRule(plan);
+  plan.Rule = {
+      .ASurvivesWith =
+          ThresholdsOf(PlanField::ASurvivesWith,
+                       SentenceList(spec.ASurvivesWith), own.ASurvivesWith)
+              .front(),
+      .BDiesWith = ThresholdsOf(PlanField::BDiesWith,
+                                SentenceList(spec.BDiesWith), own.BDiesWith)
+                       .front()};
   plan.Generations = InRange(PlanField::Generations, spec.Generations, 0,
                              MostGenerationsAfter(FirstGeneration(plan)));
   return plan;
@@ -151,10 +219,17 @@ RunPlan RunPlanOf(const RunSpec& spec) {
 SweepPlan SweepPlanOf(const SweepSpec& spec) {
   SweepPlan plan;
   plan.Start = StartOf(spec.Start, SetupKind::Random);
+  plan.Sizes = SizesOf(plan.Start, PlanField::Sizes, spec.Sizes);
+  plan.Start.Clicks = ClicksOf(spec.Start, plan.Sizes);
   plan.Sliders = Axis(PlanField::Sliders, spec.Sliders, MostSlider);
   const Mixes mixes = MixesOf(plan.Start, spec.APercents, spec.BPercents);
   plan.APercents = mixes.A;
   plan.BPercents = mixes.B;
+  const RuleFamily own = OwnRule(plan.Start);
+  plan.ASurvivesWith = ThresholdsOf(PlanField::ASurvivesWith,
+                                    spec.ASurvivesWith, own.ASurvivesWith);
+  plan.BDiesWith =
+      ThresholdsOf(PlanField::BDiesWith, spec.BDiesWith, own.BDiesWith);
   if (SeedsTheSetup(plan.Start) && !spec.Seeds) {
     throw SeedsRequired(plan.Start.Setup);
   }

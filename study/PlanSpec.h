@@ -33,7 +33,14 @@ struct SavedLand {
   std::shared_ptr<const std::string> Bytes;
 };
 
-// A cell clicked after the start: each 0..LastCell.
+// A land's size: each side LeastSide..MostSide.
+struct SizeSpec {
+  std::int64_t Width = LandSize;
+  std::int64_t Height = LandSize;
+};
+
+// A cell clicked after the start: X in 0..Width-1 and Y in 0..Height-1 of
+// the land (of every land, for a sweep over sizes).
 struct ClickSpec {
   std::int64_t X = 0;
   std::int64_t Y = 0;
@@ -68,6 +75,13 @@ struct RunSpec {
   std::optional<std::int64_t> Pressed;
   // 0..MostSlider; none: 0, or a saved land's own.
   std::optional<std::int64_t> Slider;
+  // The land's size; none: the window's, or a saved land's own, which is
+  // the only size it takes (OtherLandSize).
+  std::optional<SizeSpec> Size;
+  // The rule's thresholds, each 0..MostThreshold; none: the window's, or
+  // a saved land's own.
+  std::optional<std::int64_t> ASurvivesWith;
+  std::optional<std::int64_t> BDiesWith;
   // After the start, 0..MostGenerationsAfter(its first generation).
   std::int64_t Generations = 100;
 };
@@ -82,8 +96,8 @@ struct SeedSpan {
   std::int64_t Step = 1;
 };
 
-// A sweep: every design point (slider, and with the mix set-up group A's
-// and group B's percentages) with every seed.
+// A sweep: every design point (slider, with the mix set-up group A's and
+// group B's percentages, size and the rule's thresholds) with every seed.
 struct SweepSpec {
   StartSpec Start;
   // The mix set-up's axes, each value 0..MostPercent and given once, every
@@ -92,6 +106,12 @@ struct SweepSpec {
   std::optional<std::vector<std::int64_t>> BPercents;
   // Each 0..MostSlider and given once; at least one.
   std::vector<std::int64_t> Sliders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  // The axes of sizes and of the rule's thresholds, as a run's each, each
+  // value given once (SizeGivenTwice, GivenTwice); at least one. None: as
+  // for a run.
+  std::optional<std::vector<SizeSpec>> Sizes;
+  std::optional<std::vector<std::int64_t>> ASurvivesWith;
+  std::optional<std::vector<std::int64_t>> BDiesWith;
   // A span or a list (in its order, at least one); required with the random
   // and the mix set-ups, replicates of any other start; none: one run a
   // design point.

@@ -19,8 +19,12 @@ inline constexpr std::int64_t MostGenerations =
 inline constexpr std::int64_t MostSlider = BirthChances;
 // A mix's percentages, each and both together.
 inline constexpr std::int64_t MostPercent = 100;
-// A click's X and Y, 0..LastCell.
-inline constexpr std::int64_t LastCell = LandSize - 1;
+// A land's sides, each LeastSide..MostSide; a click's X and Y lie inside
+// its land, each at most MostSide - 1.
+inline constexpr std::int64_t LeastSide = LeastLandSide;
+inline constexpr std::int64_t MostSide = MostLandSide;
+// Each of the rule's thresholds, 0..MostThreshold.
+inline constexpr std::int64_t MostThreshold = MostRuleThreshold;
 inline constexpr std::int64_t LeastJobs = 1;
 inline constexpr std::int64_t MostJobs = 4096;
 inline constexpr std::int64_t LeastEvery = 1;

@@ -72,9 +72,13 @@ RunState StartRun(const RunPlan& plan) {
   if (plan.Start) {
     run = *plan.Start;
   } else {
+    if (run.TheLand.Shape() != plan.Shape) {
+      run.TheLand = Land(plan.Shape);
+    }
     SeedRandom(run.Random, 1);
     Setup(plan, run);
   }
+  run.TheLand.Rule = plan.Rule;
   if (plan.Reseed && !SeedsTheSetup(plan)) {
     SeedRandom(run.Random, plan.Seed);
   }

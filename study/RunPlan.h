@@ -45,8 +45,8 @@ std::optional<SetupKind> SetupNamed(std::string_view name);
 std::vector<std::string> SetupNameList();
 
 struct CellClick {
-  int X = 0;  // 0..LandSize-1
-  int Y = 0;
+  int X = 0;  // 0..Width-1 of the run's land
+  int Y = 0;  // 0..Height-1
 };
 
 // Where a run is: its land (the current layer, populations, threshold and
@@ -82,7 +82,11 @@ struct RunPlan : RunStart {
   // group B (APercent + BPercent <= 100).
   int APercent = 0;
   int BPercent = 0;
-  int Slider = 0;                // the randomness slider's position, 0..10
+  int Slider = 0;  // the randomness slider's position, 0..10
+  // The land's size and rule: after a set-up, the land is made so; a saved
+  // land has its own size, which this is, and takes this rule.
+  LandShape Shape;
+  RuleFamily Rule;
   std::int64_t Generations = 0;  // >= 0, after the start
 };
 
@@ -98,6 +102,7 @@ bool SeedsTheSetup(const RunStart& start);
 // one after a saved land.
 std::int64_t FirstGeneration(const RunStart& start);
 
-// The run's state as it starts: set up (or loaded), reseeded for a
-// replicate, edited by the clicks, the slider set.
+// The run's state as it starts: made of its size and set up (or loaded),
+// its rule set, reseeded for a replicate, edited by the clicks, the slider
+// set.
 RunState StartRun(const RunPlan& plan);

@@ -46,13 +46,16 @@ inline constexpr const char* Rows = "rows";
 }  // namespace FileKey
 
 // What `runs` holds. A sweep's: start, sliders, a_percents and b_percents
-// (with the mix set-up), seeds ("A..B", "A,B,C" or empty), seed_for (with
-// seeds), generations, every, runs (the whole sweep's number), measures
+// (with the mix set-up), sizes ([width, height] each), a_survives_with and
+// b_dies_with (the rule's thresholds, lists; each of the three only where
+// it is not the window's alone), seeds ("A..B", "A,B,C" or empty), seed_for
+// (with seeds), generations, every, runs (the whole sweep's number), measures
 // (where any) and shard (a part's: part, parts). A run's: start, seed and
 // seed_for (where seeded), a_percent and b_percent (a mix's), slider,
-// generations, measures. A merge adds merged_from (the parts' paths), a
-// chart that plot drew drawn_from (the file it read), frames every and
-// whole_land.
+// size, a_survives_with and b_dies_with (each only where not the
+// window's), generations, measures. A merge adds merged_from (the parts'
+// paths), a chart that plot drew drawn_from (the file it read), frames every
+// and whole_land.
 namespace RunsKey {
 
 inline constexpr const char* Start = "start";
@@ -72,6 +75,10 @@ inline constexpr const char* Seed = "seed";
 inline constexpr const char* APercent = "a_percent";
 inline constexpr const char* BPercent = "b_percent";
 inline constexpr const char* Slider = "slider";
+inline constexpr const char* Sizes = "sizes";
+inline constexpr const char* Size = "size";
+inline constexpr const char* ASurvivesWith = "a_survives_with";
+inline constexpr const char* BDiesWith = "b_dies_with";
 inline constexpr const char* MergedFrom = "merged_from";
 inline constexpr const char* DrawnFrom = "drawn_from";
 inline constexpr const char* WholeLand = "whole_land";

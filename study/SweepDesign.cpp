@@ -8,6 +8,9 @@ SweepDesign DesignOf(const SweepPlan& plan) {
   return {.Sliders = plan.Sliders,
           .APercents = plan.APercents,
           .BPercents = plan.BPercents,
+          .Sizes = plan.Sizes,
+          .ASurvivesWith = plan.ASurvivesWith,
+          .BDiesWith = plan.BDiesWith,
           .SeedsPerPoint = SeedsPerPoint(plan),
           .Part = plan.Part};
 }
@@ -16,24 +19,36 @@ bool Mixed(const SweepDesign& design) {
   return !design.APercents.empty() && !design.BPercents.empty();
 }
 
+SweptAxes AxesOf(const SweepDesign& design) {
+  return {.Mix = Mixed(design),
+          .Sizes = design.Sizes.size() > 1,
+          .ASurvivesWith = design.ASurvivesWith.size() > 1,
+          .BDiesWith = design.BDiesWith.size() > 1};
+}
+
+namespace {
+
+// How many design points the design has.
+std::uint64_t PointCount(const SweepDesign& design) {
+  const std::uint64_t mixes =
+      Mixed(design) ? design.APercents.size() * design.BPercents.size() : 1;
+  return design.Sliders.size() * mixes * design.Sizes.size() *
+         design.ASurvivesWith.size() * design.BDiesWith.size();
+}
+
+}  // namespace
+
 std::vector<DesignPoint> DesignPoints(const SweepDesign& design) {
   std::vector<DesignPoint> points;
-  for (const int slider : design.Sliders) {
-    if (!Mixed(design)) {
-      points.push_back({.Slider = slider});
-      continue;
-    }
-    for (const int a : design.APercents) {
-      for (const int b : design.BPercents) {
-        points.push_back({.Slider = slider, .APercent = a, .BPercent = b});
-      }
-    }
+  const std::uint64_t count = PointCount(design);
+  for (std::uint64_t index = 0; index < count; ++index) {
+    points.push_back(PointAt(design, index));
   }
   return points;
 }
 
 std::uint64_t RunCount(const SweepDesign& design) {
-  return DesignPoints(design).size() * design.SeedsPerPoint;
+  return PointCount(design) * design.SeedsPerPoint;
 }
 
 RunSpan RunsOf(const SweepDesign& design) {
@@ -53,7 +68,7 @@ std::vector<std::uint64_t> RunsByPoint(const SweepDesign& design) {
   const RunSpan runs = RunsOf(design);
   const std::uint64_t seeds = design.SeedsPerPoint;
   std::vector<std::uint64_t> counts;
-  const std::uint64_t points = DesignPoints(design).size();
+  const std::uint64_t points = PointCount(design);
   for (std::uint64_t point = 0; point < points; ++point) {
     const std::uint64_t first = std::max(runs.First, point * seeds);
     const std::uint64_t end =

@@ -20,6 +20,10 @@ struct SweepDesign {
   // otherwise.
   std::vector<int> APercents;
   std::vector<int> BPercents;
+  // At least one each: the window's alone unless swept.
+  std::vector<LandShape> Sizes = {LandShape{}};
+  std::vector<int> ASurvivesWith = {RuleFamily{}.ASurvivesWith};
+  std::vector<int> BDiesWith = {RuleFamily{}.BDiesWith};
   std::uint64_t SeedsPerPoint = 1;  // a start without seeds makes one run
   std::optional<Shard> Part;        // the whole sweep when absent
 };
@@ -27,9 +31,38 @@ struct SweepDesign {
 // Whether the design has the mix among its points.
 bool Mixed(const SweepDesign& design);
 
+// The axes the design sweeps.
+SweptAxes AxesOf(const SweepDesign& design);
+
 // The design points in order: sliders outer, then group A's percentages,
-// then group B's.
+// then group B's, then the sizes, then A's threshold, then B's.
 std::vector<DesignPoint> DesignPoints(const SweepDesign& design);
+
+// The `index`th of DesignPoints (without making them all), of a
+// SweepDesign or of a SweepPlan's axes, which a sweep's runs read without
+// a copy.
+template <typename Design>
+DesignPoint PointAt(const Design& design, std::uint64_t index) {
+  // Each axis in turn from the innermost: the index's place on it, and
+  // what is left for the axes outside it.
+  const auto take = [&index](const auto& axis) {
+    const auto& value = axis[index % axis.size()];
+    index /= axis.size();
+    return value;
+  };
+  DesignPoint point;
+  point.BDiesWith = take(design.BDiesWith);
+  point.ASurvivesWith = take(design.ASurvivesWith);
+  const LandShape size = take(design.Sizes);
+  point.Width = size.Width;
+  point.Height = size.Height;
+  if (!design.APercents.empty() && !design.BPercents.empty()) {
+    point.BPercent = take(design.BPercents);
+    point.APercent = take(design.APercents);
+  }
+  point.Slider = take(design.Sliders);
+  return point;
+}
 
 // How many runs the whole sweep has (design points outer, seeds inner).
 std::uint64_t RunCount(const SweepDesign& design);

@@ -35,6 +35,8 @@ std::string SeedSpanText(std::int64_t first, std::int64_t last,
 
 bool Mixed(const SweepPlan& plan) { return Mixed(DesignOf(plan)); }
 
+SweptAxes AxesOf(const SweepPlan& plan) { return AxesOf(DesignOf(plan)); }
+
 std::vector<DesignPoint> DesignPoints(const SweepPlan& plan) {
   return DesignPoints(DesignOf(plan));
 }

@@ -25,6 +25,11 @@ struct SweepPlan {
   // summing to at most 100; empty otherwise.
   std::vector<int> APercents;
   std::vector<int> BPercents;
+  // The lands' sizes, and the rule's thresholds (RuleFamily's two), each
+  // given once; at least one of each.
+  std::vector<LandShape> Sizes = {LandShape{}};
+  std::vector<int> ASurvivesWith = {RuleFamily{}.ASurvivesWith};
+  std::vector<int> BDiesWith = {RuleFamily{}.BDiesWith};
   // The seeds FirstSeed, FirstSeed + SeedStep, ... LastSeed: SeedStep is
   // not zero, and LastSeed is reached from FirstSeed by whole steps.
   std::uint32_t FirstSeed = 0;
@@ -62,8 +67,12 @@ std::string SeedSpanText(std::int64_t first, std::int64_t last,
 // design points.
 bool Mixed(const SweepPlan& plan);
 
+// The axes the plan sweeps, whose columns its tables have.
+SweptAxes AxesOf(const SweepPlan& plan);
+
 // The plan's design points in order: sliders outer, then group A's
-// percentages, then group B's.
+// percentages, then group B's, then the sizes, then A's threshold, then
+// B's.
 std::vector<DesignPoint> DesignPoints(const SweepPlan& plan);
 
 // How many runs the whole sweep has (design points outer, seeds inner).

@@ -6,6 +6,7 @@
 
 #include "CycleFinder.h"
 #include "RowMeasures.h"
+#include "SweepDesign.h"
 
 namespace {
 
@@ -160,6 +161,9 @@ class RunMaker {
     start.Slider = row_.Point.Slider;
     start.APercent = row_.Point.APercent.value_or(0);
     start.BPercent = row_.Point.BPercent.value_or(0);
+    start.Shape = {.Width = row_.Point.Width, .Height = row_.Point.Height};
+    start.Rule = {.ASurvivesWith = row_.Point.ASurvivesWith,
+                  .BDiesWith = row_.Point.BDiesWith};
     start.Seed = row_.Seed.value_or(0);
     return start;
   }
@@ -255,17 +259,7 @@ class RunMaker {
 SweepRow RunOf(const SweepPlan& plan, std::uint64_t index) {
   const std::uint64_t seeds = SeedsPerPoint(plan);
   SweepRow row;
-  // A run's point: sliders outer, then A's percentages, then B's.
-  const std::uint64_t point = index / seeds;
-  const std::uint64_t mixes = plan.APercents.size() * plan.BPercents.size();
-  if (mixes == 0) {
-    row.Point.Slider = plan.Sliders[point];
-  } else {
-    row.Point = {
-        .Slider = plan.Sliders[point / mixes],
-        .APercent = plan.APercents[point % mixes / plan.BPercents.size()],
-        .BPercent = plan.BPercents[point % plan.BPercents.size()]};
-  }
+  row.Point = PointAt(plan, index / seeds);
   if (Seeded(plan)) {
     row.Seed = SeedOf(plan, index % seeds);
   }

@@ -12,29 +12,25 @@
 // The columns of the tables a sweep makes over its runs, as CsvColumns.h
 // has those of its rows.
 
-inline constexpr std::array<CsvColumn<SummaryRow>, 9> SummaryColumns = {{
-    SliderColumn<SummaryRow>,
-    APercentColumn<SummaryRow>,
-    BPercentColumn<SummaryRow>,
-    {"ending",
-     "died_out_a, died_out_b, stood_still, cycled or none, each listed",
-     [](const SummaryRow& row) { return WordValue(NameOf(row.Ending)); }},
-    {"runs", "the design point's runs",
-     [](const SummaryRow& row) { return CountValue(row.Runs); }},
-    {"count", "its runs that ended so",
-     [](const SummaryRow& row) { return CountValue(row.Count); }},
-    {"proportion", "count over runs",
-     [](const SummaryRow& row) { return RealValue(row.Proportion); }},
-    {"low", "the 95 % Wilson interval's lower end",
-     [](const SummaryRow& row) { return RealValue(row.Wilson.Low); }},
-    {"high", "its upper end",
-     [](const SummaryRow& row) { return RealValue(row.Wilson.High); }},
-}};
+inline constexpr auto SummaryColumns =
+    AfterDesign(std::array<CsvColumn<SummaryRow>, 6>{{
+        {"ending",
+         "died_out_a, died_out_b, stood_still, cycled or none, each listed",
+         [](const SummaryRow& row) { return WordValue(NameOf(row.Ending)); }},
+        {"runs", "the design point's runs",
+         [](const SummaryRow& row) { return CountValue(row.Runs); }},
+        {"count", "its runs that ended so",
+         [](const SummaryRow& row) { return CountValue(row.Count); }},
+        {"proportion", "count over runs",
+         [](const SummaryRow& row) { return RealValue(row.Proportion); }},
+        {"low", "the 95 % Wilson interval's lower end",
+         [](const SummaryRow& row) { return RealValue(row.Wilson.Low); }},
+        {"high", "its upper end",
+         [](const SummaryRow& row) { return RealValue(row.Wilson.High); }},
+    }});
 
-inline constexpr std::array<CsvColumn<SurvivalRow>, 10> SurvivalColumns = {{
-    SliderColumn<SurvivalRow>,
-    APercentColumn<SurvivalRow>,
-    BPercentColumn<SurvivalRow>,
+inline constexpr auto SurvivalColumns = AfterDesign(std::array<
+                                                    CsvColumn<SurvivalRow>, 7>{{
     {"group", "a or b",
      [](const SurvivalRow& row) {
        return WordValue(GroupNames.at(row.Group));
@@ -55,7 +51,7 @@ inline constexpr std::array<CsvColumn<SurvivalRow>, 10> SurvivalColumns = {{
      [](const SurvivalRow& row) { return RealValue(row.Low); }},
     {"high", "its upper end",
      [](const SurvivalRow& row) { return RealValue(row.High); }},
-}};
+}});
 
 namespace table_columns {
 
@@ -90,41 +86,36 @@ TableValue Max(const StatsRow& row) {
 
 }  // namespace table_columns
 
-inline constexpr std::array<CsvColumn<StatsRow>, 19> StatsColumns = {{
-    SliderColumn<StatsRow>,
-    APercentColumn<StatsRow>,
-    BPercentColumn<StatsRow>,
-    {"generation", "the step generation",
-     [](const StatsRow& row) { return WholeValue(row.Generation); }},
-    {"runs", "the seeds' runs",
-     [](const StatsRow& row) { return CountValue(row.Runs); }},
-    {"a_mean", "group A's mean people", table_columns::Mean<&StatsRow::A>},
-    {"a_sd", "their sample standard deviation, empty for one run",
-     table_columns::Sd<&StatsRow::A>},
-    {"a_min", "the least", table_columns::Min<&StatsRow::A>},
-    {"a_q1",
-     "the lower quartile (linear between the order statistics, as numpy's "
-     "default)",
-     table_columns::Q1<&StatsRow::A>},
-    {"a_median", "the median", table_columns::Median<&StatsRow::A>},
-    {"a_q3", "the upper quartile", table_columns::Q3<&StatsRow::A>},
-    {"a_max", "the most", table_columns::Max<&StatsRow::A>},
-    {"b_mean", "the same of group B", table_columns::Mean<&StatsRow::B>},
-    {"b_sd", "", table_columns::Sd<&StatsRow::B>},
-    {"b_min", "", table_columns::Min<&StatsRow::B>},
-    {"b_q1", "", table_columns::Q1<&StatsRow::B>},
-    {"b_median", "", table_columns::Median<&StatsRow::B>},
-    {"b_q3", "", table_columns::Q3<&StatsRow::B>},
-    {"b_max", "", table_columns::Max<&StatsRow::B>},
-}};
+inline constexpr auto StatsColumns =
+    AfterDesign(std::array<CsvColumn<StatsRow>, 16>{{
+        {"generation", "the step generation",
+         [](const StatsRow& row) { return WholeValue(row.Generation); }},
+        {"runs", "the seeds' runs",
+         [](const StatsRow& row) { return CountValue(row.Runs); }},
+        {"a_mean", "group A's mean people", table_columns::Mean<&StatsRow::A>},
+        {"a_sd", "their sample standard deviation, empty for one run",
+         table_columns::Sd<&StatsRow::A>},
+        {"a_min", "the least", table_columns::Min<&StatsRow::A>},
+        {"a_q1",
+         "the lower quartile (linear between the order statistics, as numpy's "
+         "default)",
+         table_columns::Q1<&StatsRow::A>},
+        {"a_median", "the median", table_columns::Median<&StatsRow::A>},
+        {"a_q3", "the upper quartile", table_columns::Q3<&StatsRow::A>},
+        {"a_max", "the most", table_columns::Max<&StatsRow::A>},
+        {"b_mean", "the same of group B", table_columns::Mean<&StatsRow::B>},
+        {"b_sd", "", table_columns::Sd<&StatsRow::B>},
+        {"b_min", "", table_columns::Min<&StatsRow::B>},
+        {"b_q1", "", table_columns::Q1<&StatsRow::B>},
+        {"b_median", "", table_columns::Median<&StatsRow::B>},
+        {"b_q3", "", table_columns::Q3<&StatsRow::B>},
+        {"b_max", "", table_columns::Max<&StatsRow::B>},
+    }});
 
 // What a part of a sweep writes for --stats: the counts that merge makes
 // the statistics of.
-inline constexpr std::array<CsvColumn<PeopleCountRow>, 7> PeopleCountColumns = {
-    {
-        SliderColumn<PeopleCountRow>,
-        APercentColumn<PeopleCountRow>,
-        BPercentColumn<PeopleCountRow>,
+inline constexpr auto PeopleCountColumns =
+    AfterDesign(std::array<CsvColumn<PeopleCountRow>, 4>{{
         {"generation", "the step generation",
          [](const PeopleCountRow& row) { return WholeValue(row.Generation); }},
         {"group", "a or b",
@@ -135,4 +126,4 @@ inline constexpr std::array<CsvColumn<PeopleCountRow>, 7> PeopleCountColumns = {
          [](const PeopleCountRow& row) { return WholeValue(row.People); }},
         {"runs", "the runs that had that many",
          [](const PeopleCountRow& row) { return CountValue(row.Runs); }},
-    }};
+    }});

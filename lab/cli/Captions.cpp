@@ -21,6 +21,42 @@ std::string CommaJoined(const QJsonValue& values) {
   return text;
 }
 
+// "50 x 40" of [50, 40].
+std::string SizeText(const QJsonValue& size) {
+  const QJsonArray sides = size.toArray();
+  return Number(sides[0]) + " x " + Number(sides[1]);
+}
+
+// The land's size and the rule's thresholds, where the facts say them
+// (where they are not the window's): ", 50 x 40, A survives with 2".
+std::string LandAndRule(const QJsonObject& runs) {
+  std::string text;
+  if (runs.contains(RunsKey::Size)) {
+    text += ", " + SizeText(runs[RunsKey::Size]);
+  }
+  if (runs.contains(RunsKey::Sizes)) {
+    std::string sizes;
+    for (const QJsonValue size : runs[RunsKey::Sizes].toArray()) {
+      sizes += sizes.empty() ? "" : ", ";
+      sizes += SizeText(size);
+    }
+    text += ", " +
+            std::string(runs[RunsKey::Sizes].toArray().size() == 1 ? "size "
+                                                                   : "sizes ") +
+            sizes;
+  }
+  const auto threshold = [&](const char* key, const char* words) {
+    if (runs.contains(key)) {
+      text +=
+          std::string(", ") + words + " " +
+          (runs[key].isArray() ? CommaJoined(runs[key]) : Number(runs[key]));
+    }
+  };
+  threshold(RunsKey::ASurvivesWith, "A survives with");
+  threshold(RunsKey::BDiesWith, "B dies with");
+  return text;
+}
+
 }  // namespace
 
 std::int64_t FirstGenerationOf(const QJsonObject& runs) {
@@ -50,6 +86,7 @@ std::string CaptionOf(const QJsonObject& runs) {
     caption += " (A " + CommaJoined(runs[RunsKey::APercents]) + " %, B " +
                CommaJoined(runs[RunsKey::BPercents]) + " %)";
   }
+  caption += LandAndRule(runs);
   if (runs.contains(RunsKey::Seed)) {
     caption += ", seed " + Number(runs[RunsKey::Seed]);
   }

@@ -21,15 +21,24 @@ std::vector<int> NumbersOf(const QJsonValue& array) {
 
 }  // namespace
 
-bool HasMix(const QJsonObject& runs) {
-  return runs[RunsKey::Start].toObject()[StartKey::Setup].toString() ==
-         QString::fromLatin1(NameOf(SetupKind::Mix));
-}
-
 SweepDesign DesignOf(const QJsonObject& runs) {
-  SweepDesign design{.Sliders = NumbersOf(runs["sliders"]),
-                     .APercents = NumbersOf(runs["a_percents"]),
-                     .BPercents = NumbersOf(runs["b_percents"])};
+  SweepDesign design{.Sliders = NumbersOf(runs[RunsKey::Sliders]),
+                     .APercents = NumbersOf(runs[RunsKey::APercents]),
+                     .BPercents = NumbersOf(runs[RunsKey::BPercents])};
+  if (runs.contains(RunsKey::Sizes)) {
+    design.Sizes.clear();
+    for (const QJsonValue size : runs[RunsKey::Sizes].toArray()) {
+      const std::vector<int> sides = NumbersOf(size);
+      design.Sizes.push_back(sides.size() == 2 ? LandShape{sides[0], sides[1]}
+                                               : LandShape{0, 0});
+    }
+  }
+  if (runs.contains(RunsKey::ASurvivesWith)) {
+    design.ASurvivesWith = NumbersOf(runs[RunsKey::ASurvivesWith]);
+  }
+  if (runs.contains(RunsKey::BDiesWith)) {
+    design.BDiesWith = NumbersOf(runs[RunsKey::BDiesWith]);
+  }
   // "A..B", "A..B by S" or "A,B,C", as the sweep wrote it (SeedsText);
   // empty for a start without seeds, whose design points make one run
   // each.
@@ -88,16 +97,32 @@ QJsonObject SeedsAsSpan(QJsonObject runs) {
   return runs;
 }
 
-DesignPoint PointField(const CsvRows& rows, const CsvFields& fields, bool mix) {
-  return PointField(
-      rows, fields,
-      mix ? DesignColumns{.Slider = 0, .APercent = 1, .BPercent = 2}
-          : DesignColumns{});
+DesignColumns LeadingColumns(const SweepDesign& design) {
+  const SweptAxes axes = AxesOf(design);
+  DesignColumns columns;
+  const std::vector<DesignPoint> points = DesignPoints(design);
+  if (!points.empty()) {
+    columns.Fixed = points.front();
+  }
+  std::size_t next = 1;
+  const auto swept = [&next](bool axis, std::optional<std::size_t>& column) {
+    if (axis) {
+      column = next++;
+    }
+  };
+  swept(axes.Mix, columns.APercent);
+  swept(axes.Mix, columns.BPercent);
+  swept(axes.Sizes, columns.Width);
+  swept(axes.Sizes, columns.Height);
+  swept(axes.ASurvivesWith, columns.ASurvivesWith);
+  swept(axes.BDiesWith, columns.BDiesWith);
+  return columns;
 }
 
 DesignPoint PointField(const CsvRows& rows, const CsvFields& fields,
                        const DesignColumns& columns) {
-  DesignPoint point{.Slider = rows.Whole<int>(fields, columns.Slider)};
+  DesignPoint point = columns.Fixed;
+  point.Slider = rows.Whole<int>(fields, columns.Slider);
   if (point.Slider < 0 || point.Slider > BirthChances) {
     rows.Fail("has a slider position outside 0.." +
               std::to_string(BirthChances));
@@ -105,6 +130,16 @@ DesignPoint PointField(const CsvRows& rows, const CsvFields& fields,
   if (columns.APercent && columns.BPercent) {
     point.APercent = rows.Whole<int>(fields, *columns.APercent);
     point.BPercent = rows.Whole<int>(fields, *columns.BPercent);
+  }
+  if (columns.Width && columns.Height) {
+    point.Width = rows.Whole<int>(fields, *columns.Width);
+    point.Height = rows.Whole<int>(fields, *columns.Height);
+  }
+  if (columns.ASurvivesWith) {
+    point.ASurvivesWith = rows.Whole<int>(fields, *columns.ASurvivesWith);
+  }
+  if (columns.BDiesWith) {
+    point.BDiesWith = rows.Whole<int>(fields, *columns.BDiesWith);
   }
   return point;
 }

@@ -38,12 +38,22 @@ class NamedColumns {
     rows_.Fail("has no '" + name + "' column, which such a table has");
   }
 
-  DesignColumns Design(bool mix) const {
-    DesignColumns columns{.Slider = (*this)["slider"]};
-    if (mix) {
-      columns.APercent = (*this)["a_percent"];
-      columns.BPercent = (*this)["b_percent"];
-    }
+  DesignColumns Design(const SweepDesign& design) const {
+    const SweptAxes axes = AxesOf(design);
+    DesignColumns columns = LeadingColumns(design);
+    columns.Slider = (*this)["slider"];
+    const auto named = [&](bool axis, std::optional<std::size_t>& column,
+                           const char* name) {
+      if (axis) {
+        column = (*this)[name];
+      }
+    };
+    named(axes.Mix, columns.APercent, "a_percent");
+    named(axes.Mix, columns.BPercent, "b_percent");
+    named(axes.Sizes, columns.Width, "width");
+    named(axes.Sizes, columns.Height, "height");
+    named(axes.ASurvivesWith, columns.ASurvivesWith, "a_survives_with");
+    named(axes.BDiesWith, columns.BDiesWith, "b_dies_with");
     return columns;
   }
 
@@ -65,31 +75,33 @@ void ReadParts(const std::vector<TablePart>& parts, const Each& each) {
   }
 }
 
-void MergeSummary(const std::vector<TablePart>& parts, bool mix, Output& out) {
+void MergeSummary(const std::vector<TablePart>& parts,
+                  const SweepDesign& design, Output& out) {
   SweepJoin join({});
   ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
-    return [&, design = columns.Design(mix), ending = columns["ending"],
+    return [&, design = columns.Design(design), ending = columns["ending"],
             count = columns["count"]](const CsvFields& fields) {
       join.Add(SummaryRow{.Point = PointField(rows, fields, design),
                           .Ending = rows.Ending(fields, ending),
                           .Count = rows.Whole<std::uint64_t>(fields, count)});
     };
   });
-  WriteSummary(out, join.Summary(), mix);
+  WriteSummary(out, join.Summary(), AxesOf(design));
 }
 
-void MergeSurvival(const std::vector<TablePart>& parts, bool mix, Output& out) {
+void MergeSurvival(const std::vector<TablePart>& parts,
+                   const SweepDesign& design, Output& out) {
   SweepJoin join({});
   for (const TablePart& part : parts) {
-    const SweepDesign design = DesignOf(part.Runs);
-    const std::vector<DesignPoint> points = DesignPoints(design);
-    const std::vector<std::uint64_t> runs = RunsByPoint(design);
+    const SweepDesign partDesign = DesignOf(part.Runs);
+    const std::vector<DesignPoint> points = DesignPoints(partDesign);
+    const std::vector<std::uint64_t> runs = RunsByPoint(partDesign);
     for (std::size_t i = 0; i < runs.size(); ++i) {
       join.AddRuns(points[i], runs[i]);
     }
   }
   ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
-    return [&, design = columns.Design(mix), group = columns["group"],
+    return [&, design = columns.Design(design), group = columns["group"],
             generation = columns["generation"],
             died = columns["died"]](const CsvFields& fields) {
       join.Add(SurvivalRow{
@@ -99,23 +111,25 @@ void MergeSurvival(const std::vector<TablePart>& parts, bool mix, Output& out) {
           .Died = rows.Whole<std::uint64_t>(fields, died)});
     };
   });
-  WriteSurvival(out, join.Survival(), mix);
+  WriteSurvival(out, join.Survival(), AxesOf(design));
 }
 
-void MergeStats(const std::vector<TablePart>& parts, bool mix, Output& out) {
-  WriteStatsHeader(out, false, mix);
-  SweepJoin join(StatsWriter(out, mix));
+void MergeStats(const std::vector<TablePart>& parts, const SweepDesign& design,
+                Output& out) {
+  WriteStatsHeader(out, false, AxesOf(design));
+  SweepJoin join(StatsWriter(out, AxesOf(design)));
   ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
-    return [&, design = columns.Design(mix), generation = columns["generation"],
-            group = columns["group"], people = columns["people"],
-            runs = columns["runs"]](const CsvFields& fields) {
-      join.Add(PeopleCountRow{
-          .Point = PointField(rows, fields, design),
-          .Generation = rows.Whole<std::int64_t>(fields, generation),
-          .Group = rows.Group(fields, group),
-          .People = rows.Whole<std::int32_t>(fields, people),
-          .Runs = rows.Whole<std::uint64_t>(fields, runs)});
-    };
+    return
+        [&, design = columns.Design(design), generation = columns["generation"],
+         group = columns["group"], people = columns["people"],
+         runs = columns["runs"]](const CsvFields& fields) {
+          join.Add(PeopleCountRow{
+              .Point = PointField(rows, fields, design),
+              .Generation = rows.Whole<std::int64_t>(fields, generation),
+              .Group = rows.Group(fields, group),
+              .People = rows.Whole<std::int32_t>(fields, people),
+              .Runs = rows.Whole<std::uint64_t>(fields, runs)});
+        };
   });
   join.Finish();
   out.Commit();
@@ -130,12 +144,13 @@ bool IsTable(const std::string& option) {
 
 void MergeTable(const std::string& option, const std::vector<TablePart>& parts,
                 Output& out) {
-  const bool mix = !parts.empty() && HasMix(parts.front().Runs);
+  const SweepDesign design =
+      parts.empty() ? SweepDesign{} : DesignOf(parts.front().Runs);
   if (option == SummaryOption) {
-    MergeSummary(parts, mix, out);
+    MergeSummary(parts, design, out);
   } else if (option == SurvivalOption) {
-    MergeSurvival(parts, mix, out);
+    MergeSurvival(parts, design, out);
   } else {
-    MergeStats(parts, mix, out);
+    MergeStats(parts, design, out);
   }
 }

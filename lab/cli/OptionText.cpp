@@ -1,5 +1,6 @@
 #include "OptionText.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -11,13 +12,49 @@
 
 namespace {
 
-ClickSpec ParseClick(const std::string& text) {
+// A click inside a land of `shape`.
+ClickSpec ParseClick(const std::string& text, LandShape shape) {
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) {
     throw InputError("--click: expected X,Y, got '" + Echoed(text) + "'");
   }
-  return {ParseWhole(text.substr(0, comma), "--click", 0, LastCell),
-          ParseWhole(text.substr(comma + 1), "--click", 0, LastCell)};
+  return {ParseWhole(text.substr(0, comma), "--click", 0, shape.Width - 1),
+          ParseWhole(text.substr(comma + 1), "--click", 0, shape.Height - 1)};
+}
+
+// --size W or WxH, W x W for W alone.
+SizeSpec ParseSize(const std::string& text) {
+  const std::size_t by = text.find('x');
+  const std::string width = text.substr(0, by);
+  if (width.empty() || (by != std::string::npos && by + 1 == text.size())) {
+    throw InputError("--size: expected W or WxH, got '" + Echoed(text) + "'");
+  }
+  const std::int64_t w = ParseWhole(width, "--size", LeastSide, MostSide);
+  return {.Width = w,
+          .Height = by == std::string::npos
+                        ? w
+                        : ParseWhole(text.substr(by + 1), "--size", LeastSide,
+                                     MostSide)};
+}
+
+// --size: one size for a run, a list "W,WxH,..." for a sweep.
+std::optional<std::vector<SizeSpec>> ReadSizes(const std::string& text,
+                                               bool list) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  std::vector<SizeSpec> sizes;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list ? text.find(',', start) : std::string::npos;
+    sizes.push_back(ParseSize(text.substr(start, comma == std::string::npos
+                                                     ? std::string::npos
+                                                     : comma - start)));
+    if (comma == std::string::npos) {
+      return sizes;
+    }
+    start = comma + 1;
+  }
 }
 
 Shard ParseShard(const std::string& text) {
@@ -50,27 +87,55 @@ StartSpec ReadStart(const StartText& text) {
       start.Land->Bytes = std::make_shared<const std::string>(std::move(bytes));
     }
   }
-  for (const std::string& click : text.Clicks) {
-    start.Clicks.push_back(ParseClick(click));
-  }
   return start;
+}
+
+// The clicks, each inside every land of the run or sweep: of `sizes`, or
+// else the saved land's or the window's. A size out of bounds is refused
+// before.
+void ReadClicks(const StartText& text,
+                const std::optional<std::vector<SizeSpec>>& sizes,
+                StartSpec& start) {
+  LandShape inside = start.Land && !start.Setup
+                         ? start.Land->State.TheLand.Shape()
+                         : LandShape{};
+  if (sizes) {
+    inside = {.Width = MostLandSide, .Height = MostLandSide};
+    for (const SizeSpec& size : *sizes) {
+      inside.Width = std::min(inside.Width, static_cast<int>(size.Width));
+      inside.Height = std::min(inside.Height, static_cast<int>(size.Height));
+    }
+  }
+  for (const std::string& click : text.Clicks) {
+    start.Clicks.push_back(ParseClick(click, inside));
+  }
 }
 
 std::int64_t FirstGeneration(const StartSpec& start) {
   return start.Land ? start.Land->State.Generation : 0;
 }
 
-// --a or --b: one percentage for a run, an axis for a sweep.
-std::optional<std::vector<std::int64_t>> ReadPercents(const std::string& text,
-                                                      const char* option,
-                                                      bool list) {
+// --a, --b or a threshold: one value in 0..most for a run, an axis for a
+// sweep.
+std::optional<std::vector<std::int64_t>> ReadValues(const std::string& text,
+                                                    const char* option,
+                                                    std::int64_t most,
+                                                    bool list) {
   if (text.empty()) {
     return std::nullopt;
   }
   if (list) {
-    return ParseValues(text, option, 0, MostPercent);
+    return ParseValues(text, option, 0, most);
   }
-  return std::vector<std::int64_t>{ParseWhole(text, option, 0, MostPercent)};
+  return std::vector<std::int64_t>{ParseWhole(text, option, 0, most)};
+}
+
+std::optional<std::int64_t> First(
+    const std::optional<std::vector<std::int64_t>>& values) {
+  if (!values) {
+    return std::nullopt;
+  }
+  return values->front();
 }
 
 std::optional<std::int64_t> ReadWhole(const std::string& text,
@@ -118,14 +183,19 @@ std::int64_t ParseEvery(const std::string& text) {
 RunSpec ReadRun(const RunText& text) {
   RunSpec spec;
   spec.Start = ReadStart(text.Start);
-  const auto a = ReadPercents(text.Start.APercents, "--a", false);
-  const auto b = ReadPercents(text.Start.BPercents, "--b", false);
-  if (a) {
-    spec.APercent = a->front();
+  spec.APercent =
+      First(ReadValues(text.Start.APercents, "--a", MostPercent, false));
+  spec.BPercent =
+      First(ReadValues(text.Start.BPercents, "--b", MostPercent, false));
+  const auto size = ReadSizes(text.Start.Size, false);
+  if (size) {
+    spec.Size = size->front();
   }
-  if (b) {
-    spec.BPercent = b->front();
-  }
+  ReadClicks(text.Start, size, spec.Start);
+  spec.ASurvivesWith = First(ReadValues(
+      text.Start.ASurvivesWith, "--a-survives-with", MostThreshold, false));
+  spec.BDiesWith = First(
+      ReadValues(text.Start.BDiesWith, "--b-dies-with", MostThreshold, false));
   spec.Seed = ReadWhole(text.Seed, "--seed", 0, MostSeed);
   if (!text.Pressed.empty()) {
     spec.Pressed = PressedSeed(text.Pressed);
@@ -142,8 +212,14 @@ SweepSpec ReadSweep(const SweepText& text) {
   SweepSpec spec;
   spec.Start = ReadStart(text.Start);
   spec.Sliders = ParseValues(text.Sliders, "--slider", 0, MostSlider);
-  spec.APercents = ReadPercents(text.Start.APercents, "--a", true);
-  spec.BPercents = ReadPercents(text.Start.BPercents, "--b", true);
+  spec.APercents = ReadValues(text.Start.APercents, "--a", MostPercent, true);
+  spec.BPercents = ReadValues(text.Start.BPercents, "--b", MostPercent, true);
+  spec.Sizes = ReadSizes(text.Start.Size, true);
+  ReadClicks(text.Start, spec.Sizes, spec.Start);
+  spec.ASurvivesWith = ReadValues(text.Start.ASurvivesWith, "--a-survives-with",
+                                  MostThreshold, true);
+  spec.BDiesWith =
+      ReadValues(text.Start.BDiesWith, "--b-dies-with", MostThreshold, true);
   if (text.Seeds.find("..") != std::string::npos) {
     const auto [first, last] = ParseSpan(text.Seeds, "--seeds", 0, MostSeed);
     spec.Seeds = SeedSpan{.First = first, .Last = last};

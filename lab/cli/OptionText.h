@@ -18,20 +18,25 @@
 
 // A run's or a sweep's start: a saved land (Land, its path) or a set-up
 // (Setup, the engine's DefaultSetup when empty), then the clicks ("X,Y"
-// each). With the mix set-up, APercents and BPercents give the mix: one
-// each for a run, lists or ranges (further axes of the design) where
-// MixLists.
+// each). With the mix set-up, APercents and BPercents give the mix. The
+// land's size ("W" for W x W, or "WxH") and the rule's thresholds (empty:
+// the window's, or a saved land's own). Each is one value for a run, and
+// where Lists an axis of the sweep's design: the mix and the thresholds
+// lists or ranges, the sizes lists.
 struct StartText {
-  StartText(SetupKind defaultSetup, bool mixLists)
-      : DefaultSetup(defaultSetup), MixLists(mixLists) {}
+  StartText(SetupKind defaultSetup, bool lists)
+      : DefaultSetup(defaultSetup), Lists(lists) {}
 
   SetupKind DefaultSetup;  // for help: the engine's default
-  bool MixLists;
+  bool Lists;
   std::string Land;
   std::string Setup;
   std::vector<std::string> Clicks;
   std::string APercents;
   std::string BPercents;
+  std::string Size;
+  std::string ASurvivesWith;
+  std::string BDiesWith;
 };
 
 // --measures NAME[,NAME...]: the measures named; none for no text.

@@ -35,6 +35,13 @@ const char* OptionOf(PlanField field) {
       return "--shard";
     case PlanField::Measures:
       return "--measures";
+    case PlanField::Size:
+    case PlanField::Sizes:
+      return "--size";
+    case PlanField::ASurvivesWith:
+      return "--a-survives-with";
+    case PlanField::BDiesWith:
+      return "--b-dies-with";
   }
   return "";
 }
@@ -89,6 +96,11 @@ std::string PlanMessage(const PlanError& error) {
       return "--every goes with --steps or --stats";
     case PlanProblem::MeasuresWithoutEvery:
       return "--measures goes with --steps";
+    case PlanProblem::SizeGivenTwice:
+      return option + ": " + value + "x" + other + " is given twice";
+    case PlanProblem::OtherLandSize:
+      return option + ": --land's saved land is " + value + "x" + other +
+             ", the only size it runs at";
     case PlanProblem::NoThread:
       return "--jobs: cannot start a thread: " + error.SystemText;
   }

@@ -36,11 +36,12 @@ struct Drawing {
   std::string Caption;
   ChartLook Look;
   bool LogX = false;
-  bool Mix = false;  // the runs have the mix set-up, the rows its columns
+  // Where the rows' design point is, for the rows of a sweep.
+  DesignColumns Design;
   ChartOutput& Chart;
 
   DesignPoint Point(const CsvFields& fields) const {
-    return PointField(Rows, fields, Mix);
+    return PointField(Rows, fields, Design);
   }
 };
 
@@ -250,31 +251,32 @@ struct PlotKind {
   void (*Draw)(const Drawing&, const std::string& header);
 };
 
-// With the mix's columns where `mix`.
-std::vector<PlotKind> PlotKinds(bool mix) {
-  const std::string runKey = CsvHeader(Chosen(RunKeyColumns, mix)) + ",";
+// With the design columns of `axes`.
+std::vector<PlotKind> PlotKinds(const SweptAxes& axes) {
+  const std::string runKey = CsvHeader(Chosen(RunKeyColumns, axes)) + ",";
   return {
       {"a run's --csv", CsvHeader(RunColumns), true, true, false, DrawRun},
       {"a sweep's --csv", runKey + CsvHeader(SweepFinalColumns), false, false,
        false, DrawFinals},
       {"--steps", runKey + CsvHeader(RunColumns), true, true, true, DrawSteps},
-      {"--stats", CsvHeader(Chosen(StatsColumns, mix)), false, true, true,
+      {"--stats", CsvHeader(Chosen(StatsColumns, axes)), false, true, true,
        DrawStats},
-      {"--summary", CsvHeader(Chosen(SummaryColumns, mix)), false, false, false,
-       DrawSummary},
-      {"--survival", CsvHeader(Chosen(SurvivalColumns, mix)), false, false,
+      {"--summary", CsvHeader(Chosen(SummaryColumns, axes)), false, false,
+       false, DrawSummary},
+      {"--survival", CsvHeader(Chosen(SurvivalColumns, axes)), false, false,
        true, DrawSurvival},
   };
 }
 
-PlotKind KindOf(const CsvRows& rows, const std::string& header, bool mix) {
-  for (const PlotKind& kind : PlotKinds(mix)) {
+PlotKind KindOf(const CsvRows& rows, const std::string& header,
+                const SweptAxes& axes) {
+  for (const PlotKind& kind : PlotKinds(axes)) {
     if (header == kind.Header ||
         (kind.Prefix && header.rfind(kind.Header + ",", 0) == 0)) {
       return kind;
     }
   }
-  if (header == CsvHeader(Chosen(PeopleCountColumns, mix))) {
+  if (header == CsvHeader(Chosen(PeopleCountColumns, axes))) {
     rows.Fail(
         "holds the counts of a shard's --stats: merge the parts "
         "first, then plot the merged file");
@@ -289,7 +291,7 @@ int Plot(const PlotOptions& options) {
   const CsvRows rows("plot", input);
   const std::string header = rows.Header();
   const QJsonObject runs = input.Sidecar()[SidecarKey::Runs].toObject();
-  const PlotKind kind = KindOf(rows, header, HasMix(runs));
+  const PlotKind kind = KindOf(rows, header, AxesOf(DesignOf(runs)));
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
         "--log-x goes with rows over the generations: a run's "
@@ -321,7 +323,7 @@ int Plot(const PlotOptions& options) {
              .Caption = CaptionOf(runs),
              .Look = look,
              .LogX = options.LogX,
-             .Mix = HasMix(runs),
+             .Design = LeadingColumns(DesignOf(runs)),
              .Chart = chart},
             header);
   return 0;
@@ -360,7 +362,7 @@ CommandAction DeclarePlot(CLI::App& command) {
                    "keeping each group's least and most people in each of "
                    "its pixel columns");
   std::string kinds;
-  for (const PlotKind& kind : PlotKinds(false)) {
+  for (const PlotKind& kind : PlotKinds(SweptAxes{})) {
     kinds += kinds.empty() ? "" : ", ";
     kinds += kind.What;
   }

@@ -22,11 +22,17 @@ std::string Named(const std::string& path) {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// The first fact of `runs` that `saved` has otherwise, for saying what
-// differs: "generations".
+// The first fact of `runs` that `saved` has otherwise, or else the first
+// that `saved` has and `runs` not (a fact said only where it is not the
+// window's, as the size), for saying what differs: "generations".
 std::string FirstDifference(const QJsonObject& saved, const QJsonObject& runs) {
   for (auto fact = runs.begin(); fact != runs.end(); ++fact) {
     if (saved.value(fact.key()) != fact.value()) {
+      return fact.key().toStdString();
+    }
+  }
+  for (auto fact = saved.begin(); fact != saved.end(); ++fact) {
+    if (!runs.contains(fact.key())) {
       return fact.key().toStdString();
     }
   }

@@ -12,8 +12,10 @@
 // The start that run and sweep both take, as the command line gives it: a
 // saved land (--land) or a set-up (--setup, the text's DefaultSetup when not
 // given), then the clicks (--click X,Y). With the mix set-up, --a and --b
-// give the mix: one each for a run, lists or ranges (further axes of the
-// design) for a sweep. OptionText.h reads them.
+// give the mix; --size the land's size, --a-survives-with and --b-dies-with
+// the rule's thresholds: one each for a run, lists (and but for the sizes
+// ranges: further axes of the design) for a sweep. OptionText.h reads
+// them.
 
 // Declares the start's options on `command`; `landGives` says what a saved
 // land brings besides its cells ("its generation and random source").

@@ -142,7 +142,7 @@ int Sweep(const SweepCommandPlan& command) {
     stepsId = declareRows("--steps", command.Steps, 1);
   }
   ChartOutput chart(command.Plot, outputs);
-  SweepTables tables(command.Tables, plan.Part.has_value(), Mixed(plan),
+  SweepTables tables(command.Tables, plan.Part.has_value(), AxesOf(plan),
                      DesignPoints(plan).size(), outputs);
   outputs.Open(facts);
   chart.Open();
@@ -319,7 +319,8 @@ CommandAction DeclareSweep(CLI::App& command) {
       "; with --shard, the counts they are made of, for merge: " +
       CsvHelp(PeopleCountColumns) +
       ". The rows come in a fixed order, sliders, then --a and --b, then "
-      "seeds, whatever the "
+      "--size, --a-survives-with and --b-dies-with, then seeds, whatever "
+      "the "
       "number of jobs, each written as soon as it and all before it are "
       "done. Where --csv and any --steps are files, each grows as "
       "FILE.partial, its complete rows, until the sweep ends, and an "

@@ -66,7 +66,7 @@ std::string CountsFault(const std::vector<std::string_view>& fields,
 
 SweepLines::SweepLines(const SweepPlan& plan)
     : plan_(plan),
-      runColumns_(Chosen(RunKeyColumns, Mixed(plan))),
+      runColumns_(Chosen(RunKeyColumns, AxesOf(plan))),
       stepColumns_(RowColumns(plan.Measures)) {}
 
 std::string SweepLines::RowsHeader() const {

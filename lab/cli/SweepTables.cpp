@@ -17,8 +17,8 @@ std::optional<OutputSet::Id> DeclareIf(OutputSet& outputs,
 }  // namespace
 
 void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
-                  bool mix) {
-  const auto columns = Chosen(SummaryColumns, mix);
+                  const SweptAxes& axes) {
+  const auto columns = Chosen(SummaryColumns, axes);
   WriteLine(output, CsvHeader(columns));
   for (const SummaryRow& row : rows) {
     WriteLine(output, CsvLine(columns, row));
@@ -27,8 +27,8 @@ void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
 }
 
 void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
-                   bool mix) {
-  const auto columns = Chosen(SurvivalColumns, mix);
+                   const SweptAxes& axes) {
+  const auto columns = Chosen(SurvivalColumns, axes);
   WriteLine(output, CsvHeader(columns));
   for (const SurvivalRow& row : rows) {
     WriteLine(output, CsvLine(columns, row));
@@ -36,33 +36,34 @@ void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
   output.Commit();
 }
 
-void WriteStatsHeader(Output& output, bool counts, bool mix) {
-  WriteLine(output, counts ? CsvHeader(Chosen(PeopleCountColumns, mix))
-                           : CsvHeader(Chosen(StatsColumns, mix)));
+void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes) {
+  WriteLine(output, counts ? CsvHeader(Chosen(PeopleCountColumns, axes))
+                           : CsvHeader(Chosen(StatsColumns, axes)));
 }
 
-StatsTaker StatsWriter(Output& output, bool mix) {
+StatsTaker StatsWriter(Output& output, const SweptAxes& axes) {
   return {.Rows =
-              [&output, mix](std::vector<StatsRow>&& rows) {
-                const auto columns = Chosen(StatsColumns, mix);
+              [&output, axes](std::vector<StatsRow>&& rows) {
+                const auto columns = Chosen(StatsColumns, axes);
                 for (const StatsRow& row : rows) {
                   WriteLine(output, CsvLine(columns, row));
                 }
               },
           .Counts =
-              [&output, mix](std::vector<PeopleCountRow>&& rows) {
-                const auto columns = Chosen(PeopleCountColumns, mix);
+              [&output, axes](std::vector<PeopleCountRow>&& rows) {
+                const auto columns = Chosen(PeopleCountColumns, axes);
                 for (const PeopleCountRow& row : rows) {
                   WriteLine(output, CsvLine(columns, row));
                 }
               }};
 }
 
-SweepTables::SweepTables(const SweepTablePaths& paths, bool part, bool mix,
-                         std::size_t points, OutputSet& outputs)
+SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
+                         const SweptAxes& axes, std::size_t points,
+                         OutputSet& outputs)
     : outputs_(outputs),
       part_(part),
-      mix_(mix),
+      axes_(axes),
       summary_(DeclareIf(outputs, SummaryOption, paths.Summary)),
       survival_(DeclareIf(outputs, SurvivalOption, paths.Survival)),
       stats_(DeclareIf(outputs, StatsOption, paths.Stats)),
@@ -72,11 +73,11 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part, bool mix,
           {.Stats = stats_.has_value(), .Part = part},
           {.Rows =
                [this](std::vector<StatsRow>&& rows) {
-                 StatsWriter(outputs_[*stats_], mix_).Rows(std::move(rows));
+                 StatsWriter(outputs_[*stats_], axes_).Rows(std::move(rows));
                },
            .Counts =
                [this](std::vector<PeopleCountRow>&& rows) {
-                 StatsWriter(outputs_[*stats_], mix_).Counts(std::move(rows));
+                 StatsWriter(outputs_[*stats_], axes_).Counts(std::move(rows));
                }}) {
   plot_.CheckPoints(points);
 }
@@ -84,7 +85,7 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part, bool mix,
 void SweepTables::Open() {
   plot_.Open();
   if (stats_) {
-    WriteStatsHeader(outputs_[*stats_], part_, mix_);
+    WriteStatsHeader(outputs_[*stats_], part_, axes_);
   }
 }
 
@@ -99,10 +100,10 @@ void SweepTables::Finish(const std::vector<DesignPoint>& points,
                          std::int64_t last) {
   products_.Finish();
   if (summary_) {
-    WriteSummary(outputs_[*summary_], products_.Summary(), mix_);
+    WriteSummary(outputs_[*summary_], products_.Summary(), axes_);
   }
   if (survival_) {
-    WriteSurvival(outputs_[*survival_], products_.Survival(), mix_);
+    WriteSurvival(outputs_[*survival_], products_.Survival(), axes_);
   }
   if (stats_) {
     outputs_[*stats_].Commit();

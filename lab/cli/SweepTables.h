@@ -34,9 +34,9 @@ struct SweepTablePaths {
 // (PeopleCountColumns), for merge to make the whole's.
 class SweepTables {
  public:
-  // `mix`: the runs have the mix set-up, and their tables its columns;
+  // `axes`: what the runs sweep, and so their tables' design columns;
   // `points`: the design points they have, which a chart may refuse.
-  SweepTables(const SweepTablePaths& paths, bool part, bool mix,
+  SweepTables(const SweepTablePaths& paths, bool part, const SweptAxes& axes,
               std::size_t points, OutputSet& outputs);
 
   // Once the outputs are open, before any row.
@@ -52,7 +52,7 @@ class SweepTables {
  private:
   OutputSet& outputs_;
   bool part_;
-  bool mix_;
+  SweptAxes axes_;
   std::optional<OutputSet::Id> summary_;
   std::optional<OutputSet::Id> survival_;
   std::optional<OutputSet::Id> stats_;
@@ -61,13 +61,13 @@ class SweepTables {
 };
 
 // The rows of each table as CSV: what a sweep writes and what merge writes
-// from its parts, so that the two are the same bytes; with the mix's
-// columns where `mix`. The summary and the survival are written whole and
+// from its parts, so that the two are the same bytes; with the design
+// columns of `axes`. The summary and the survival are written whole and
 // committed; the statistics' header first, then their rows as they come
 // (a StatsTaker that writes them), and the output committed by the caller.
 void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
-                  bool mix);
+                  const SweptAxes& axes);
 void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
-                   bool mix);
-void WriteStatsHeader(Output& output, bool counts, bool mix);
-StatsTaker StatsWriter(Output& output, bool mix);
+                   const SweptAxes& axes);
+void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes);
+StatsTaker StatsWriter(Output& output, const SweptAxes& axes);

@@ -1,7 +1,8 @@
 """Tolvane's study engine from Python: lands, runs and sweeps.
 
-Two groups of people, A and B, compete for the cells of a 100 x 100 land
-whose edges wrap. This module runs the same engine as ``tolvane-lab`` and
+Two groups of people, A and B, compete for the cells of a land whose edges
+wrap, 100 x 100 as the window has it, or of any size from 3 x 3 to
+4096 x 4096. This module runs the same engine as ``tolvane-lab`` and
 gives the same results, bit for bit: ``run`` and ``sweep`` return tables
 (dicts of numpy arrays keyed by the lab's CSV column names) whose
 ``to_csv`` writes the lab's bytes.
@@ -14,7 +15,7 @@ gives the same results, bit for bit: ``run`` and ``sweep`` return tables
     >>> sweep.summary.to_pandas()
 
 Whole numbers are ints or numpy integers; where several may be given
-(``sliders``, ``seeds``, ``a``, ``b``), an int, a ``range`` of any step, a
+(``sliders``, ``seeds``, ``a``, ``b``, the thresholds), an int, a ``range`` of any step, a
 list, a tuple or a numpy integer array. The loops run in C++ without the
 GIL; Ctrl+C stops them. A wrong type raises ``TypeError``, a bad value
 ``ValueError``, each in one line that names the parameter (``sliders: 11
@@ -111,6 +112,42 @@ def _plan_value(value):
     if isinstance(value, (tuple, list)):
         return [_plan_value(item) for item in value]
     return repr(value)
+
+
+def _size(value, name):
+    """A size as a (width, height) pair of ints: an int W is W x W."""
+    if hasattr(type(value), "__index__") and not isinstance(value, (bool, _numpy.bool_)):
+        side = _int(value, name)
+        return (side, side)
+    if isinstance(value, (tuple, list)) and len(value) == 2:
+        return (_int(value[0], name), _int(value[1], name))
+    raise TypeError(f"{name}: expected an int or a pair (width, height), got {_type_name(value)}")
+
+
+def _sizes(values, name):
+    """Sizes as a list of (width, height) pairs: one size (an int, a pair) or
+    an iterable of them."""
+    if isinstance(values, tuple) and len(values) == 2 and all(
+            hasattr(type(side), "__index__") for side in values):
+        raise TypeError(
+            f"{name}: expected a list of sizes, got a tuple of two ints: "
+            "give [(width, height)] for one size, [w1, w2] for two")
+    if hasattr(type(values), "__index__") or isinstance(values, (str, bytes)):
+        return [_size(values, name)]
+    try:
+        items = iter(values)
+    except TypeError:
+        raise TypeError(
+            f"{name}: expected a list of sizes (ints or (width, height) pairs), "
+            f"got {_type_name(values)}"
+        ) from None
+    return [_size(item, name) for item in items]
+
+
+def _given(**parameters):
+    """The parameters given (not None), for a call's record: those added to
+    a function keep its record of a call without them as it was."""
+    return {name: value for name, value in parameters.items() if value is not None}
 
 
 def _kept(values):
@@ -284,8 +321,11 @@ class Land:
 
     __slots__ = ("_state",)
 
-    def __init__(self):
-        self._state = _tolvane.setup("empty", None, None, None, None)
+    def __init__(self, size=None):
+        """An empty land, 100 x 100 or of ``size``: an int W for W x W or a
+        pair (width, height), each side 3..4096."""
+        self._state = _tolvane.setup("empty", None, None, None, None,
+                                     _maybe(size, "size", _size), None, None)
 
     @classmethod
     def _of(cls, state):
@@ -294,7 +334,8 @@ class Land:
         return land
 
     @classmethod
-    def setup(cls, name, seed=None, pressed=None, a=None, b=None):
+    def setup(cls, name, seed=None, pressed=None, a=None, b=None, size=None,
+              a_survives_with=None, b_dies_with=None):
         """A set-up, as the window's buttons and the lab's ``--setup`` make it.
 
         ``name`` is ``"empty"``, ``"group-a"``, ``"group-b"``, ``"random"``
@@ -307,7 +348,11 @@ class Land:
         each cell's chance in percent of group A and of group B. With any
         other set-up a ``seed`` seeds the random source after it, as the
         lab's replicates do; without one the source is as the program has
-        it at start-up.
+        it at start-up. ``size``: the land's, an int W for W x W or a pair
+        (width, height), each side 3..4096 (default 100 x 100).
+        ``a_survives_with``: a group A person lives on with this many or more
+        group B neighbours, else dies; ``b_dies_with``: a group B person dies
+        with this many or more group A neighbours (each 0..9, default 3).
         """
         return cls._of(
             _tolvane.setup(
@@ -316,6 +361,9 @@ class Land:
                 _maybe(pressed, "pressed", _pressed),
                 _maybe(a, "a"),
                 _maybe(b, "b"),
+                _maybe(size, "size", _size),
+                _maybe(a_survives_with, "a_survives_with"),
+                _maybe(b_dies_with, "b_dies_with"),
             )
         )
 
@@ -329,16 +377,19 @@ class Land:
 
     @classmethod
     def from_array(cls, cells, generation=0, slider=0):
-        """A land of ``cells``, a (100, 100) array indexed ``[x, y]`` of 0
-        (empty), 1 (group A) and 2 (group B), at ``generation``, with the
-        randomness slider at ``slider`` (0..10) and the random source as the
-        program has it at start-up."""
+        """A land of ``cells``, a (width, height) array indexed ``[x, y]``
+        (each side 3..4096; the window's is (100, 100)) of 0 (empty), 1
+        (group A) and 2 (group B), at ``generation``, with the randomness
+        slider at ``slider`` (0..10), the random source as the program has
+        it at start-up and the window's rule."""
         array = _numpy.asarray(cells)
         if array.dtype.kind not in "iub":
             raise TypeError(f"cells: expected an array of ints, got {array.dtype}")
-        if array.shape != (LAND_SIZE, LAND_SIZE):
+        if array.ndim != 2 or not all(
+                _tolvane.least_side <= side <= _tolvane.most_side for side in array.shape):
             raise ValueError(
-                f"cells: expected an array of shape (100, 100), got {array.shape}"
+                "cells: expected an array of shape (width, height), each "
+                f"{_tolvane.least_side}..{_tolvane.most_side}, got {array.shape}"
             )
         if array.size and (array.min() < 0 or array.max() > 2):
             bad = _numpy.argwhere((array < 0) | (array > 2))[0]
@@ -366,8 +417,9 @@ class Land:
         )
 
     def click(self, x, y):
-        """Click cell (x, y), each 0..99, as in the window: empty, then group
-        A, then group B, then empty again."""
+        """Click cell (x, y), x 0..width-1 and y 0..height-1 (0..99 each on
+        the window's land), as in the window: empty, then group A, then
+        group B, then empty again."""
         _tolvane.click(self._state, _int(x, "x"), _int(y, "y"))
 
     def copy(self):
@@ -375,7 +427,7 @@ class Land:
         return Land._of(self._state.copy())
 
     def array(self):
-        """The cells, a new numpy ``uint8`` array of shape (100, 100) indexed
+        """The cells, a new numpy ``uint8`` array of shape (width, height) indexed
         ``[x, y]``: x the screen's column, y its row; 0 empty, 1 group A, 2
         group B. To show it as the screen does, put y down the rows:
         ``plt.imshow(land.array().T, cmap=ListedColormap(["grey", "red",
@@ -398,6 +450,23 @@ class Land:
         return self._state.generation
 
     @property
+    def size(self):
+        """The land's size, (width, height)."""
+        return self._state.size
+
+    @property
+    def a_survives_with(self):
+        """The rule: a group A person lives on with this many or more group B
+        neighbours, else dies (3 as the window has it)."""
+        return self._state.a_survives_with
+
+    @property
+    def b_dies_with(self):
+        """The rule: a group B person dies with this many or more group A
+        neighbours (3 as the window has it)."""
+        return self._state.b_dies_with
+
+    @property
     def slider(self):
         """The randomness slider's position, 0..10, that the birth chance
         follows."""
@@ -410,9 +479,13 @@ class Land:
         return _png(pixels)
 
     def __repr__(self):
+        width, height = self.size
+        size = "" if self.size == (LAND_SIZE, LAND_SIZE) else f" {width} x {height},"
+        rule = "" if (self.a_survives_with, self.b_dies_with) == (3, 3) else (
+            f", A survives with {self.a_survives_with}, B dies with {self.b_dies_with}")
         return (
-            f"<tolvane.Land generation {self.generation}: {self.group_a} A, "
-            f"{self.group_b} B, slider {self.slider}>"
+            f"<tolvane.Land{size} generation {self.generation}: {self.group_a} A, "
+            f"{self.group_b} B, slider {self.slider}{rule}>"
         )
 
 
@@ -449,11 +522,14 @@ def _run_parts(parts, most, sidecar=None):
 
 
 def run(land, slider=None, generations=100, measures=(), lands_every=None, every=None,
-        stream=False):
+        stream=False, a_survives_with=None, b_dies_with=None):
     """Run ``land`` on for ``generations`` generations, as
     ``tolvane-lab run --land`` runs a saved land, and return a ``Run``.
 
     ``slider``: the randomness slider, 0..10 (default: the land's).
+    ``a_survives_with``, ``b_dies_with``: the rule's thresholds, 0..9
+    (default: the land's; see ``Land.setup``). The run is at the land's
+    size.
     ``measures``: names of what the rows measure beside the people:
     ``"pairs"``, ``"persistence"``, ``"clusters"``. ``every``: keep the row
     of every that many generations from the first (the sweep's step rows;
@@ -474,6 +550,8 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     parts = _tolvane.RunParts(
         _land(land, "land"),
         _maybe(slider, "slider"),
+        _maybe(a_survives_with, "a_survives_with"),
+        _maybe(b_dies_with, "b_dies_with"),
         _int(generations, "generations"),
         _measures(measures),
         _maybe(every, "every"),
@@ -482,7 +560,8 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     if stream:
         return _run_parts(parts, RUN_PART_ROWS)
     call = _call("run", land=land, slider=slider, generations=generations,
-                 measures=measures, lands_every=lands_every, every=every)
+                 measures=measures, lands_every=lands_every, every=every,
+                 **_given(a_survives_with=a_survives_with, b_dies_with=b_dies_with))
     sidecar = _Sidecar(call, "rows", _json.loads(parts.runs()), csv=True)
     return next(_run_parts(parts, 2**64 - 1, sidecar))
 
@@ -569,7 +648,8 @@ class SweepRun:
         row = {name: column[0] for name, column in self.finals.items()}
         point = ", ".join(
             f"{name.replace('_percent', ' %')} {row[name]:.0f}"
-            for name in ("slider", "a_percent", "b_percent", "seed")
+            for name in ("slider", "a_percent", "b_percent", "width", "height",
+                         "a_survives_with", "b_dies_with", "seed")
             if name in row and row[name] == row[name]  # NaN: no seed
         )
         ended = row["ended_because"]
@@ -617,6 +697,9 @@ def sweep(
     a=None,
     b=None,
     stream=False,
+    sizes=None,
+    a_survives_with=None,
+    b_dies_with=None,
 ):
     """Many runs, as ``tolvane-lab sweep`` makes them, on all cores.
 
@@ -636,7 +719,14 @@ def sweep(
     ``jobs``: worker threads (default: the processors this process may
     use); the rows are the same whatever their number. ``shard``: ``(k,
     n)``, make part k (0..n-1) of n of the sweep. ``measures``: what the
-    step rows measure (see ``run``).
+    step rows measure (see ``run``). ``sizes``: the lands' sizes, a list
+    of ints W (W x W) or pairs (width, height), each side 3..4096 (default
+    100 x 100, or a ``Land``'s own); ``a_survives_with`` and
+    ``b_dies_with``: the rule's thresholds (see ``Land.setup``), each an
+    int, a range or ints 0..9 (default 3, or a ``Land``'s own). Each of
+    these with more than one value is an axis of the design, with its
+    columns (``width`` and ``height``, ``a_survives_with``,
+    ``b_dies_with``) after the mix's.
 
     Returns a ``Sweep`` of tables; with ``stream=True``, an iterator of
     ``SweepRun`` in the sweep's order instead, made as they are taken, so
@@ -644,8 +734,12 @@ def sweep(
     use it in a ``with`` block, to stop early).
     """
     sliders, seeds, a, b = _kept(sliders), _kept(seeds), _kept(a), _kept(b)
+    sizes, a_survives_with = _kept(sizes), _kept(a_survives_with)
+    b_dies_with = _kept(b_dies_with)
     call = _call("sweep", sliders=sliders, seeds=seeds, generations=generations,
-                 start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b)
+                 start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b,
+                 **_given(sizes=sizes, a_survives_with=a_survives_with,
+                          b_dies_with=b_dies_with))
     plan = {
         "sliders": _ints(sliders, "sliders"),
         "seeds": _maybe(seeds, "seeds", _ints),
@@ -655,6 +749,9 @@ def sweep(
         "measures": _measures(measures),
         "a": _maybe(a, "a", _ints),
         "b": _maybe(b, "b", _ints),
+        "sizes": _maybe(sizes, "sizes", _sizes),
+        "a_survives_with": _maybe(a_survives_with, "a_survives_with", _ints),
+        "b_dies_with": _maybe(b_dies_with, "b_dies_with", _ints),
         "setup": None,
         "shard": None,
     }
@@ -686,6 +783,11 @@ def _about(plan, start):
     elif start is not None:
         parts.append(f"start {start}")
     for name in ("a", "b", "seeds"):
+        if plan[name] is not None:
+            parts.append(f"{name} {_shown(plan[name])}")
+    if plan["sizes"] is not None:
+        parts.append("sizes " + ", ".join(f"{w} x {h}" for w, h in plan["sizes"]))
+    for name in ("a_survives_with", "b_dies_with"):
         if plan[name] is not None:
             parts.append(f"{name} {_shown(plan[name])}")
     parts.append(f"{plan['generations']} generations")

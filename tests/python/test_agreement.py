@@ -128,12 +128,34 @@ SWEEPS = {
         ["--slider", "10", "--seeds", "1..8", "--setup", "group-b", "--generations", 300,
          "--every", 100, "--jobs", 3],
     ),
+    # Every size and threshold an axis, each with its columns.
+    "sizes and thresholds": (
+        dict(sliders=3, seeds=range(1, 3), generations=30, every=15,
+             sizes=[25, 50, 100, 200], a_survives_with=[2, 3], b_dies_with=range(3, 5)),
+        ["--slider", 3, "--seeds", "1..2", "--generations", 30, "--every", 15,
+         "--size", "25,50,100,200", "--a-survives-with", "2,3", "--b-dies-with", "3..4"],
+    ),
+    # One size not the window's and one threshold: no new column.
+    "one size of a mix": (
+        dict(sliders=[0, 6], seeds=[5], start="mix", a=[40], b=[30], generations=40,
+             every=20, sizes=[(30, 20)], b_dies_with=0),
+        ["--slider", "0,6", "--seeds", 5, "--setup", "mix", "--a", 40, "--b", 30,
+         "--generations", 40, "--every", 20, "--size", "30x20", "--b-dies-with", 0],
+    ),
     "a shard": (
         dict(sliders=range(0, 11), seeds=range(5, 8), generations=80, every=40,
              shard=(1, 3)),
         ["--slider", "0..10", "--seeds", "5..7", "--generations", 80, "--every", 40,
          "--shard", "1/3"],
     ),
+}
+
+
+# The design's columns of the sweeps whose columns are new: an axis swept has
+# its own, one value none.
+DESIGN_COLUMNS = {
+    "sizes and thresholds": ["slider", "width", "height", "a_survives_with", "b_dies_with"],
+    "one size of a mix": ["slider", "a_percent", "b_percent"],
 }
 
 
@@ -148,6 +170,12 @@ def test_a_sweep_has_the_labs_tables(tmp_path, name):
     made = tolvane.sweep(**arguments)
     for table, path in files.items():
         same_table(getattr(made, table), path)
+    if name in DESIGN_COLUMNS:
+        design = DESIGN_COLUMNS[name]
+        for table in ("finals", "summary", "stats"):
+            header = files[table].read_text().splitlines()[0].split(",")
+            assert header[:len(design)] == design, table
+            assert header[len(design)] in ("seed", "ending", "generation"), table
     streamed = list(tolvane.sweep(**arguments, stream=True))
     assert len(streamed) == made.finals.row_count
     lines = files["steps"].read_bytes().splitlines(keepends=True)
@@ -157,6 +185,40 @@ def test_a_sweep_has_the_labs_tables(tmp_path, name):
         assert run.finals._source.csv().splitlines()[1] == \
             files["finals"].read_bytes().splitlines()[k + 1]
         assert run.rows._source.csv() == header + b"".join(steps[k * each:(k + 1) * each])
+
+
+def test_from_array_of_any_size_is_the_land_clicked_so():
+    cells = numpy.zeros((13, 7), numpy.uint8)
+    cells[0:6, 2:7] = 1
+    cells[9:13, 0:3] = 2
+    land = tolvane.Land.from_array(cells)
+    clicked = tolvane.Land(size=(13, 7))
+    for x, y in zip(*numpy.nonzero(cells)):
+        for _ in range(cells[x, y]):
+            clicked.click(x, y)
+    assert land.size == clicked.size == (13, 7)
+    assert (land.array() == cells).all() and (clicked.array() == cells).all()
+    ran = tolvane.run(land, slider=2, generations=40)
+    assert ran.rows._source.csv() == tolvane.run(clicked, slider=2, generations=40).rows._source.csv()
+
+
+def test_a_run_at_a_size_and_rule_is_the_labs(tmp_path):
+    csv = tmp_path / "run.csv"
+    lab("run", "--setup", "random", "--seed", SEED, "--size", "37x12", "--a-survives-with",
+        4, "--b-dies-with", 2, "--click", "36,11", "--slider", 5, "--generations", 80,
+        "--csv", csv)
+    land = tolvane.Land.setup("random", seed=SEED, size=(37, 12), a_survives_with=4,
+                              b_dies_with=2)
+    land.click(36, 11)
+    assert land.array().shape == (37, 12)
+    made = tolvane.run(land, slider=5, generations=80)
+    same_table(made.rows, csv)
+    # The land's rule is its own, and a run may take another.
+    other = tolvane.run(land, slider=5, generations=80, a_survives_with=3, b_dies_with=3)
+    assert (made.land.a_survives_with, other.land.a_survives_with) == (4, 3)
+    lab("run", "--setup", "random", "--seed", SEED, "--size", "37x12", "--click", "36,11",
+        "--slider", 5, "--generations", 80, "--csv", csv)
+    same_table(other.rows, csv)
 
 
 def test_a_sweep_from_a_land_is_the_labs_from_its_file(tmp_path):

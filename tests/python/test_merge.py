@@ -14,6 +14,8 @@ SWEEPS = [
     dict(sliders=[1, 8], seeds=[1, 2, 3], start="mix", a=[2, 40], b=[3, 30],
          generations=120, every=25, measures=["pairs"]),
     dict(sliders=[2, 7], seeds=[9, 3, 5], generations=80),
+    dict(sliders=5, seeds=range(1, 3), generations=60, every=20, sizes=[12, (20, 9)],
+         a_survives_with=[2, 4], b_dies_with=range(3, 5)),
 ]
 TABLES = ("finals", "steps", "summary", "survival", "stats")
 
@@ -25,7 +27,8 @@ def csv_bytes(table, path):
     return path.read_bytes()
 
 
-@pytest.mark.parametrize("sweep", SWEEPS, ids=["seeds", "unseeded", "mix", "no-steps"])
+@pytest.mark.parametrize("sweep", SWEEPS, ids=["seeds", "unseeded", "mix", "no-steps",
+                                                "sizes-and-thresholds"])
 def test_shards_merge_into_the_one_machine_sweep(sweep, tmp_path):
     whole = tolvane.sweep(**sweep)
     count = 3
@@ -45,10 +48,15 @@ def test_refuses_parts_that_are_not_one_sweeps_every_shard():
     plan = dict(sliders=[1, 5], seeds=range(1, 4), generations=20)
     shards = [tolvane.sweep(**plan, shard=(k, 3)) for k in range(3)]
     other = tolvane.sweep(sliders=[1, 5], seeds=range(1, 4), generations=21, shard=(1, 3))
+    # A size or a rule not the window's is another sweep too.
+    smaller = tolvane.sweep(**plan, sizes=[99], shard=(1, 3))
+    ruled = tolvane.sweep(**plan, b_dies_with=4, shard=(1, 3))
     whole = tolvane.sweep(**plan)
     for parts, says in [
         ([shards[0], shards[2]], "parts: shard 1/3 is missing"),
         ([shards[0], other, shards[2]], "parts: part 1 is a shard of another sweep than part 0"),
+        ([shards[0], smaller, shards[2]], "parts: part 1 is a shard of another sweep"),
+        ([shards[0], ruled, shards[2]], "parts: part 1 is a shard of another sweep"),
         ([shards[0], shards[1], shards[1], shards[2]], "parts: shard 1/3 is given twice"),
         ([shards[0], whole], "parts: part 1 is a whole sweep"),
         ([], "parts: empty"),

@@ -76,6 +76,27 @@ TEST(PlanFacts, HoldWhatThePlanIs) {
       R"("a_percents":[20],"b_percents":[10,30],"seeds":"1..3",)"
       R"("seed_for":"the random set-up","generations":40,"every":10,)"
       R"("runs":12,"measures":["clusters"],"shard":{"part":1,"parts":4}})");
+  // Sizes and thresholds after the mix, each only where it is not the
+  // window's alone.
+  plan.Sizes = {{.Width = 20, .Height = 9}};
+  plan.BDiesWith = {3, 4};
+  EXPECT_NE(JsonText(SweepFacts(plan))
+                .find(R"("b_percents":[10,30],"sizes":[[20,9]],)"
+                      R"("b_dies_with":[3,4],"seeds")"),
+            std::string::npos)
+      << JsonText(SweepFacts(plan));
+}
+
+TEST(PlanFacts, OfARunSayItsSizeAndRuleWhereNotTheWindows) {
+  RunPlan plan{.Slider = 2, .Generations = 5};
+  EXPECT_EQ(JsonText(RunFacts(plan, {})),
+            R"({"start":{"land":"","setup":"empty","clicks":[]},"slider":2,)"
+            R"("generations":5})");
+  plan.Shape = {.Width = 4096, .Height = 3};
+  plan.Rule.ASurvivesWith = 9;
+  EXPECT_EQ(JsonText(RunFacts(plan, {})),
+            R"({"start":{"land":"","setup":"empty","clicks":[]},"slider":2,)"
+            R"("size":[4096,3],"a_survives_with":9,"generations":5})");
 }
 
 TEST(PlanFacts, OfARunFromASavedLandGiveItsFactsAndItsReplicateSeed) {

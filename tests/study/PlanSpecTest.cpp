@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,14 @@ SavedLand SavedAt(std::int64_t generation) {
   SavedLand land{.State = StartRun(plan), .File = "saved.rle"};
   land.State.Generation = generation;
   return land;
+}
+
+// A saved land of another size than the window's, with its own rule.
+SavedLand SavedOfShape() {
+  RunPlan plan;
+  plan.Shape = {.Width = 30, .Height = 20};
+  plan.Rule = {.ASurvivesWith = 2, .BDiesWith = 5};
+  return {.State = StartRun(plan), .File = "small.rle"};
 }
 
 RunSpec RandomRun() {
@@ -170,7 +180,52 @@ INSTANTIATE_TEST_SUITE_P(
                   s.Part = Shard{.Index = 4, .Count = 4};
                 }),
                 F::Shard, P::OutOfRange, 4},
+        Refusal{"SideBelowThree", Run([](RunSpec& s) {
+                  s.Size = SizeSpec{.Width = 2, .Height = 50};
+                }),
+                F::Size, P::OutOfRange, 2},
+        Refusal{"SweptHeightPastTheMost", Sweep([](SweepSpec& s) {
+                  s.Sizes = {{{.Width = 50, .Height = 50},
+                              {.Width = 50, .Height = 4097}}};
+                }),
+                F::Sizes, P::OutOfRange, 4097},
+        // A click lies inside the land, and inside every land of a sweep.
+        Refusal{"ClickPastASmallLand", Run([](RunSpec& s) {
+                  s.Size = SizeSpec{.Width = 20, .Height = 10};
+                  s.Start.Clicks = {{19, 10}};
+                }),
+                F::Click, P::OutOfRange, 10},
+        Refusal{"ClickPastTheNarrowestLandOfASweep", Sweep([](SweepSpec& s) {
+                  s.Sizes = {{{.Width = 100, .Height = 100},
+                              {.Width = 30, .Height = 200}}};
+                  s.Start.Clicks = {{30, 150}};
+                }),
+                F::Click, P::OutOfRange, 30},
+        Refusal{"ThresholdAboveNine",
+                Run([](RunSpec& s) { s.ASurvivesWith = 10; }), F::ASurvivesWith,
+                P::OutOfRange, 10},
+        Refusal{"SweptThresholdBelowZero", Sweep([](SweepSpec& s) {
+                  s.BDiesWith = {{3, -1}};
+                }),
+                F::BDiesWith, P::OutOfRange, -1},
         // Axes and lists.
+        Refusal{"NoSizes",
+                Sweep([](SweepSpec& s) { s.Sizes = std::vector<SizeSpec>{}; }),
+                F::Sizes, P::Empty},
+        Refusal{"ASizeTwice", Sweep([](SweepSpec& s) {
+                  s.Sizes = {{{.Width = 50, .Height = 40},
+                              {.Width = 40, .Height = 50},
+                              {.Width = 50, .Height = 40}}};
+                }),
+                F::Sizes, P::SizeGivenTwice, 50, 40},
+        Refusal{"AThresholdTwice", Sweep([](SweepSpec& s) {
+                  s.ASurvivesWith = {{2, 3, 2}};
+                }),
+                F::ASurvivesWith, P::GivenTwice, 2},
+        Refusal{"NoThresholds", Sweep([](SweepSpec& s) {
+                  s.BDiesWith = std::vector<std::int64_t>{};
+                }),
+                F::BDiesWith, P::Empty},
         Refusal{"NoSliders", Sweep([](SweepSpec& s) { s.Sliders = {}; }),
                 F::Sliders, P::Empty},
         Refusal{"ASliderTwice", Sweep([](SweepSpec& s) {
@@ -223,6 +278,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SavedLandAndASetup",
                 Run([](RunSpec& s) { s.Start.Land = SavedAt(0); }), F::Setup,
                 P::LandWithSetup},
+        // A saved land's size is its own: the same is taken, any other not.
+        Refusal{"ASavedLandAtAnotherSize", Run([](RunSpec& s) {
+                  s = RunSpec{};
+                  s.Start.Land = SavedOfShape();
+                  s.Size = SizeSpec{.Width = 20, .Height = 30};
+                }),
+                F::Size, P::OtherLandSize, 30, 20},
+        Refusal{"ASweepOfASavedLandOverSizes", Sweep([](SweepSpec& s) {
+                  s.Start = {.Land = SavedOfShape()};
+                  s.Sizes = {{{.Width = 30, .Height = 20},
+                              {.Width = 100, .Height = 100}}};
+                }),
+                F::Sizes, P::OtherLandSize, 30, 20},
         Refusal{"MixWithoutTheMixSetUp",
                 Run([](RunSpec& s) { s.APercent = 30; }), F::APercents,
                 P::MixWithoutMixSetup},
@@ -384,6 +452,50 @@ TEST(PlanSpec, MakesThePlansTheStartsCallFor) {
   EXPECT_EQ(SeedsText(replicated2), "4,2");
   replicates.Seeds.reset();
   EXPECT_FALSE(Seeded(SweepPlanOf(replicates))) << "one run a point";
+}
+
+// A run's land is made at its size with its rule; a saved land keeps its
+// own size and, unless others are given, its own thresholds; a sweep's
+// points nest the sizes and thresholds inside the mix, B's innermost.
+TEST(PlanSpec, SizesAndThresholdsAreTheLandsAndTheDesignsAxes) {
+  RunSpec small = RandomRun();
+  small.Size = SizeSpec{.Width = 7, .Height = 5};
+  small.BDiesWith = 0;
+  const RunState started = StartRun(RunPlanOf(small));
+  EXPECT_EQ(started.TheLand.Shape(), (LandShape{.Width = 7, .Height = 5}));
+  EXPECT_EQ(started.TheLand.Rule,
+            (RuleFamily{.ASurvivesWith = 3, .BDiesWith = 0}));
+
+  RunSpec saved;
+  saved.Start.Land = SavedOfShape();
+  saved.Size = SizeSpec{.Width = 30, .Height = 20};  // its own: taken
+  const RunPlan own = RunPlanOf(saved);
+  EXPECT_EQ(own.Rule, (RuleFamily{.ASurvivesWith = 2, .BDiesWith = 5}));
+  saved.ASurvivesWith = 9;
+  EXPECT_EQ(StartRun(RunPlanOf(saved)).TheLand.Rule,
+            (RuleFamily{.ASurvivesWith = 9, .BDiesWith = 5}));
+
+  SweepSpec spec = MixSweep();
+  spec.Sliders = {4};
+  spec.APercents = {{10}};
+  spec.BPercents = {{20}};
+  spec.Sizes = {{{.Width = 8, .Height = 8}, {.Width = 9, .Height = 3}}};
+  spec.BDiesWith = {{1, 2}};
+  const SweepPlan sweep = SweepPlanOf(spec);
+  EXPECT_EQ(AxesOf(sweep), (SweptAxes{.Mix = true,
+                                      .Sizes = true,
+                                      .ASurvivesWith = false,
+                                      .BDiesWith = true}));
+  std::vector<std::string> points;
+  for (const DesignPoint& point : DesignPoints(sweep)) {
+    points.push_back(Described(point));
+  }
+  EXPECT_EQ(points, (std::vector<std::string>{
+                        "slider 4, 10 % A, 20 % B, 8 x 8, B dies with 1",
+                        "slider 4, 10 % A, 20 % B, 8 x 8, B dies with 2",
+                        "slider 4, 10 % A, 20 % B, 9 x 3, B dies with 1",
+                        "slider 4, 10 % A, 20 % B, 9 x 3, B dies with 2"}));
+  EXPECT_EQ(RunCount(sweep), 12U);
 }
 
 }  // namespace

@@ -175,6 +175,42 @@ INSTANTIATE_TEST_SUITE_P(
                  "--setup mix takes --seed: the seed of its draws"},
         BadInput{"AMixSweepWithoutSeeds", "sweep --setup mix --a 1 --b 1",
                  "--seeds is required with --setup mix"},
+        BadInput{"SizeBelowThree", "run --csv out.csv --size 2",
+                 "--size: '2' is not a whole number in 3..4096"},
+        BadInput{"SizeBeyondTheMost",
+                 "sweep --csv out.csv --seeds 1 --size "
+                 "50,4097x3",
+                 "--size: '4097' is not a whole number in 3..4096"},
+        BadInput{"SizeWithoutItsHeight", "run --csv out.csv --size 40x",
+                 "--size: expected W or WxH, got '40x'"},
+        BadInput{"SizeOfThreeSides", "run --csv out.csv --size 4x5x6",
+                 "--size: '5x6' is not a whole number in 3..4096"},
+        BadInput{"SizesOnARun", "run --csv out.csv --size 20,30",
+                 "--size: '20,30' is not a whole number in 3..4096"},
+        // 50 is 50 x 50 however it is spelt.
+        BadInput{"ASizeGivenTwice",
+                 "sweep --csv out.csv --seeds 1 --size "
+                 "50,25x40,50x50",
+                 "--size: 50x50 is given twice"},
+        BadInput{"ClickOutsideASmallLand",
+                 "run --csv out.csv --size 20x10 --click 5,10",
+                 "--click: '10' is not a whole number in 0..9"},
+        // A sweep's clicks lie inside every land of its sizes.
+        BadInput{"ClickOutsideTheSmallestLandOfASweep",
+                 "sweep --csv out.csv --seeds 1 --size 100,30x60 --click 40,50",
+                 "--click: '40' is not a whole number in 0..29"},
+        BadInput{"ThresholdAboveNine", "run --csv out.csv --a-survives-with 10",
+                 "--a-survives-with: '10' is not a whole number in 0..9"},
+        BadInput{"ThresholdsOnARun", "run --csv out.csv --b-dies-with 2,3",
+                 "--b-dies-with: '2,3' is not a whole number in 0..9"},
+        BadInput{"SweptThresholdOutOfRange",
+                 "sweep --csv out.csv --seeds 1 --b-dies-with 8..10",
+                 "--b-dies-with: '10' is not a whole number in 0..9"},
+        BadInput{"AThresholdGivenTwice",
+                 "sweep --csv out.csv --seeds 1 --a-survives-with 2,3,2",
+                 "--a-survives-with: 2 is given twice"},
+        BadInput{"EmptySize", "run --csv out.csv --size ''",
+                 "--size: the value is empty"},
         BadInput{"TimeInADaylightSavingFold",
                  "run --csv out.csv --setup random --pressed '2024-10-27 "
                  "02:30:00'",
@@ -198,6 +234,12 @@ TEST(LaterRefusals, SayWhatIsWrong) {
              "l.rle --save-at 40 --csv /dev/null",
              "run --land l.rle --generations 5 --save-land m.rle --save-at 10",
              "--save-at: 10 is outside this run's generations 40..45"},
+        // A saved land has its own size, and runs at no other.
+        Case{"$LAB run --setup group-a --generations 0 --save-land l.rle "
+             "--save-at 0 --csv /dev/null",
+             "sweep --land l.rle --size 100,30x20 --csv out.csv",
+             "--size: --land's saved land is 100x100, the only size it runs "
+             "at"},
         Case{"$LAB sweep --seeds 1..2 --csv lone.csv && rm lone.csv.json",
              "merge --out m.csv lone.csv",
              "'lone.csv.json' is missing: the sidecar beside each output says "

@@ -304,6 +304,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "--csv: 'f.csv.partial' is of another sweep (its "
                 "generations differ): continue it with the arguments it was "
                 "started with"},
+        // The land's size and rule are the sweep's, said in its sidecars
+        // where they are not the window's.
+        Refusal{"AnotherSize", "", "--size 50 --resume",
+                "--csv: 'f.csv.partial' is of another sweep (its sizes "
+                "differ)"},
+        Refusal{"APartialFileOfAnotherSize",
+                "&& sed -i 's/\"runs\": {/&\"sizes\": [[50, 50]],/' "
+                "f.csv.partial.json",
+                "--resume",
+                "--csv: 'f.csv.partial' is of another sweep (its sizes "
+                "differ)"},
+        Refusal{"AnotherRule", "", "--b-dies-with 3,4 --resume",
+                "--csv: 'f.csv.partial' is of another sweep (its b_dies_with "
+                "differ)"},
         Refusal{"NoPartialFile", "&& rm s.csv.partial", "--resume",
                 "--steps: 's.csv.partial' is missing: --resume continues "
                 "the partial file an interrupted sweep leaves"},

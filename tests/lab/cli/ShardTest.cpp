@@ -246,6 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "--setup mix --a 2,40 --b 3,30 --slider 1,8 --seeds 1..3 "
                    "--generations 120",
                    "5", true},
+        // Sizes and thresholds as axes, cut within them; A that needs four
+        // B neighbours dies out.
+        TableSweep{"SizesAndThresholdsCutWithinThem",
+                   "--size 12,20x9 --a-survives-with 2,4 --b-dies-with 3..4 "
+                   "--slider 5 --seeds 1..2 --generations 60",
+                   "3", true},
+        // One size and threshold not the window's: the columns of one, and
+        // the design's points all at that size.
+        TableSweep{"OneSmallSize",
+                   "--size 16x10 --a-survives-with 4 --slider 3,9 --seeds 1..3 "
+                   "--generations 60",
+                   "4", true},
         // Without B every A dies at once: each position's groups die out.
         TableSweep{"OneRunASlider",
                    "--setup group-a --slider 0..10 "
