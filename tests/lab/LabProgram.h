@@ -61,3 +61,14 @@ inline std::string FedFifo(const std::string& fifo, const std::string& file) {
   return "mkfifo " + fifo + " && (timeout 120 sh -c 'cat " + file + " > " +
          fifo + "' >/dev/null 2>&1 &)";
 }
+
+// Shell commands that let $lab, the program run in the background, go on in
+// turns of about ten milliseconds, checking `condition` (a shell test) while
+// it is stopped after each turn, and that leave it stopped once the condition
+// holds. A signal sent next therefore comes before the program can end,
+// however fast it runs on the machine; send `kill -CONT $lab` after it. Gives
+// up after a minute, or once the program has ended.
+inline std::string StopLabWhen(const std::string& condition) {
+  return "for turn in $(seq 6000); do kill -STOP $lab 2>/dev/null || break; " +
+         condition + " && break; kill -CONT $lab; sleep 0.01; done";
+}

@@ -55,10 +55,11 @@ TEST_P(Interrupted, SweepsResumeToTheBytesOfOneThatRanThrough) {
   for (int round = 0; round < 2; ++round) {
     const Result stopped = Shell(
         Sweep("--jobs 1 " + files + (round > 0 ? " --resume" : "")) +
-            " & lab=$!; for i in $(seq 400); do "
-            "[ \"$(cat f.csv.partial 2>/dev/null | wc -l)\" -gt " +
-            std::to_string(3 + 40 * round) + " ] && break; sleep 0.05; done; " +
-            GetParam().Script + "; wait $lab; echo \"status $?\"",
+            " & lab=$!; " +
+            StopLabWhen("[ \"$(cat f.csv.partial 2>/dev/null | wc -l)\" -gt " +
+                        std::to_string(3 + 40 * round) + " ]") +
+            "; " + GetParam().Script +
+            "; kill -CONT $lab 2>/dev/null; wait $lab; echo \"status $?\"",
         folder.path());
     ASSERT_NE(stopped.Out.find("status " + std::to_string(GetParam().Status)),
               std::string::npos)

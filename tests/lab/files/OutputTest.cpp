@@ -281,10 +281,10 @@ TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
   const std::string sweep = std::string("$LAB sweep --quiet ") +
                             InterruptibleSweep + " --jobs 1 --csv link.csv";
   const Result result = Shell(
-      "mkdir real && ln -s real/t.csv link.csv; " + sweep +
-          " & lab=$!; while [ \"$(cat real/t.csv.partial 2>/dev/null | wc "
-          "-l)\" -lt 3 ] && kill -0 $lab; do sleep 0.05; done; "
-          "kill -INT $lab; wait $lab; "
+      "mkdir real && ln -s real/t.csv link.csv; " + sweep + " & lab=$!; " +
+          StopLabWhen(
+              "[ \"$(cat real/t.csv.partial 2>/dev/null | wc -l)\" -ge 3 ]") +
+          "; kill -INT $lab; kill -CONT $lab; wait $lab; "
           "ls real; " +
           sweep +
           " --resume && test -L link.csv && ls real && grep -q "
@@ -307,10 +307,10 @@ TEST(LabOutputs, WhereFilesCannotBeLockedASweepGoesOnUnlocked) {
       "export LD_PRELOAD='" NO_FLOCK
       "' "
       "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0; " +
-          sweep +
-          " & lab=$!; while [ \"$(cat a.csv.partial 2>/dev/null | wc -l)\" "
-          "-lt 3 ] && kill -0 $lab; do sleep 0.05; done; "
-          "kill -INT $lab; wait $lab; echo \"status $?\"; " +
+          sweep + " & lab=$!; " +
+          StopLabWhen(
+              "[ \"$(cat a.csv.partial 2>/dev/null | wc -l)\" -ge 3 ]") +
+          "; kill -INT $lab; kill -CONT $lab; wait $lab; echo \"status $?\"; " +
           sweep + "; echo \"refused $?\"; " + sweep +
           " --resume && grep -q \"$(sha256sum < a.csv | cut -c1-64)\" "
           "a.csv.json",
