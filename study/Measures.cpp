@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <numeric>
 
 // The vector functions below pass vectors only among themselves, all built
@@ -12,25 +13,28 @@
 
 namespace {
 
-using Words = std::vector<std::uint64_t>;
+// A column's words, left uninitialised when made: the builders below write
+// every one.
+using Words = std::unique_ptr<std::uint64_t[]>;
 
-// Each group's columns (x fixed, y a bit), ColumnWords words a column. Bit 1 +
-// y of a column is cell y; in Wrapped, bit 0 is also cell Height - 1 and bit
-// Height + 1 cell 0, so that the column shifted by a bit holds each cell's
-// neighbour south or north of it, across the seam too. Cells leaves those
-// two bits clear, and so clears whatever a shift brings in from the column
-// before or after. Column 0 comes again after the last, so that every
-// column's east neighbour follows it, and a zero word either end of each
-// vector lets a shift read the word beyond the first and the last column.
+// Each group's columns (x fixed, y a bit), ColumnWords words a column. Bit
+// 1 + y of a column is cell y; in Wrapped, bit 0 is also cell Height - 1
+// and bit Height + 1 cell 0, so that the column shifted by a bit holds each
+// cell's neighbour south or north of it, across the seam too. Cells leaves
+// those two bits clear, and so clears whatever a shift brings in from the
+// column before or after. Column 0 comes again after the last, so that
+// every column's east neighbour follows it, and a zero word either end of
+// each array lets a shift read the word beyond the first and the last
+// column.
 struct Columns {
   explicit Columns(LandShape shape)
       : Width(shape.Width),
         Height(shape.Height),
         ColumnWords((shape.Height + 2 + 63) / 64),
-        CellsA(Size()),
-        CellsB(Size()),
-        WrappedA(Size()),
-        WrappedB(Size()) {}
+        CellsA(Made()),
+        CellsB(Made()),
+        WrappedA(Made()),
+        WrappedB(Made()) {}
 
   // The index of word `word` of column x.
   int At(int x, int word) const { return 1 + x * ColumnWords + word; }
@@ -46,21 +50,66 @@ struct Columns {
   Words WrappedB;
 
  private:
-  std::size_t Size() const {
-    return static_cast<std::size_t>(Width + 1) * ColumnWords + 2;
+  // The zero words at either end set, the columns' words left to the
+  // builders.
+  Words Made() const {
+    const std::size_t size =
+        (static_cast<std::size_t>(Width + 1) * ColumnWords) + 2;
+    Words words(new std::uint64_t[size]);  // NOLINT(modernize-avoid-c-arrays)
+    words[0] = 0;
+    words[size - 1] = 0;
+    return words;
   }
 };
 
 constexpr auto GroupA = static_cast<char>(CellState::GroupA);
 constexpr auto GroupB = static_cast<char>(CellState::GroupB);
 
-// Ors the `count` bits of `bits` (count <= 64) into `words` from bit
-// position `at`.
-void OrBits(std::uint64_t* words, int at, std::uint64_t bits, int count) {
-  const int shift = at % 64;
-  words[at / 64] |= bits << shift;
-  if (shift != 0 && shift + count > 64) {
-    words[(at / 64) + 1] |= bits >> (64 - shift);
+// One column's cells as bits, sixty-four cells a word from y = 0, the bits
+// beyond the column's end clear; and its cells at y = 0 and Height - 1.
+struct ColumnBits {
+  std::array<std::uint64_t, (MostLandSide + 63) / 64> A;
+  std::array<std::uint64_t, (MostLandSide + 63) / 64> B;
+  char First;
+  char Last;
+};
+
+// Writes column x's words in all four arrays from its bits.
+void WriteColumn(Columns& columns, int x, const ColumnBits& bits) {
+  const int at = columns.At(x, 0);
+  std::uint64_t* cellsA = columns.CellsA.get() + at;
+  std::uint64_t* cellsB = columns.CellsB.get() + at;
+  std::uint64_t* wrappedA = columns.WrappedA.get() + at;
+  std::uint64_t* wrappedB = columns.WrappedB.get() + at;
+  const int given = (columns.Height + 63) / 64;
+  std::uint64_t carryA = 0;
+  std::uint64_t carryB = 0;
+  for (int word = 0; word < columns.ColumnWords; ++word) {
+    const std::uint64_t a = word < given ? bits.A[word] : 0;
+    const std::uint64_t b = word < given ? bits.B[word] : 0;
+    cellsA[word] = (a << 1) | carryA;
+    cellsB[word] = (b << 1) | carryB;
+    wrappedA[word] = cellsA[word];
+    wrappedB[word] = cellsB[word];
+    carryA = a >> 63;
+    carryB = b >> 63;
+  }
+  wrappedA[0] |= bits.Last == GroupA ? 1 : 0;
+  wrappedB[0] |= bits.Last == GroupB ? 1 : 0;
+  const int after = columns.Height + 1;
+  wrappedA[after / 64] |= static_cast<std::uint64_t>(bits.First == GroupA)
+                          << (after % 64);
+  wrappedB[after / 64] |= static_cast<std::uint64_t>(bits.First == GroupB)
+                          << (after % 64);
+}
+
+// Column 0 again after the last, in all four arrays.
+void RepeatFirstColumn(Columns& columns) {
+  for (Words* words : {&columns.CellsA, &columns.CellsB, &columns.WrappedA,
+                       &columns.WrappedB}) {
+    for (int word = 0; word < columns.ColumnWords; ++word) {
+      (*words)[columns.At(columns.Width, word)] = (*words)[columns.At(0, word)];
+    }
   }
 }
 
@@ -70,27 +119,37 @@ void BaselineColumns(const Land& land, Columns& columns) {
   const __m128i a = _mm_set1_epi8(GroupA);
   const __m128i b = _mm_set1_epi8(GroupB);
   const int height = columns.Height;
+  ColumnBits bits{};
   for (int x = 0; x < columns.Width; ++x) {
     const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
-    std::uint64_t* bitsA = columns.CellsA.data() + columns.At(x, 0);
-    std::uint64_t* bitsB = columns.CellsB.data() + columns.At(x, 0);
-    int y = 0;
-    for (; y + 16 <= height; y += 16) {
-      const __m128i cells =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + y));
-      const auto bitsOf = [&](__m128i wanted) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(cells, wanted))));
-      };
-      OrBits(bitsA, 1 + y, bitsOf(a), 16);
-      OrBits(bitsB, 1 + y, bitsOf(b), 16);
+    for (int y = 0; y < height; y += 64) {
+      std::uint64_t bitsA = 0;
+      std::uint64_t bitsB = 0;
+      int at = y;
+      for (; at + 16 <= std::min(y + 64, height); at += 16) {
+        const __m128i cells =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at));
+        const auto bitsOf = [&](__m128i wanted) {
+          return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(cells, wanted))))
+                 << (at - y);
+        };
+        bitsA |= bitsOf(a);
+        bitsB |= bitsOf(b);
+      }
+      for (; at < std::min(y + 64, height); ++at) {
+        const auto cell = static_cast<char>(column[at]);
+        bitsA |= static_cast<std::uint64_t>(cell == GroupA ? 1 : 0) << (at - y);
+        bitsB |= static_cast<std::uint64_t>(cell == GroupB ? 1 : 0) << (at - y);
+      }
+      bits.A[y / 64] = bitsA;
+      bits.B[y / 64] = bitsB;
     }
-    for (; y < height; ++y) {
-      const auto cell = static_cast<char>(column[y]);
-      OrBits(bitsA, 1 + y, cell == GroupA ? 1 : 0, 1);
-      OrBits(bitsB, 1 + y, cell == GroupB ? 1 : 0, 1);
-    }
+    bits.First = static_cast<char>(column[0]);
+    bits.Last = static_cast<char>(column[height - 1]);
+    WriteColumn(columns, x, bits);
   }
+  RepeatFirstColumn(columns);
 }
 
 // Sixty-four cells a compare, the column's last ones by a masked load.
@@ -99,45 +158,26 @@ __attribute__((target("avx512f,avx512bw"))) void Avx512Columns(
   const __m512i a = _mm512_set1_epi8(GroupA);
   const __m512i b = _mm512_set1_epi8(GroupB);
   const int height = columns.Height;
+  ColumnBits bits{};
   for (int x = 0; x < columns.Width; ++x) {
     const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
-    std::uint64_t* bitsA = columns.CellsA.data() + columns.At(x, 0);
-    std::uint64_t* bitsB = columns.CellsB.data() + columns.At(x, 0);
-    for (int y = 0; y < height; y += 64) {
-      const int count = std::min(64, height - y);
-      const __mmask64 within =
-          count == 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
+    int y = 0;
+    for (; y + 64 <= height; y += 64) {
+      const __m512i cells = _mm512_loadu_si512(column + y);
+      bits.A[y / 64] = _mm512_cmpeq_epi8_mask(cells, a);
+      bits.B[y / 64] = _mm512_cmpeq_epi8_mask(cells, b);
+    }
+    if (y < height) {
+      const __mmask64 within = (__mmask64{1} << (height - y)) - 1;
       const __m512i cells = _mm512_maskz_loadu_epi8(within, column + y);
-      OrBits(bitsA, 1 + y, _mm512_mask_cmpeq_epi8_mask(within, cells, a),
-             count);
-      OrBits(bitsB, 1 + y, _mm512_mask_cmpeq_epi8_mask(within, cells, b),
-             count);
+      bits.A[y / 64] = _mm512_mask_cmpeq_epi8_mask(within, cells, a);
+      bits.B[y / 64] = _mm512_mask_cmpeq_epi8_mask(within, cells, b);
     }
+    bits.First = static_cast<char>(column[0]);
+    bits.Last = static_cast<char>(column[height - 1]);
+    WriteColumn(columns, x, bits);
   }
-}
-
-bool BitAt(const std::uint64_t* words, int at) {
-  return ((words[at / 64] >> (at % 64)) & 1) != 0;
-}
-
-// Wrapped from Cells, and column 0 again after the last.
-void WrapColumns(Columns& columns) {
-  const int height = columns.Height;
-  for (const auto& [cells, wrapped] :
-       {std::pair{&columns.CellsA, &columns.WrappedA},
-        std::pair{&columns.CellsB, &columns.WrappedB}}) {
-    for (int x = 0; x < columns.Width; ++x) {
-      const std::uint64_t* column = cells->data() + columns.At(x, 0);
-      std::uint64_t* out = wrapped->data() + columns.At(x, 0);
-      std::copy(column, column + columns.ColumnWords, out);
-      OrBits(out, 0, BitAt(column, height) ? 1 : 0, 1);
-      OrBits(out, height + 1, BitAt(column, 1) ? 1 : 0, 1);
-    }
-    for (Words* words : {cells, wrapped}) {
-      std::copy_n(words->begin() + columns.At(0, 0), columns.ColumnWords,
-                  words->begin() + columns.At(columns.Width, 0));
-    }
-  }
+  RepeatFirstColumn(columns);
 }
 
 // The pairs with an empty cell follow from the others: every person is in
@@ -209,7 +249,7 @@ PairCounts PairsOf(const Columns& columns) {
 
 // Eight words from words[i], those of `within` alone (the others 0).
 [[TOLVANE_POPCOUNTS]] __m512i Load(const Words& words, int i, __mmask8 within) {
-  return _mm512_maskz_loadu_epi64(within, words.data() + i);
+  return _mm512_maskz_loadu_epi64(within, words.get() + i);
 }
 
 // South and North above, eight words at once. (The unmasked shifts blend
@@ -309,7 +349,6 @@ Columns BuildColumns(const Land& land, bool vectors) {
   } else {
     BaselineColumns(land, columns);
   }
-  WrapColumns(columns);
   return columns;
 }
 
@@ -348,7 +387,7 @@ class ColumnRuns {
     const int end = columns.ColumnWords * 64;
     for (int x = 0; x < width_; ++x) {
       first_[x] = Runs();
-      const std::uint64_t* column = cells.data() + columns.At(x, 0);
+      const std::uint64_t* column = cells.get() + columns.At(x, 0);
       // Bit 1 + y is cell y, and bit Height + 1 is clear: every run ends.
       for (int at = NextBit(column, 0, end, true); at < end;) {
         const int after = NextBit(column, at, end, false);
@@ -475,17 +514,22 @@ void Persistence::Add(const Land& land) {
 
 namespace {
 
-[[gnu::always_inline]] inline std::int32_t ChangedBody(const Words& words) {
+using ChangeWords = std::vector<std::uint64_t>;
+
+[[gnu::always_inline]] inline std::int32_t ChangedBody(
+    const ChangeWords& words) {
   std::int32_t changed = 0;
   for (const std::uint64_t word : words) {
     changed += std::popcount(word);
   }
   return changed;
 }
-[[gnu::target("popcnt")]] std::int32_t PopcntChanged(const Words& words) {
+[[gnu::target("popcnt")]] std::int32_t PopcntChanged(const ChangeWords& words) {
   return ChangedBody(words);
 }
-std::int32_t PlainChanged(const Words& words) { return ChangedBody(words); }
+std::int32_t PlainChanged(const ChangeWords& words) {
+  return ChangedBody(words);
+}
 
 }  // namespace
 
