@@ -13,50 +13,40 @@
 
 namespace {
 
-// A column's words, left uninitialised when made: the builders below write
-// every one.
+// A group's columns, left uninitialised when made: the builders below write
+// every word.
 using Words = std::unique_ptr<std::uint64_t[]>;
 
-// Each group's columns (x fixed, y a bit), ColumnWords words a column. Bit
-// 1 + y of a column is cell y; in Wrapped, bit 0 is also cell Height - 1
-// and bit Height + 1 cell 0, so that the column shifted by a bit holds each
-// cell's neighbour south or north of it, across the seam too. Cells leaves
-// those two bits clear, and so clears whatever a shift brings in from the
-// column before or after. Column 0 comes again after the last, so that
-// every column's east neighbour follows it, and a zero word either end of
-// each array lets a shift read the word beyond the first and the last
-// column.
+// Each group's columns (x fixed, y a bit), ColumnWords words a column: bit y
+// of a column is cell y, and the bits from Height on are clear (there is
+// one at least). Column 0 comes again after the last, so that every
+// column's east neighbour follows it, and a zero word after that lets the
+// last word be shifted with the one after it.
 struct Columns {
-  explicit Columns(LandShape shape)
-      : Width(shape.Width),
-        Height(shape.Height),
-        ColumnWords((shape.Height + 2 + 63) / 64),
-        CellsA(Made()),
-        CellsB(Made()),
-        WrappedA(Made()),
-        WrappedB(Made()) {}
+  explicit Columns(const Land& land)
+      : Width(land.Width()),
+        Height(land.Height()),
+        ColumnWords((land.Height() + 1 + 63) / 64),
+        A(Made()),
+        B(Made()) {}
 
   // The index of word `word` of column x.
-  int At(int x, int word) const { return 1 + x * ColumnWords + word; }
+  int At(int x, int word) const { return (x * ColumnWords) + word; }
   // The words of the land's own columns, 0..Width-1, from At(0, 0).
   int LandWords() const { return Width * ColumnWords; }
 
   int Width;
   int Height;
   int ColumnWords;
-  Words CellsA;
-  Words CellsB;
-  Words WrappedA;
-  Words WrappedB;
+  Words A;
+  Words B;
 
  private:
-  // The zero words at either end set, the columns' words left to the
-  // builders.
+  // The zero word at the end set, the columns' words left to the builders.
   Words Made() const {
     const std::size_t size =
-        (static_cast<std::size_t>(Width + 1) * ColumnWords) + 2;
+        (static_cast<std::size_t>(Width + 1) * ColumnWords) + 1;
     Words words(new std::uint64_t[size]);  // NOLINT(modernize-avoid-c-arrays)
-    words[0] = 0;
     words[size - 1] = 0;
     return words;
   }
@@ -65,51 +55,18 @@ struct Columns {
 constexpr auto GroupA = static_cast<char>(CellState::GroupA);
 constexpr auto GroupB = static_cast<char>(CellState::GroupB);
 
-// One column's cells as bits, sixty-four cells a word from y = 0, the bits
-// beyond the column's end clear; and its cells at y = 0 and Height - 1.
-struct ColumnBits {
-  std::array<std::uint64_t, (MostLandSide + 63) / 64> A;
-  std::array<std::uint64_t, (MostLandSide + 63) / 64> B;
-  char First;
-  char Last;
-};
-
-// Writes column x's words in all four arrays from its bits.
-void WriteColumn(Columns& columns, int x, const ColumnBits& bits) {
-  const int at = columns.At(x, 0);
-  std::uint64_t* cellsA = columns.CellsA.get() + at;
-  std::uint64_t* cellsB = columns.CellsB.get() + at;
-  std::uint64_t* wrappedA = columns.WrappedA.get() + at;
-  std::uint64_t* wrappedB = columns.WrappedB.get() + at;
-  const int given = (columns.Height + 63) / 64;
-  std::uint64_t carryA = 0;
-  std::uint64_t carryB = 0;
-  for (int word = 0; word < columns.ColumnWords; ++word) {
-    const std::uint64_t a = word < given ? bits.A[word] : 0;
-    const std::uint64_t b = word < given ? bits.B[word] : 0;
-    cellsA[word] = (a << 1) | carryA;
-    cellsB[word] = (b << 1) | carryB;
-    wrappedA[word] = cellsA[word];
-    wrappedB[word] = cellsB[word];
-    carryA = a >> 63;
-    carryB = b >> 63;
+// The words of column x from `word` on that no cell reaches, cleared; and
+// column 0 again after the last.
+void ClearAfter(Columns& columns, int x, int word) {
+  for (; word < columns.ColumnWords; ++word) {
+    columns.A[columns.At(x, word)] = 0;
+    columns.B[columns.At(x, word)] = 0;
   }
-  wrappedA[0] |= bits.Last == GroupA ? 1 : 0;
-  wrappedB[0] |= bits.Last == GroupB ? 1 : 0;
-  const int after = columns.Height + 1;
-  wrappedA[after / 64] |= static_cast<std::uint64_t>(bits.First == GroupA)
-                          << (after % 64);
-  wrappedB[after / 64] |= static_cast<std::uint64_t>(bits.First == GroupB)
-                          << (after % 64);
 }
-
-// Column 0 again after the last, in all four arrays.
 void RepeatFirstColumn(Columns& columns) {
-  for (Words* words : {&columns.CellsA, &columns.CellsB, &columns.WrappedA,
-                       &columns.WrappedB}) {
-    for (int word = 0; word < columns.ColumnWords; ++word) {
-      (*words)[columns.At(columns.Width, word)] = (*words)[columns.At(0, word)];
-    }
+  for (int word = 0; word < columns.ColumnWords; ++word) {
+    columns.A[columns.At(columns.Width, word)] = columns.A[columns.At(0, word)];
+    columns.B[columns.At(columns.Width, word)] = columns.B[columns.At(0, word)];
   }
 }
 
@@ -119,14 +76,15 @@ void BaselineColumns(const Land& land, Columns& columns) {
   const __m128i a = _mm_set1_epi8(GroupA);
   const __m128i b = _mm_set1_epi8(GroupB);
   const int height = columns.Height;
-  ColumnBits bits{};
   for (int x = 0; x < columns.Width; ++x) {
     const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
-    for (int y = 0; y < height; y += 64) {
+    int y = 0;
+    for (; y < height; y += 64) {
       std::uint64_t bitsA = 0;
       std::uint64_t bitsB = 0;
+      const int end = std::min(y + 64, height);
       int at = y;
-      for (; at + 16 <= std::min(y + 64, height); at += 16) {
+      for (; at + 16 <= end; at += 16) {
         const __m128i cells =
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at));
         const auto bitsOf = [&](__m128i wanted) {
@@ -137,17 +95,15 @@ void BaselineColumns(const Land& land, Columns& columns) {
         bitsA |= bitsOf(a);
         bitsB |= bitsOf(b);
       }
-      for (; at < std::min(y + 64, height); ++at) {
+      for (; at < end; ++at) {
         const auto cell = static_cast<char>(column[at]);
-        bitsA |= static_cast<std::uint64_t>(cell == GroupA ? 1 : 0) << (at - y);
-        bitsB |= static_cast<std::uint64_t>(cell == GroupB ? 1 : 0) << (at - y);
+        bitsA |= static_cast<std::uint64_t>(cell == GroupA) << (at - y);
+        bitsB |= static_cast<std::uint64_t>(cell == GroupB) << (at - y);
       }
-      bits.A[y / 64] = bitsA;
-      bits.B[y / 64] = bitsB;
+      columns.A[columns.At(x, y / 64)] = bitsA;
+      columns.B[columns.At(x, y / 64)] = bitsB;
     }
-    bits.First = static_cast<char>(column[0]);
-    bits.Last = static_cast<char>(column[height - 1]);
-    WriteColumn(columns, x, bits);
+    ClearAfter(columns, x, y / 64);
   }
   RepeatFirstColumn(columns);
 }
@@ -158,75 +114,118 @@ __attribute__((target("avx512f,avx512bw"))) void Avx512Columns(
   const __m512i a = _mm512_set1_epi8(GroupA);
   const __m512i b = _mm512_set1_epi8(GroupB);
   const int height = columns.Height;
-  ColumnBits bits{};
   for (int x = 0; x < columns.Width; ++x) {
     const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
     int y = 0;
     for (; y + 64 <= height; y += 64) {
       const __m512i cells = _mm512_loadu_si512(column + y);
-      bits.A[y / 64] = _mm512_cmpeq_epi8_mask(cells, a);
-      bits.B[y / 64] = _mm512_cmpeq_epi8_mask(cells, b);
+      columns.A[columns.At(x, y / 64)] = _mm512_cmpeq_epi8_mask(cells, a);
+      columns.B[columns.At(x, y / 64)] = _mm512_cmpeq_epi8_mask(cells, b);
     }
     if (y < height) {
       const __mmask64 within = (__mmask64{1} << (height - y)) - 1;
       const __m512i cells = _mm512_maskz_loadu_epi8(within, column + y);
-      bits.A[y / 64] = _mm512_mask_cmpeq_epi8_mask(within, cells, a);
-      bits.B[y / 64] = _mm512_mask_cmpeq_epi8_mask(within, cells, b);
+      columns.A[columns.At(x, y / 64)] =
+          _mm512_mask_cmpeq_epi8_mask(within, cells, a);
+      columns.B[columns.At(x, y / 64)] =
+          _mm512_mask_cmpeq_epi8_mask(within, cells, b);
+      y += 64;
     }
-    bits.First = static_cast<char>(column[0]);
-    bits.Last = static_cast<char>(column[height - 1]);
-    WriteColumn(columns, x, bits);
+    ClearAfter(columns, x, y / 64);
   }
   RepeatFirstColumn(columns);
+}
+
+// The pairs across the south seam, which the columns' shifts leave out:
+// each column's last cell with its first, with the first of the column east
+// of it, and its first with the last of that column. Counted in registers,
+// the bits as they come: the cells are as random as the land, so no branch
+// is taken on them, and no count waits on one kept in memory.
+PairCounts SeamPairs(const Columns& columns) {
+  const int lastWord = (columns.Height - 1) / 64;
+  const int lastBit = (columns.Height - 1) % 64;
+  const auto first = [&](const Words& words, int x) {
+    return words[columns.At(x, 0)] & 1;
+  };
+  const auto last = [&](const Words& words, int x) {
+    return (words[columns.At(x, lastWord)] >> lastBit) & 1;
+  };
+  std::uint64_t aa = 0;
+  std::uint64_t bb = 0;
+  std::uint64_t ab = 0;
+  for (int x = 0; x < columns.Width; ++x) {
+    const std::uint64_t firstA = first(columns.A, x);
+    const std::uint64_t firstB = first(columns.B, x);
+    const std::uint64_t lastA = last(columns.A, x);
+    const std::uint64_t lastB = last(columns.B, x);
+    const std::uint64_t eastFirstA = first(columns.A, x + 1);
+    const std::uint64_t eastFirstB = first(columns.B, x + 1);
+    const std::uint64_t eastLastA = last(columns.A, x + 1);
+    const std::uint64_t eastLastB = last(columns.B, x + 1);
+    aa += (lastA & firstA) + (lastA & eastFirstA) + (firstA & eastLastA);
+    bb += (lastB & firstB) + (lastB & eastFirstB) + (firstB & eastLastB);
+    ab += ((lastA & firstB) | (lastB & firstA)) +
+          ((lastA & eastFirstB) | (lastB & eastFirstA)) +
+          ((firstA & eastLastB) | (firstB & eastLastA));
+  }
+  return {.AA = static_cast<std::int32_t>(aa),
+          .BB = static_cast<std::int32_t>(bb),
+          .AB = static_cast<std::int32_t>(ab)};
 }
 
 // The pairs with an empty cell follow from the others: every person is in
 // eight pairs, each counted from both ends where its partner is of its own
 // group.
 PairCounts WithEmpty(PairCounts pairs, std::int32_t peopleA,
-                     std::int32_t peopleB, LandShape shape) {
+                     std::int32_t peopleB, const Columns& columns) {
+  const PairCounts seam = SeamPairs(columns);
+  pairs.AA += seam.AA;
+  pairs.BB += seam.BB;
+  pairs.AB += seam.AB;
   pairs.AE = 8 * peopleA - 2 * pairs.AA - pairs.AB;
   pairs.BE = 8 * peopleB - 2 * pairs.BB - pairs.AB;
-  pairs.EE = NeighbourPairsOf(shape) - pairs.AA - pairs.BB - pairs.AB -
-             pairs.AE - pairs.BE;
+  pairs.EE = NeighbourPairsOf({columns.Width, columns.Height}) - pairs.AA -
+             pairs.BB - pairs.AB - pairs.AE - pairs.BE;
   return pairs;
 }
 
-// Word i of the column shifted so that each cell's bit holds its neighbour
-// south, or north, of it.
+// Word i of the columns shifted so that each cell's bit holds its neighbour
+// south of it (clear at a column's last cell). A cell's neighbour north-east
+// is the one whose neighbour south-west it is: the pairs of a cell with its
+// neighbour north-east are those of the column east with this one shifted
+// south.
 std::uint64_t South(const Words& words, int i) {
   return (words[i] >> 1) | (words[i + 1] << 63);
-}
-std::uint64_t North(const Words& words, int i) {
-  return (words[i] << 1) | (words[i - 1] >> 63);
 }
 
 [[gnu::always_inline]] inline PairCounts PairsOfBody(const Columns& columns) {
   PairCounts pairs;
   std::int32_t peopleA = 0;
   std::int32_t peopleB = 0;
-  const Words& wrappedA = columns.WrappedA;
-  const Words& wrappedB = columns.WrappedB;
   const int east = columns.ColumnWords;
-  const int first = columns.At(0, 0);
-  for (int i = first; i < first + columns.LandWords(); ++i) {
-    const std::uint64_t a = columns.CellsA[i];
-    const std::uint64_t b = columns.CellsB[i];
+  const auto add = [&](std::uint64_t a, std::uint64_t b, std::uint64_t otherA,
+                       std::uint64_t otherB) {
+    pairs.AA += std::popcount(a & otherA);
+    pairs.BB += std::popcount(b & otherB);
+    // The groups are apart, so the two ways round never share a bit.
+    pairs.AB += std::popcount((a & otherB) | (b & otherA));
+  };
+  for (int i = 0; i < columns.LandWords(); ++i) {
+    const std::uint64_t a = columns.A[i];
+    const std::uint64_t b = columns.B[i];
+    const std::uint64_t eastA = columns.A[i + east];
+    const std::uint64_t eastB = columns.B[i + east];
+    const std::uint64_t southA = South(columns.A, i);
+    const std::uint64_t southB = South(columns.B, i);
     peopleA += std::popcount(a);
     peopleB += std::popcount(b);
     // Each cell's partners: south, east, south-east and north-east.
-    for (const auto& [otherA, otherB] :
-         {std::pair{South(wrappedA, i), South(wrappedB, i)},
-          std::pair{wrappedA[i + east], wrappedB[i + east]},
-          std::pair{South(wrappedA, i + east), South(wrappedB, i + east)},
-          std::pair{North(wrappedA, i + east), North(wrappedB, i + east)}}) {
-      pairs.AA += std::popcount(a & otherA);
-      pairs.BB += std::popcount(b & otherB);
-      // The groups are apart, so the two ways round never share a bit.
-      pairs.AB += std::popcount((a & otherB) | (b & otherA));
-    }
+    add(a, b, southA, southB);
+    add(a, b, eastA, eastB);
+    add(a, b, South(columns.A, i + east), South(columns.B, i + east));
+    add(eastA, eastB, southA, southB);
   }
-  return WithEmpty(pairs, peopleA, peopleB, {columns.Width, columns.Height});
+  return WithEmpty(pairs, peopleA, peopleB, columns);
 }
 
 // Built twice, as processors with popcnt count in one instruction. (Chosen
@@ -252,19 +251,13 @@ PairCounts PairsOf(const Columns& columns) {
   return _mm512_maskz_loadu_epi64(within, words.get() + i);
 }
 
-// South and North above, eight words at once. (The unmasked shifts blend
-// with an undefined vector that GCC 12 then warns is used uninitialized.)
+// South above, eight words at once. (The unmasked shifts blend with an
+// undefined vector that GCC 12 then warns is used uninitialized.)
 [[TOLVANE_POPCOUNTS]] __m512i South(const Words& words, int i,
                                     __mmask8 within) {
   return _mm512_or_si512(
       _mm512_maskz_srli_epi64(0xFF, Load(words, i, within), 1),
       _mm512_maskz_slli_epi64(0xFF, Load(words, i + 1, within), 63));
-}
-[[TOLVANE_POPCOUNTS]] __m512i North(const Words& words, int i,
-                                    __mmask8 within) {
-  return _mm512_or_si512(
-      _mm512_maskz_slli_epi64(0xFF, Load(words, i, within), 1),
-      _mm512_maskz_srli_epi64(0xFF, Load(words, i - 1, within), 63));
 }
 
 [[TOLVANE_POPCOUNTS]] __m512i AddCount(__m512i sum, __m512i bits) {
@@ -302,33 +295,30 @@ struct PairSums {
                 _mm512_setzero_si512()};
   __m512i people = _mm512_setzero_si512();
   __m512i peopleOfB = _mm512_setzero_si512();
-  const Words& wrappedA = columns.WrappedA;
-  const Words& wrappedB = columns.WrappedB;
   const int east = columns.ColumnWords;
-  const int first = columns.At(0, 0);
-  const int end = first + columns.LandWords();
-  for (int i = first; i < end; i += 8) {
+  const int end = columns.LandWords();
+  for (int i = 0; i < end; i += 8) {
     const int left = std::min(8, end - i);
     const auto within = static_cast<__mmask8>((1U << left) - 1);
-    const __m512i a = Load(columns.CellsA, i, within);
-    const __m512i b = Load(columns.CellsB, i, within);
+    const __m512i a = Load(columns.A, i, within);
+    const __m512i b = Load(columns.B, i, within);
+    const __m512i eastA = Load(columns.A, i + east, within);
+    const __m512i eastB = Load(columns.B, i + east, within);
+    const __m512i southA = South(columns.A, i, within);
+    const __m512i southB = South(columns.B, i, within);
     people = AddCount(people, a);
     peopleOfB = AddCount(peopleOfB, b);
-    AddPartners(sums, a, b, South(wrappedA, i, within),
-                South(wrappedB, i, within));
-    AddPartners(sums, a, b, Load(wrappedA, i + east, within),
-                Load(wrappedB, i + east, within));
-    AddPartners(sums, a, b, South(wrappedA, i + east, within),
-                South(wrappedB, i + east, within));
-    AddPartners(sums, a, b, North(wrappedA, i + east, within),
-                North(wrappedB, i + east, within));
+    AddPartners(sums, a, b, southA, southB);
+    AddPartners(sums, a, b, eastA, eastB);
+    AddPartners(sums, a, b, South(columns.A, i + east, within),
+                South(columns.B, i + east, within));
+    AddPartners(sums, eastA, eastB, southA, southB);
   }
   PairCounts pairs;
   pairs.AA = Total(sums.AA);
   pairs.BB = Total(sums.BB);
   pairs.AB = Total(sums.AB);
-  return WithEmpty(pairs, Total(people), Total(peopleOfB),
-                   {columns.Width, columns.Height});
+  return WithEmpty(pairs, Total(people), Total(peopleOfB), columns);
 }
 
 bool HasAvx512() {
@@ -343,7 +333,7 @@ bool HasPopcounts() {
 }
 
 Columns BuildColumns(const Land& land, bool vectors) {
-  Columns columns(land.Shape());
+  Columns columns(land);
   if (vectors && HasAvx512()) {
     Avx512Columns(land, columns);
   } else {
@@ -388,10 +378,10 @@ class ColumnRuns {
     for (int x = 0; x < width_; ++x) {
       first_[x] = Runs();
       const std::uint64_t* column = cells.get() + columns.At(x, 0);
-      // Bit 1 + y is cell y, and bit Height + 1 is clear: every run ends.
+      // Bit Height is clear: every run ends.
       for (int at = NextBit(column, 0, end, true); at < end;) {
         const int after = NextBit(column, at, end, false);
-        Add(at - 1, after - 2);
+        Add(at, after - 1);
         at = NextBit(column, after, end, true);
       }
       // A run through the column's edge is one run.
@@ -493,8 +483,8 @@ class ColumnRuns {
 
 ClusterCounts CountClusters(const Land& land) {
   const Columns columns = BuildColumns(land, true);
-  const ColumnRuns::Clusters a = ColumnRuns(columns, columns.CellsA).Count();
-  const ColumnRuns::Clusters b = ColumnRuns(columns, columns.CellsB).Count();
+  const ColumnRuns::Clusters a = ColumnRuns(columns, columns.A).Count();
+  const ColumnRuns::Clusters b = ColumnRuns(columns, columns.B).Count();
   return {.ClustersA = a.Count,
           .LargestA = a.Largest,
           .ClustersB = b.Count,
