@@ -68,6 +68,7 @@ void Pairs(benchmark::State& state) {
 // A generation's part of persistence, and the count on a row.
 void PersistenceStep(benchmark::State& state) {
   Persistence persistence;
+  persistence.Start(Pool().front().TheLand);
   OverThePool(state, [&](Pooled& one) {
     persistence.Add(one.TheLand);
     benchmark::DoNotOptimize(persistence.Unchanged());

@@ -22,7 +22,8 @@ constexpr std::array<LandFormat, 2> Formats = {{
     {".txt", "a text grid", WriteTextGrid, ReadTextGrid},
 }};
 
-constexpr std::size_t MostFileBytes = std::size_t{1} << 24;
+// Room for a text grid of the largest land, a byte a cell and a line's end.
+constexpr std::size_t MostFileBytes = std::size_t{1} << 25;
 
 }  // namespace
 

@@ -6,28 +6,31 @@
 #include "InputError.h"
 #include "RunPlan.h"
 
-// A land as a file, with the facts that resume a run from it exactly: the
-// generation, the populations, the random source's state and the birth
-// threshold. The formats, by the file's ending:
+// A land as a file, of any size from LeastLandSide to MostLandSide cells a
+// side, with the facts that resume a run from it exactly: the generation,
+// the populations, the random source's state, the birth threshold and the
+// rule's thresholds. The formats, by the file's ending:
 //
 //   .rle  Extended RLE as cellular-automaton tools write it: "#C" comment
-//         lines, a header "x = 100, y = 100, rule = /2/3:T100,100", then the
-//         rows top to bottom, "." empty, "A" group A, "B" group B, "$" ends a
-//         row and "!" the pattern. The rule named is a three-state rule such
-//         tools know, on a 100 x 100 torus, so that they open the land as a
-//         pattern; Tolvane's own rule is not among theirs. "b" and "o" are
-//         read as empty and group A.
-//   .txt  A plain grid for people and diffs: "#" lines, then 100 lines of
-//         100 cells each, "." empty, "A" group A, "B" group B.
+//         lines, a header "x = W, y = H, rule = /2/3:TW,H" (W columns, H
+//         rows), then the rows top to bottom, "." empty, "A" group A, "B"
+//         group B, "$" ends a row and "!" the pattern. The rule named is a
+//         three-state rule such tools know, on a W x H torus, so that they
+//         open the land as a pattern; Tolvane's own rule is not among
+//         theirs. "b" and "o" are read as empty and group A. The land read
+//         is the torus the rule names ("...:TW,H"), else x by y.
+//   .txt  A plain grid for people and diffs: "#" lines, then H lines of W
+//         cells each, line y holding cells x = 0..W-1, "." empty, "A" group
+//         A, "B" group B. Empty lines after the last row are passed over.
 //
 // Tolvane's facts are comment lines "#C tolvane KEY VALUE" (RLE) or
 // "# tolvane KEY VALUE" (text), with the keys generation, group-a, group-b,
-// random-state and birth-threshold. A file without them (a pattern from
-// another tool) gives generation 0, the random source as the program starts
-// (seeded with 1) and birth threshold 10.
-//
-// Both formats hold the window's land alone, LandSize x LandSize: a file
-// reads as a land of that shape, and writing one requires a land of it.
+// random-state, birth-threshold, a-survives-with and b-dies-with. A file
+// without the first five (a pattern from another tool) gives generation 0,
+// the random source as the program starts (seeded with 1) and birth
+// threshold 10. The rule's two thresholds are written only where they
+// differ from the window's rule (3), so that a land of that rule is written
+// as before they existed, and read as 3 where a file does not give them.
 
 class LandReader;
 class LandFacts;

@@ -66,9 +66,14 @@ std::string FactLines(const RunState& run, const char* prefix) {
                     .GroupA = run.TheLand.PopulationA,
                     .GroupB = run.TheLand.PopulationB,
                     .RandomState = run.Random.State,
-                    .BirthThreshold = run.TheLand.BirthThreshold};
+                    .BirthThreshold = run.TheLand.BirthThreshold,
+                    .ASurvivesWith = run.TheLand.Rule.ASurvivesWith,
+                    .BDiesWith = run.TheLand.Rule.BDiesWith};
   std::string lines;
   for (const FactKey& key : FactKeys) {
+    if (key.Optional && facts.*key.Field == Facts{}.*key.Field) {
+      continue;
+    }
     lines += prefix;
     lines += " tolvane ";
     lines += key.Key;
@@ -120,18 +125,20 @@ void LandFacts::Read(LandReader& reader, int line, const std::string& body) {
 }
 
 void LandFacts::Apply(LandReader& reader, RunState& run) const {
-  std::size_t count = 0;
-  for (const bool seen : seen_) {
-    count += static_cast<std::size_t>(seen);
-  }
   Land& land = run.TheLand;
+  land.Rule = {.ASurvivesWith = static_cast<std::int32_t>(facts_.ASurvivesWith),
+               .BDiesWith = static_cast<std::int32_t>(facts_.BDiesWith)};
   SeedRandom(run.Random, 1);
   land.BirthThreshold = BirthChances;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < FactKeys.size(); ++i) {
+    count += static_cast<std::size_t>(seen_[i] && !FactKeys[i].Optional);
+  }
   if (count == 0) {
     return;
   }
   for (std::size_t i = 0; i < FactKeys.size(); ++i) {
-    if (!seen_[i]) {
+    if (!seen_[i] && !FactKeys[i].Optional) {
       reader.FailAt(1, 1, std::string("the facts lack ") + FactKeys[i].Key);
     }
   }
@@ -148,6 +155,18 @@ void LandFacts::Apply(LandReader& reader, RunState& run) const {
   land.BirthThreshold = static_cast<std::int32_t>(facts_.BirthThreshold);
   land.Iterations = static_cast<std::int32_t>(std::min<std::int64_t>(
       facts_.Generation, std::numeric_limits<std::int32_t>::max()));
+}
+
+void MakeLand(LandReader& reader, int line, int column, RunState& run,
+              LandShape shape, const std::string& what) {
+  if (!WithinLandBounds(shape)) {
+    reader.FailAt(line, column,
+                  what + " says " + std::to_string(shape.Width) + " x " +
+                      std::to_string(shape.Height) + ": a land is " +
+                      std::to_string(LeastLandSide) + " to " +
+                      std::to_string(MostLandSide) + " cells a side");
+  }
+  run.TheLand = Land(shape);
 }
 
 void SetCell(RunState& run, int x, int y, CellState state) {

@@ -46,24 +46,37 @@ struct Facts {
   std::int64_t GroupB = 0;
   std::uint64_t RandomState = 0;
   std::int64_t BirthThreshold = 0;
+  std::int64_t ASurvivesWith = RuleFamily{}.ASurvivesWith;
+  std::int64_t BDiesWith = RuleFamily{}.BDiesWith;
 };
 
+// A fact's key, where it lives and its greatest value. A file gives every
+// fact that is not Optional, or none; an Optional one is written only where
+// it differs from its value in Facts{}, and read as that where it is
+// missing.
 struct FactKey {
   const char* Key;
   std::int64_t Facts::*Field;  // null for the random state
   std::int64_t Most;
+  bool Optional = false;
 };
 
-inline constexpr std::array<FactKey, 5> FactKeys = {{
+inline constexpr std::int64_t MostPeople =
+    std::int64_t{MostLandSide} * MostLandSide;
+
+inline constexpr std::array<FactKey, 7> FactKeys = {{
     {"generation", &Facts::Generation,
      std::numeric_limits<std::int64_t>::max()},
-    {"group-a", &Facts::GroupA, std::int64_t{LandSize} * LandSize},
-    {"group-b", &Facts::GroupB, std::int64_t{LandSize} * LandSize},
+    {"group-a", &Facts::GroupA, MostPeople},
+    {"group-b", &Facts::GroupB, MostPeople},
     {"random-state", nullptr, 0},
     {"birth-threshold", &Facts::BirthThreshold, BirthChances},
+    {"a-survives-with", &Facts::ASurvivesWith, MostRuleThreshold, true},
+    {"b-dies-with", &Facts::BDiesWith, MostRuleThreshold, true},
 }};
 
-// The facts of `run`, a line "PREFIX tolvane KEY VALUE" each.
+// The facts of `run`, a line "PREFIX tolvane KEY VALUE" each, the Optional
+// ones only where they differ from Facts{}.
 std::string FactLines(const RunState& run, const char* prefix);
 
 // Tolvane's facts as far as the comment lines give them.
@@ -73,13 +86,22 @@ class LandFacts {
   // that are not Tolvane's are passed over.
   void Read(LandReader& reader, int line, const std::string& body);
 
-  // Checks the facts against the cells and puts them into `run`.
+  // Checks the facts against the cells and puts them into `run`: where the
+  // file gives none, those of a run's start (seeded with 1, birth threshold
+  // BirthChances); the rule's thresholds where given, else the default
+  // rule's.
   void Apply(LandReader& reader, RunState& run) const;
 
  private:
   Facts facts_;
   std::array<bool, FactKeys.size()> seen_{};
 };
+
+// Makes `run`'s land of `shape`, empty, for the cells read; throws
+// InputError at `line`, `column` naming the sides if the shape is not
+// WithinLandBounds. `what` says where the shape came from ("the header").
+void MakeLand(LandReader& reader, int line, int column, RunState& run,
+              LandShape shape, const std::string& what);
 
 // Sets a cell of a land being read, counting its people.
 void SetCell(RunState& run, int x, int y, CellState state);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <numeric>
 
 // The vector functions below pass vectors only among themselves, all built
@@ -12,124 +13,219 @@
 
 namespace {
 
-constexpr int ChangeWords = ChangeWordsOf(LandShape{});
+// A group's columns, left uninitialised when made: the builders below write
+// every word.
+using Words = std::unique_ptr<std::uint64_t[]>;
 
-// One column of the land (x fixed, y = bit), as a bit per cell for each
-// group.
-__extension__ typedef unsigned __int128
-    ColumnBits;  // NOLINT(modernize-use-using)
-constexpr ColumnBits ColumnMask = (ColumnBits{1} << LandSize) - 1;
-
-// Bit y of the result is bit y + 1 of `bits`, wrapping at the land's edge:
-// the cells south of each.
-constexpr ColumnBits South(ColumnBits bits) {
-  return (bits >> 1) | ((bits & 1) << (LandSize - 1));
-}
-// Bit y of the result is bit y - 1 of `bits`: the cells north of each.
-constexpr ColumnBits North(ColumnBits bits) {
-  return ((bits << 1) & ColumnMask) | (bits >> (LandSize - 1));
-}
-
-int Popcount(ColumnBits bits) {
-  return std::popcount(static_cast<std::uint64_t>(bits)) +
-         std::popcount(static_cast<std::uint64_t>(bits >> 64));
-}
-
-// Each group's columns, and column 0 again after the last, so that every
-// column's east neighbour follows it.
+// Each group's columns (x fixed, y a bit), ColumnWords words a column: bit y
+// of a column is cell y, and the bits from Height on are clear (there is
+// one at least). Column 0 comes again after the last, so that every
+// column's east neighbour follows it, and a zero word after that lets the
+// last word be shifted with the one after it.
 struct Columns {
-  std::array<ColumnBits, LandSize + 1> A;
-  std::array<ColumnBits, LandSize + 1> B;
+  explicit Columns(const Land& land)
+      : Width(land.Width()),
+        Height(land.Height()),
+        ColumnWords((land.Height() + 1 + 63) / 64),
+        A(Made()),
+        B(Made()) {}
+
+  // The index of word `word` of column x.
+  int At(int x, int word) const { return (x * ColumnWords) + word; }
+  // The words of the land's own columns, 0..Width-1, from At(0, 0).
+  int LandWords() const { return Width * ColumnWords; }
+
+  int Width;
+  int Height;
+  int ColumnWords;
+  Words A;
+  Words B;
+
+ private:
+  // The zero word at the end set, the columns' words left to the builders.
+  Words Made() const {
+    const std::size_t size =
+        (static_cast<std::size_t>(Width + 1) * ColumnWords) + 1;
+    Words words(new std::uint64_t[size]);  // NOLINT(modernize-avoid-c-arrays)
+    words[size - 1] = 0;
+    return words;
+  }
 };
 
-static_assert(LandSize == 100, "the loads below cover 100-cell columns");
 constexpr auto GroupA = static_cast<char>(CellState::GroupA);
 constexpr auto GroupB = static_cast<char>(CellState::GroupB);
 
-// Sixteen cells a load: six loads cover y 0..95 of a column, and a seventh,
-// ending at the column's end, its last four, so that no load reaches past
-// the land.
-void BaselineColumns(const Land& land, Columns& columns) {
-  const __m128i a = _mm_set1_epi8(GroupA);
-  const __m128i b = _mm_set1_epi8(GroupB);
-  for (int x = 0; x < LandSize; ++x) {
-    const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
-    std::array<std::uint64_t, 2> bitsA{};
-    std::array<std::uint64_t, 2> bitsB{};
-    const auto add = [&](int y, int skip) {
-      const __m128i cells =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + y));
-      const int at = y + skip;
-      const auto bitsOf = [&](__m128i wanted) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(cells, wanted)))) >>
-                skip)
-               << (at % 64);
-      };
-      bitsA[at / 64] |= bitsOf(a);
-      bitsB[at / 64] |= bitsOf(b);
-    };
-    for (int y = 0; y < 96; y += 16) {
-      add(y, 0);
-    }
-    add(LandSize - 16, 12);
-    columns.A[x] = bitsA[0] | (ColumnBits{bitsA[1]} << 64);
-    columns.B[x] = bitsB[0] | (ColumnBits{bitsB[1]} << 64);
+// The words of column x from `word` on that no cell reaches, cleared; and
+// column 0 again after the last.
+void ClearAfter(Columns& columns, int x, int word) {
+  for (; word < columns.ColumnWords; ++word) {
+    columns.A[columns.At(x, word)] = 0;
+    columns.B[columns.At(x, word)] = 0;
+  }
+}
+void RepeatFirstColumn(Columns& columns) {
+  for (int word = 0; word < columns.ColumnWords; ++word) {
+    columns.A[columns.At(columns.Width, word)] = columns.A[columns.At(0, word)];
+    columns.B[columns.At(columns.Width, word)] = columns.B[columns.At(0, word)];
   }
 }
 
-// Sixty-four cells a load: y 0..63, then 36..99 for the rest.
+// Sixteen cells a compare, the last few of a column one by one, so that
+// nothing is read past the land.
+void BaselineColumns(const Land& land, Columns& columns) {
+  const __m128i a = _mm_set1_epi8(GroupA);
+  const __m128i b = _mm_set1_epi8(GroupB);
+  const int height = columns.Height;
+  for (int x = 0; x < columns.Width; ++x) {
+    const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
+    int y = 0;
+    for (; y < height; y += 64) {
+      std::uint64_t bitsA = 0;
+      std::uint64_t bitsB = 0;
+      const int end = std::min(y + 64, height);
+      int at = y;
+      for (; at + 16 <= end; at += 16) {
+        const __m128i cells =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at));
+        const auto bitsOf = [&](__m128i wanted) {
+          return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(cells, wanted))))
+                 << (at - y);
+        };
+        bitsA |= bitsOf(a);
+        bitsB |= bitsOf(b);
+      }
+      for (; at < end; ++at) {
+        const auto cell = static_cast<char>(column[at]);
+        bitsA |= static_cast<std::uint64_t>(cell == GroupA) << (at - y);
+        bitsB |= static_cast<std::uint64_t>(cell == GroupB) << (at - y);
+      }
+      columns.A[columns.At(x, y / 64)] = bitsA;
+      columns.B[columns.At(x, y / 64)] = bitsB;
+    }
+    ClearAfter(columns, x, y / 64);
+  }
+  RepeatFirstColumn(columns);
+}
+
+// Sixty-four cells a compare, the column's last ones by a masked load.
 __attribute__((target("avx512f,avx512bw"))) void Avx512Columns(
     const Land& land, Columns& columns) {
   const __m512i a = _mm512_set1_epi8(GroupA);
   const __m512i b = _mm512_set1_epi8(GroupB);
-  constexpr int Twice = 128 - LandSize;  // y 36..63, in both loads
-  for (int x = 0; x < LandSize; ++x) {
+  const int height = columns.Height;
+  for (int x = 0; x < columns.Width; ++x) {
     const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
-    const __m512i low = _mm512_loadu_si512(column);
-    const __m512i high = _mm512_loadu_si512(column + LandSize - 64);
-    columns.A[x] = _mm512_cmpeq_epi8_mask(low, a) |
-                   (ColumnBits{_mm512_cmpeq_epi8_mask(high, a) >> Twice} << 64);
-    columns.B[x] = _mm512_cmpeq_epi8_mask(low, b) |
-                   (ColumnBits{_mm512_cmpeq_epi8_mask(high, b) >> Twice} << 64);
+    int y = 0;
+    for (; y + 64 <= height; y += 64) {
+      const __m512i cells = _mm512_loadu_si512(column + y);
+      columns.A[columns.At(x, y / 64)] = _mm512_cmpeq_epi8_mask(cells, a);
+      columns.B[columns.At(x, y / 64)] = _mm512_cmpeq_epi8_mask(cells, b);
+    }
+    if (y < height) {
+      const __mmask64 within = (__mmask64{1} << (height - y)) - 1;
+      const __m512i cells = _mm512_maskz_loadu_epi8(within, column + y);
+      columns.A[columns.At(x, y / 64)] =
+          _mm512_mask_cmpeq_epi8_mask(within, cells, a);
+      columns.B[columns.At(x, y / 64)] =
+          _mm512_mask_cmpeq_epi8_mask(within, cells, b);
+      y += 64;
+    }
+    ClearAfter(columns, x, y / 64);
   }
+  RepeatFirstColumn(columns);
+}
+
+// The pairs across the south seam, which the columns' shifts leave out:
+// each column's last cell with its first, with the first of the column east
+// of it, and its first with the last of that column. Counted in registers,
+// the bits as they come: the cells are as random as the land, so no branch
+// is taken on them, and no count waits on one kept in memory.
+PairCounts SeamPairs(const Columns& columns) {
+  const int lastWord = (columns.Height - 1) / 64;
+  const int lastBit = (columns.Height - 1) % 64;
+  const auto first = [&](const Words& words, int x) {
+    return words[columns.At(x, 0)] & 1;
+  };
+  const auto last = [&](const Words& words, int x) {
+    return (words[columns.At(x, lastWord)] >> lastBit) & 1;
+  };
+  std::uint64_t aa = 0;
+  std::uint64_t bb = 0;
+  std::uint64_t ab = 0;
+  for (int x = 0; x < columns.Width; ++x) {
+    const std::uint64_t firstA = first(columns.A, x);
+    const std::uint64_t firstB = first(columns.B, x);
+    const std::uint64_t lastA = last(columns.A, x);
+    const std::uint64_t lastB = last(columns.B, x);
+    const std::uint64_t eastFirstA = first(columns.A, x + 1);
+    const std::uint64_t eastFirstB = first(columns.B, x + 1);
+    const std::uint64_t eastLastA = last(columns.A, x + 1);
+    const std::uint64_t eastLastB = last(columns.B, x + 1);
+    aa += (lastA & firstA) + (lastA & eastFirstA) + (firstA & eastLastA);
+    bb += (lastB & firstB) + (lastB & eastFirstB) + (firstB & eastLastB);
+    ab += ((lastA & firstB) | (lastB & firstA)) +
+          ((lastA & eastFirstB) | (lastB & eastFirstA)) +
+          ((firstA & eastLastB) | (firstB & eastLastA));
+  }
+  return {.AA = static_cast<std::int32_t>(aa),
+          .BB = static_cast<std::int32_t>(bb),
+          .AB = static_cast<std::int32_t>(ab)};
 }
 
 // The pairs with an empty cell follow from the others: every person is in
 // eight pairs, each counted from both ends where its partner is of its own
 // group.
 PairCounts WithEmpty(PairCounts pairs, std::int32_t peopleA,
-                     std::int32_t peopleB) {
+                     std::int32_t peopleB, const Columns& columns) {
+  const PairCounts seam = SeamPairs(columns);
+  pairs.AA += seam.AA;
+  pairs.BB += seam.BB;
+  pairs.AB += seam.AB;
   pairs.AE = 8 * peopleA - 2 * pairs.AA - pairs.AB;
   pairs.BE = 8 * peopleB - 2 * pairs.BB - pairs.AB;
-  pairs.EE =
-      NeighbourPairs - pairs.AA - pairs.BB - pairs.AB - pairs.AE - pairs.BE;
+  pairs.EE = NeighbourPairsOf({columns.Width, columns.Height}) - pairs.AA -
+             pairs.BB - pairs.AB - pairs.AE - pairs.BE;
   return pairs;
+}
+
+// Word i of the columns shifted so that each cell's bit holds its neighbour
+// south of it (clear at a column's last cell). A cell's neighbour north-east
+// is the one whose neighbour south-west it is: the pairs of a cell with its
+// neighbour north-east are those of the column east with this one shifted
+// south.
+std::uint64_t South(const Words& words, int i) {
+  return (words[i] >> 1) | (words[i + 1] << 63);
 }
 
 [[gnu::always_inline]] inline PairCounts PairsOfBody(const Columns& columns) {
   PairCounts pairs;
   std::int32_t peopleA = 0;
   std::int32_t peopleB = 0;
-  for (int x = 0; x < LandSize; ++x) {
-    const ColumnBits a = columns.A[x];
-    const ColumnBits b = columns.B[x];
-    const ColumnBits eastA = columns.A[x + 1];
-    const ColumnBits eastB = columns.B[x + 1];
-    peopleA += Popcount(a);
-    peopleB += Popcount(b);
+  const int east = columns.ColumnWords;
+  const auto add = [&](std::uint64_t a, std::uint64_t b, std::uint64_t otherA,
+                       std::uint64_t otherB) {
+    pairs.AA += std::popcount(a & otherA);
+    pairs.BB += std::popcount(b & otherB);
+    // The groups are apart, so the two ways round never share a bit.
+    pairs.AB += std::popcount((a & otherB) | (b & otherA));
+  };
+  for (int i = 0; i < columns.LandWords(); ++i) {
+    const std::uint64_t a = columns.A[i];
+    const std::uint64_t b = columns.B[i];
+    const std::uint64_t eastA = columns.A[i + east];
+    const std::uint64_t eastB = columns.B[i + east];
+    const std::uint64_t southA = South(columns.A, i);
+    const std::uint64_t southB = South(columns.B, i);
+    peopleA += std::popcount(a);
+    peopleB += std::popcount(b);
     // Each cell's partners: south, east, south-east and north-east.
-    for (const auto& [otherA, otherB] :
-         {std::pair{South(a), South(b)}, std::pair{eastA, eastB},
-          std::pair{South(eastA), South(eastB)},
-          std::pair{North(eastA), North(eastB)}}) {
-      pairs.AA += Popcount(a & otherA);
-      pairs.BB += Popcount(b & otherB);
-      // The groups are apart, so the two ways round never share a bit.
-      pairs.AB += Popcount((a & otherB) | (b & otherA));
-    }
+    add(a, b, southA, southB);
+    add(a, b, eastA, eastB);
+    add(a, b, South(columns.A, i + east), South(columns.B, i + east));
+    add(eastA, eastB, southA, southB);
   }
-  return WithEmpty(pairs, peopleA, peopleB);
+  return WithEmpty(pairs, peopleA, peopleB, columns);
 }
 
 // Built twice, as processors with popcnt count in one instruction. (Chosen
@@ -150,38 +246,18 @@ PairCounts PairsOf(const Columns& columns) {
 
 #define TOLVANE_POPCOUNTS gnu::target("avx512f,avx512bw,avx512vpopcntdq")
 
-// Shifts of each 64-bit word. The unmasked intrinsics blend with an
-// undefined vector that GCC 12 then warns is used uninitialized.
-[[TOLVANE_POPCOUNTS]] __m512i ShiftUp(__m512i v, unsigned bits) {
-  return _mm512_maskz_slli_epi64(0xFF, v, bits);
-}
-[[TOLVANE_POPCOUNTS]] __m512i ShiftDown(__m512i v, unsigned bits) {
-  return _mm512_maskz_srli_epi64(0xFF, v, bits);
+// Eight words from words[i], those of `within` alone (the others 0).
+[[TOLVANE_POPCOUNTS]] __m512i Load(const Words& words, int i, __mmask8 within) {
+  return _mm512_maskz_loadu_epi64(within, words.get() + i);
 }
 
-// Bit 0 of each 128-bit lane, and the lane's 100 bits.
-[[TOLVANE_POPCOUNTS]] __m512i FirstBits() {
-  return _mm512_set_epi64(0, 1, 0, 1, 0, 1, 0, 1);
-}
-[[TOLVANE_POPCOUNTS]] __m512i LaneBits() {
-  constexpr long long High = (1LL << (LandSize - 64)) - 1;
-  return _mm512_set_epi64(High, -1, High, -1, High, -1, High, -1);
-}
-
-// South and North of four columns, lane by lane: the high word's bit 35 is
-// y 99.
-[[TOLVANE_POPCOUNTS]] __m512i South(__m512i v) {
-  const __m512i down =
-      _mm512_or_si512(ShiftDown(v, 1), ShiftUp(_mm512_bsrli_epi128(v, 8), 63));
-  const __m512i wrap = _mm512_bslli_epi128(
-      ShiftUp(_mm512_and_si512(v, FirstBits()), LandSize - 65), 8);
-  return _mm512_or_si512(down, wrap);
-}
-[[TOLVANE_POPCOUNTS]] __m512i North(__m512i v) {
-  const __m512i up =
-      _mm512_or_si512(ShiftUp(v, 1), ShiftDown(_mm512_bslli_epi128(v, 8), 63));
-  const __m512i wrap = ShiftDown(_mm512_bsrli_epi128(v, 8), LandSize - 65);
-  return _mm512_or_si512(_mm512_and_si512(up, LaneBits()), wrap);
+// South above, eight words at once. (The unmasked shifts blend with an
+// undefined vector that GCC 12 then warns is used uninitialized.)
+[[TOLVANE_POPCOUNTS]] __m512i South(const Words& words, int i,
+                                    __mmask8 within) {
+  return _mm512_or_si512(
+      _mm512_maskz_srli_epi64(0xFF, Load(words, i, within), 1),
+      _mm512_maskz_slli_epi64(0xFF, Load(words, i + 1, within), 63));
 }
 
 [[TOLVANE_POPCOUNTS]] __m512i AddCount(__m512i sum, __m512i bits) {
@@ -203,7 +279,7 @@ struct PairSums {
   __m512i AB;
 };
 
-// The pairs of the cells of columns a and b with their partners.
+// The pairs of the cells in a and b with their partners.
 [[TOLVANE_POPCOUNTS]] void AddPartners(PairSums& sums, __m512i a, __m512i b,
                                        __m512i otherA, __m512i otherB) {
   sums.AA = AddCount(sums.AA, _mm512_and_si512(a, otherA));
@@ -212,31 +288,37 @@ struct PairSums {
                                               _mm512_and_si512(b, otherA)));
 }
 
-// Four columns a vector, one in each 128-bit lane, counted with vector
-// popcounts.
+// Eight words a vector, counted with vector popcounts; the last vector
+// loads only the words left.
 [[TOLVANE_POPCOUNTS]] PairCounts Avx512PairsOf(const Columns& columns) {
   PairSums sums{_mm512_setzero_si512(), _mm512_setzero_si512(),
                 _mm512_setzero_si512()};
   __m512i people = _mm512_setzero_si512();
   __m512i peopleOfB = _mm512_setzero_si512();
-  static_assert(LandSize % 4 == 0, "four columns a vector");
-  for (int x = 0; x < LandSize; x += 4) {
-    const __m512i a = _mm512_loadu_si512(columns.A.data() + x);
-    const __m512i b = _mm512_loadu_si512(columns.B.data() + x);
-    const __m512i eastA = _mm512_loadu_si512(columns.A.data() + x + 1);
-    const __m512i eastB = _mm512_loadu_si512(columns.B.data() + x + 1);
+  const int east = columns.ColumnWords;
+  const int end = columns.LandWords();
+  for (int i = 0; i < end; i += 8) {
+    const int left = std::min(8, end - i);
+    const auto within = static_cast<__mmask8>((1U << left) - 1);
+    const __m512i a = Load(columns.A, i, within);
+    const __m512i b = Load(columns.B, i, within);
+    const __m512i eastA = Load(columns.A, i + east, within);
+    const __m512i eastB = Load(columns.B, i + east, within);
+    const __m512i southA = South(columns.A, i, within);
+    const __m512i southB = South(columns.B, i, within);
     people = AddCount(people, a);
     peopleOfB = AddCount(peopleOfB, b);
-    AddPartners(sums, a, b, South(a), South(b));
+    AddPartners(sums, a, b, southA, southB);
     AddPartners(sums, a, b, eastA, eastB);
-    AddPartners(sums, a, b, South(eastA), South(eastB));
-    AddPartners(sums, a, b, North(eastA), North(eastB));
+    AddPartners(sums, a, b, South(columns.A, i + east, within),
+                South(columns.B, i + east, within));
+    AddPartners(sums, eastA, eastB, southA, southB);
   }
   PairCounts pairs;
-  pairs.AA = (Total(sums.AA));
-  pairs.BB = (Total(sums.BB));
-  pairs.AB = (Total(sums.AB));
-  return WithEmpty(pairs, Total(people), Total(peopleOfB));
+  pairs.AA = Total(sums.AA);
+  pairs.BB = Total(sums.BB);
+  pairs.AB = Total(sums.AB);
+  return WithEmpty(pairs, Total(people), Total(peopleOfB), columns);
 }
 
 bool HasAvx512() {
@@ -250,54 +332,67 @@ bool HasPopcounts() {
   return has;
 }
 
-void BuildColumns(const Land& land, Columns& columns, bool vectors) {
+Columns BuildColumns(const Land& land, bool vectors) {
+  Columns columns(land);
   if (vectors && HasAvx512()) {
     Avx512Columns(land, columns);
   } else {
     BaselineColumns(land, columns);
   }
-  columns.A[LandSize] = columns.A[0];
-  columns.B[LandSize] = columns.B[0];
+  return columns;
 }
 
 }  // namespace
 
 PairCounts CountPairs(const Land& land, bool vectors) {
-  Columns columns{};
-  BuildColumns(land, columns, vectors);
+  const Columns columns = BuildColumns(land, vectors);
   return vectors && HasPopcounts() ? Avx512PairsOf(columns) : PairsOf(columns);
 }
 
 namespace {
 
+// The first position from `at` on, below `end`, whose bit is `set` in
+// `words`; `end` if there is none.
+int NextBit(const std::uint64_t* words, int at, int end, bool set) {
+  const std::uint64_t flip = set ? 0 : ~std::uint64_t{0};
+  int word = at / 64;
+  std::uint64_t bits = (words[word] ^ flip) & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0) {
+    ++word;
+    if (word * 64 >= end) {
+      return end;
+    }
+    bits = words[word] ^ flip;
+  }
+  return std::min(end, (word * 64) + std::countr_zero(bits));
+}
+
 // The runs of people down each column of one group, as a union-find: two
 // runs are joined where a cell of one has a cell of the other among its
-// eight neighbours. A run cannot end where the next begins, so a column has
-// at most half its cells' runs.
+// eight neighbours.
 class ColumnRuns {
  public:
-  explicit ColumnRuns(const std::array<ColumnBits, LandSize + 1>& columns) {
-    for (int x = 0; x < LandSize; ++x) {
-      first_[x] = count_;
-      ColumnBits bits = columns[x];
-      int y = 0;
-      while (bits != 0) {
-        const int gap = TrailingZeros(bits);
-        bits >>= gap;
-        const int length = TrailingZeros(~bits);
-        bits >>= length;
-        Add(y + gap, y + gap + length - 1);
-        y += gap + length;
+  ColumnRuns(const Columns& columns, const Words& cells)
+      : width_(columns.Width), height_(columns.Height), first_(width_ + 1) {
+    const int end = columns.ColumnWords * 64;
+    for (int x = 0; x < width_; ++x) {
+      first_[x] = Runs();
+      const std::uint64_t* column = cells.get() + columns.At(x, 0);
+      // Bit Height is clear: every run ends.
+      for (int at = NextBit(column, 0, end, true); at < end;) {
+        const int after = NextBit(column, at, end, false);
+        Add(at, after - 1);
+        at = NextBit(column, after, end, true);
       }
       // A run through the column's edge is one run.
-      if (count_ - first_[x] > 1 && start_[first_[x]] == 0 &&
-          end_[count_ - 1] == LandSize - 1) {
-        Join(first_[x], count_ - 1);
+      if (Runs() - first_[x] > 1 && start_[first_[x]] == 0 &&
+          end_[Runs() - 1] == height_ - 1) {
+        Join(first_[x], Runs() - 1);
       }
     }
-    first_[LandSize] = count_;
-    for (int x = 0; x < LandSize; ++x) {
-      JoinAcross(x, (x + 1) % LandSize);
+    first_[width_] = Runs();
+    for (int x = 0; x < width_; ++x) {
+      JoinAcross(x, (x + 1) % width_);
     }
   }
 
@@ -307,29 +402,23 @@ class ColumnRuns {
   };
   Clusters Count() {
     Clusters clusters;
-    for (int run = 0; run < count_; ++run) {
+    for (int run = 0; run < Runs(); ++run) {
       if (parent_[run] == run) {
         clusters.Count += 1;
-        clusters.Largest = std::max<std::int32_t>(clusters.Largest, size_[run]);
+        clusters.Largest = std::max(clusters.Largest, size_[run]);
       }
     }
     return clusters;
   }
 
  private:
-  static int TrailingZeros(ColumnBits bits) {
-    const auto low = static_cast<std::uint64_t>(bits);
-    return low != 0
-               ? std::countr_zero(low)
-               : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
-  }
+  int Runs() const { return static_cast<int>(start_.size()); }
 
   void Add(int start, int end) {
-    start_[count_] = static_cast<std::int16_t>(start);
-    end_[count_] = static_cast<std::int16_t>(end);
-    parent_[count_] = static_cast<std::int16_t>(count_);
-    size_[count_] = static_cast<std::int16_t>(end - start + 1);
-    count_ += 1;
+    parent_.push_back(Runs());
+    size_.push_back(end - start + 1);
+    start_.push_back(start);
+    end_.push_back(end);
   }
 
   int Root(int run) {
@@ -349,8 +438,8 @@ class ColumnRuns {
     if (size_[from] > size_[to]) {
       std::swap(from, to);
     }
-    parent_[from] = static_cast<std::int16_t>(to);
-    size_[to] = static_cast<std::int16_t>(size_[to] + size_[from]);
+    parent_[from] = to;
+    size_[to] += size_[from];
   }
 
   // Joins the runs of column x with those of column `east` they touch: side
@@ -370,65 +459,72 @@ class ColumnRuns {
       }
     }
     if (end > first_[x] && eastEnd > first_[east]) {
-      if (end_[end - 1] == LandSize - 1 && start_[first_[east]] == 0) {
+      if (end_[end - 1] == height_ - 1 && start_[first_[east]] == 0) {
         Join(end - 1, first_[east]);
       }
-      if (start_[first_[x]] == 0 && end_[eastEnd - 1] == LandSize - 1) {
+      if (start_[first_[x]] == 0 && end_[eastEnd - 1] == height_ - 1) {
         Join(first_[x], eastEnd - 1);
       }
     }
   }
 
-  static constexpr int MostRuns = MeasuredCells / 2;
-  std::array<std::int16_t, MostRuns> start_{};
-  std::array<std::int16_t, MostRuns> end_{};
-  std::array<std::int16_t, MostRuns> parent_{};
-  std::array<std::int16_t, MostRuns> size_{};
-  std::array<int, LandSize + 1> first_{};
-  int count_ = 0;
+  int width_;
+  int height_;
+  // Each run's first and last y, its root and, at a root, its cluster's
+  // people (at most 4096 * 4096, which an int holds).
+  std::vector<int> start_;
+  std::vector<int> end_;
+  std::vector<int> parent_;
+  std::vector<std::int32_t> size_;
+  std::vector<int> first_;  // each column's first run, and the end
 };
 
 }  // namespace
 
 ClusterCounts CountClusters(const Land& land) {
-  Columns columns{};
-  BuildColumns(land, columns, true);
-  const ColumnRuns::Clusters a = ColumnRuns(columns.A).Count();
-  const ColumnRuns::Clusters b = ColumnRuns(columns.B).Count();
+  const Columns columns = BuildColumns(land, true);
+  const ColumnRuns::Clusters a = ColumnRuns(columns, columns.A).Count();
+  const ColumnRuns::Clusters b = ColumnRuns(columns, columns.B).Count();
   return {.ClustersA = a.Count,
           .LargestA = a.Largest,
           .ClustersB = b.Count,
           .LargestB = b.Largest};
 }
 
+void Persistence::Start(const Land& land) {
+  cells_ = land.Cells();
+  changed_.assign(ChangeWordsOf(land.Shape()), 0);
+}
+
 void Persistence::Add(const Land& land) {
-  for (int word = 0; word < ChangeWords; ++word) {
+  for (std::size_t word = 0; word < changed_.size(); ++word) {
     changed_[word] |= land.Changed[word];
   }
 }
 
 namespace {
 
+using ChangeWords = std::vector<std::uint64_t>;
+
 [[gnu::always_inline]] inline std::int32_t ChangedBody(
-    const std::array<std::uint64_t, ChangeWords>& words) {
+    const ChangeWords& words) {
   std::int32_t changed = 0;
   for (const std::uint64_t word : words) {
     changed += std::popcount(word);
   }
   return changed;
 }
-[[gnu::target("popcnt")]] std::int32_t PopcntChanged(
-    const std::array<std::uint64_t, ChangeWords>& words) {
+[[gnu::target("popcnt")]] std::int32_t PopcntChanged(const ChangeWords& words) {
   return ChangedBody(words);
 }
-std::int32_t PlainChanged(const std::array<std::uint64_t, ChangeWords>& words) {
+std::int32_t PlainChanged(const ChangeWords& words) {
   return ChangedBody(words);
 }
 
 }  // namespace
 
 std::int32_t Persistence::Unchanged() const {
-  return MeasuredCells -
+  return cells_ -
          (HasPopcnt() ? PopcntChanged(changed_) : PlainChanged(changed_));
 }
 

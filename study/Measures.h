@@ -10,12 +10,9 @@
 #include "Land.h"
 
 // What a row can measure of the land beside its people, each asked for by
-// name. Unordered pairs of Moore neighbours on the torus number
-// 4 * MeasuredCells: each cell with its neighbours east, south, south-east
-// and north-east.
-//
-// The measures count the window's land alone: every function and class
-// below that takes a land requires one of LandSize x LandSize cells.
+// name. Unordered pairs of Moore neighbours on the torus number four a
+// cell (NeighbourPairsOf): each cell with its neighbours east, south,
+// south-east and north-east. The measures count lands of every shape.
 
 enum class Measure { Pairs, Persistence, Clusters };
 
@@ -35,8 +32,10 @@ std::optional<Measure> MeasureNamed(std::string_view name);
 // MeasureNames' names in their order, for help and refusals.
 std::vector<std::string> MeasureNameList();
 
-inline constexpr std::int32_t MeasuredCells = LandSize * LandSize;
-inline constexpr std::int32_t NeighbourPairs = 4 * MeasuredCells;
+// At most 4 * 4096 * 4096, which an int32 holds.
+constexpr std::int32_t NeighbourPairsOf(LandShape shape) {
+  return 4 * CellsOf(shape);
+}
 
 // The measures a run's rows carry.
 struct MeasureSet {
@@ -51,8 +50,8 @@ struct MeasureSet {
 };
 
 // The neighbour pairs by the two cells' kinds (A, B or empty); they sum to
-// NeighbourPairs. Counted with AVX-512 where the processor has it, unless
-// `vectors` is false; the counts are the same.
+// NeighbourPairsOf(land's shape). Counted with AVX-512 where the processor has
+// it, unless `vectors` is false; the counts are the same.
 struct PairCounts {
   std::int32_t AA = 0;
   std::int32_t BB = 0;
@@ -80,13 +79,15 @@ ClusterCounts CountClusters(const Land& land);
 
 // The cells whose state has not changed since a run's start: Start at the
 // land the run starts from, Add after every generation made (it reads the
-// cells that generation changed), from the first on.
+// cells that generation changed), from the first on, each land of the
+// start's shape.
 class Persistence {
  public:
-  void Start() { changed_ = {}; }
+  void Start(const Land& land);
   void Add(const Land& land);
   std::int32_t Unchanged() const;
 
  private:
-  std::array<std::uint64_t, ChangeWordsOf(LandShape{})> changed_{};
+  std::vector<std::uint64_t> changed_;
+  std::int32_t cells_ = 0;
 };

@@ -7,7 +7,7 @@ GenerationRow Replay::Next(bool measured) {
   GenerationRow row;
   if (!started_) {
     started_ = true;
-    measures_.Start();
+    measures_.Start(run_.TheLand);
     row = StartRow(run_);
   } else {
     --left_;

@@ -12,7 +12,7 @@ class RowMeasures {
  public:
   explicit RowMeasures(MeasureSet asked) : asked_(asked) {}
 
-  void Start() { persistence_.Start(); }
+  void Start(const Land& land) { persistence_.Start(land); }
   void Advanced(const Land& land) {
     if (asked_.Has(Measure::Persistence)) {
       persistence_.Add(land);

@@ -100,7 +100,7 @@ class RunMaker {
   std::optional<SweepRow> Make() {
     const Land& land = run_.TheLand;
     row_.Generations = last_;
-    measures_.Start();
+    measures_.Start(land);
     GenerationRow step = StartRow(run_);
     NoteEnding(row_, land, first_, false);
     KeepIfDue(step);

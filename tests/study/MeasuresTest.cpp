@@ -1,6 +1,7 @@
 // The measures of a land against a plain counting of the tests' own, cell
 // by cell with wrap-around by arithmetic, and on hand-made lands against
-// answers known by hand.
+// answers known by hand, on lands of several shapes: columns that fill
+// their words to the bit, or not, or need more words than one.
 #include "Measures.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,16 @@
 
 namespace {
 
-int Wrap(int index) { return (index + LandSize) % LandSize; }
+int Wrap(int index, int side) { return (index + side) % side; }
 
 CellState At(const Land& land, int x, int y) {
-  return CurrentCell(land, Wrap(x), Wrap(y));
+  return CurrentCell(land, Wrap(x, land.Width()), Wrap(y, land.Height()));
 }
 
 PairCounts PlainPairs(const Land& land) {
   PairCounts pairs;
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}}) {
         const CellState one = At(land, x, y);
         const CellState other = At(land, x + dx, y + dy);
@@ -46,9 +47,9 @@ PairCounts PlainPairs(const Land& land) {
 // Flood fill from every person not yet reached.
 ClusterCounts PlainClusters(const Land& land) {
   ClusterCounts counts;
-  std::vector<bool> reached(MeasuredCells);
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  std::vector<bool> reached(land.Cells());
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       const CellState group = At(land, x, y);
       if (group == CellState::Empty || reached[CellIndex(land, x, y)]) {
         continue;
@@ -62,8 +63,8 @@ ClusterCounts PlainClusters(const Land& land) {
         ++size;
         for (int dx = -1; dx <= 1; ++dx) {
           for (int dy = -1; dy <= 1; ++dy) {
-            const int nx = Wrap(cx + dx);
-            const int ny = Wrap(cy + dy);
+            const int nx = Wrap(cx + dx, land.Width());
+            const int ny = Wrap(cy + dy, land.Height());
             if (At(land, nx, ny) == group &&
                 !reached[CellIndex(land, nx, ny)]) {
               reached[CellIndex(land, nx, ny)] = true;
@@ -86,6 +87,7 @@ ClusterCounts PlainClusters(const Land& land) {
 
 struct LandCase {
   const char* Name;
+  LandShape Shape;
   std::function<void(Land&)> Make;
   std::optional<PairCounts> Pairs;  // known by hand, where it is
   std::optional<ClusterCounts> Clusters;
@@ -94,8 +96,8 @@ struct LandCase {
 void PrintTo(const LandCase& c, std::ostream* out) { *out << c.Name; }
 
 void Fill(Land& land, const std::function<CellState(int, int)>& state) {
-  for (int x = 0; x < LandSize; ++x) {
-    for (int y = 0; y < LandSize; ++y) {
+  for (int x = 0; x < land.Width(); ++x) {
+    for (int y = 0; y < land.Height(); ++y) {
       PlaceGrid(land, x, y, {std::string(1, CellLetter(state(x, y)))});
     }
   }
@@ -105,13 +107,13 @@ class LandMeasures : public testing::TestWithParam<LandCase> {};
 
 TEST_P(LandMeasures, AreThoseOfAPlainCounting) {
   const LandCase& c = GetParam();
-  Land land;
+  Land land(c.Shape);
   c.Make(land);
   const PairCounts pairs = CountPairs(land);
   EXPECT_EQ(pairs, PlainPairs(land));
   EXPECT_EQ(CountPairs(land, false), pairs) << "without the vectors";
   EXPECT_EQ(pairs.AA + pairs.BB + pairs.AB + pairs.AE + pairs.BE + pairs.EE,
-            NeighbourPairs);
+            NeighbourPairsOf(c.Shape));
   if (c.Pairs) {
     EXPECT_EQ(pairs, *c.Pairs);
   }
@@ -122,35 +124,76 @@ TEST_P(LandMeasures, AreThoseOfAPlainCounting) {
   }
 }
 
+constexpr LandShape Window{};
+constexpr int WindowCells = CellsOf(Window);
+constexpr int WindowPairs = NeighbourPairsOf(Window);
+
+// Random people, and the same grown by the rule into clusters of every
+// shape.
+void Random(Land& land) {
+  RandomSource random;
+  RandomPeople(land, random, 1234);
+}
+void Grown(Land& land) {
+  RandomSource random;
+  RandomPeople(land, random, 99);
+  SetBirthThreshold(land, 4);
+  for (int generation = 0; generation < 40; ++generation) {
+    ComputeNextGeneration(land, random);
+    CommitUnwatched(land);
+  }
+}
+
+void Checkerboard(Land& land) {
+  Fill(land, [](int x, int y) {
+    return (x + y) % 2 == 0 ? CellState::GroupA : CellState::GroupB;
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lands, LandMeasures,
     testing::Values(
-        LandCase{"AllEmpty", [](Land&) {}, PairCounts{.EE = NeighbourPairs},
-                 ClusterCounts{}},
-        LandCase{"AllA", [](Land& land) { AllGroupA(land); },
-                 PairCounts{.AA = NeighbourPairs},
-                 ClusterCounts{.ClustersA = 1, .LargestA = MeasuredCells}},
+        LandCase{"AllEmpty", Window, [](Land&) {},
+                 PairCounts{.EE = WindowPairs}, ClusterCounts{}},
+        LandCase{"AllA", Window, [](Land& land) { AllGroupA(land); },
+                 PairCounts{.AA = WindowPairs},
+                 ClusterCounts{.ClustersA = 1, .LargestA = WindowCells}},
+        LandCase{"AllAOf129x7",
+                 {129, 7},
+                 [](Land& land) { AllGroupA(land); },
+                 PairCounts{.AA = 4 * 129 * 7},
+                 ClusterCounts{.ClustersA = 1, .LargestA = 129 * 7}},
         // East and south partners differ, diagonal ones agree: each group
         // one cluster through its corners.
-        LandCase{"Checkerboard",
-                 [](Land& land) {
-                   Fill(land, [](int x, int y) {
-                     return (x + y) % 2 == 0 ? CellState::GroupA
-                                             : CellState::GroupB;
-                   });
-                 },
+        LandCase{"Checkerboard", Window, Checkerboard,
                  PairCounts{.AA = 10000, .BB = 10000, .AB = 20000},
                  ClusterCounts{.ClustersA = 1,
-                               .LargestA = MeasuredCells / 2,
+                               .LargestA = WindowCells / 2,
                                .ClustersB = 1,
-                               .LargestB = MeasuredCells / 2}},
-        LandCase{"StripeAcrossTheSeam",
-                 [](Land& land) { PlaceGrid(land, 97, 10, {"AAAAAA"}); },
-                 PairCounts{
-                     .AA = 5, .AE = 6 * 8 - 10, .EE = NeighbourPairs - 5 - 38},
-                 ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+                               .LargestB = WindowCells / 2}},
+        LandCase{"CheckerboardOf4x6",
+                 {4, 6},
+                 Checkerboard,
+                 PairCounts{.AA = 24, .BB = 24, .AB = 48},
+                 ClusterCounts{.ClustersA = 1,
+                               .LargestA = 12,
+                               .ClustersB = 1,
+                               .LargestB = 12}},
         LandCase{
-            "ColumnAcrossTheSeam",
+            "StripeAcrossTheSeam", Window,
+            [](Land& land) { PlaceGrid(land, 97, 10, {"AAAAAA"}); },
+            PairCounts{.AA = 5, .AE = 6 * 8 - 10, .EE = WindowPairs - 5 - 38},
+            ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+        // The east seam of a land 129 wide, on its last row: the stripe
+        // has its south neighbours across the other seam.
+        LandCase{
+            "StripeAcrossTheSeamOf129x7",
+            {129, 7},
+            [](Land& land) { PlaceGrid(land, 126, 6, {"AAAAAA"}); },
+            PairCounts{.AA = 5, .AE = 6 * 8 - 10, .EE = (4 * 129 * 7) - 5 - 38},
+            ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+        LandCase{
+            "ColumnAcrossTheSeam", Window,
             [](Land& land) {
               PlaceGrid(land, 5, 98, {"A", "A", "A", "A"});
               PlaceGrid(land, 6, 50, {"B", "B"});
@@ -159,13 +202,49 @@ INSTANTIATE_TEST_SUITE_P(
             std::nullopt,
             ClusterCounts{
                 .ClustersA = 1, .LargestA = 4, .ClustersB = 1, .LargestB = 3}},
-        LandCase{"StripeAcrossTheCorner",
+        // A whole column, a ring through the south seam, and one person
+        // beside it across the east seam: one cluster of six.
+        LandCase{"RingAcrossBothSeamsOf7x5",
+                 {7, 5},
+                 [](Land& land) {
+                   PlaceGrid(land, 6, 0, {"A", "A", "A", "A", "A"});
+                   PlaceGrid(land, 0, 2, {"A"});
+                 },
+                 PairCounts{.AA = 5 + 3, .AE = 48 - 16, .EE = 140 - 8 - 32},
+                 ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+        LandCase{"StripeAcrossTheCorner", Window,
                  [](Land& land) {
                    PlaceGrid(land, 99, 99, {"A.", ".A"});
                  },
                  std::nullopt, ClusterCounts{.ClustersA = 1, .LargestA = 2}},
         LandCase{
-            "GroupsTouchingAtCorners",
+            "StripeAcrossTheCornerOf4x3",
+            {4, 3},
+            [](Land& land) {
+              PlaceGrid(land, 3, 2, {"A.", ".A"});
+              PlaceGrid(land, 1, 1, {"B"});
+            },
+            std::nullopt,
+            ClusterCounts{
+                .ClustersA = 1, .LargestA = 2, .ClustersB = 1, .LargestB = 1}},
+        // On a torus 3 x 3 every two cells are neighbours, once.
+        LandCase{
+            "EveryCellANeighbourOf3x3",
+            {3, 3},
+            [](Land& land) {
+              PlaceGrid(land, 0, 0, {"A.B", "...", "A.A"});
+              PlaceGrid(land, 2, 1, {"B"});
+            },
+            PairCounts{.AA = 3,
+                       .BB = 1,
+                       .AB = 3 * 2,
+                       .AE = 3 * 4,
+                       .BE = 2 * 4,
+                       .EE = 6},
+            ClusterCounts{
+                .ClustersA = 1, .LargestA = 3, .ClustersB = 1, .LargestB = 2}},
+        LandCase{
+            "GroupsTouchingAtCorners", Window,
             [](Land& land) {
               PlaceGrid(land, 10, 10, {"AB", "BA"});
             },
@@ -174,58 +253,77 @@ INSTANTIATE_TEST_SUITE_P(
                        .AB = 4,
                        .AE = 10,
                        .BE = 10,
-                       .EE = NeighbourPairs - 26},
+                       .EE = WindowPairs - 26},
             ClusterCounts{
                 .ClustersA = 1, .LargestA = 2, .ClustersB = 1, .LargestB = 2}},
-        LandCase{"OneBInASeaOfA",
+        LandCase{"OneBInASeaOfA", Window,
                  [](Land& land) {
                    AllGroupA(land);
                    PlaceGrid(land, 0, 0, {"B"});
                  },
-                 PairCounts{.AA = NeighbourPairs - 8, .AB = 8},
+                 PairCounts{.AA = WindowPairs - 8, .AB = 8},
                  ClusterCounts{.ClustersA = 1,
-                               .LargestA = MeasuredCells - 1,
+                               .LargestA = WindowCells - 1,
                                .ClustersB = 1,
                                .LargestB = 1}},
-        LandCase{"RandomPeople",
-                 [](Land& land) {
-                   RandomSource random;
-                   RandomPeople(land, random, 1234);
-                 },
-                 std::nullopt, std::nullopt},
-        // Clusters of every shape, grown by the rule.
-        LandCase{"RandomPeopleGrown",
-                 [](Land& land) {
-                   RandomSource random;
-                   RandomPeople(land, random, 99);
-                   SetBirthThreshold(land, 4);
-                   for (int generation = 0; generation < 40; ++generation) {
-                     ComputeNextGeneration(land, random);
-                     CommitUnwatched(land);
-                   }
-                 },
-                 std::nullopt, std::nullopt}),
+        LandCase{"RandomPeople", Window, Random, std::nullopt, std::nullopt},
+        LandCase{"RandomPeopleGrown", Window, Grown, std::nullopt,
+                 std::nullopt},
+        // Columns of 62 cells fill a word with their seam's copies, 63 spill
+        // one bit into the next, 126 two words; 4096 many.
+        LandCase{
+            "RandomPeopleOf3x3", {3, 3}, Random, std::nullopt, std::nullopt},
+        LandCase{
+            "RandomPeopleOf4x3", {4, 3}, Random, std::nullopt, std::nullopt},
+        LandCase{
+            "RandomPeopleOf7x62", {7, 62}, Random, std::nullopt, std::nullopt},
+        LandCase{
+            "RandomPeopleOf9x63", {9, 63}, Random, std::nullopt, std::nullopt},
+        LandCase{"RandomPeopleGrownOf129x7",
+                 {129, 7},
+                 Grown,
+                 std::nullopt,
+                 std::nullopt},
+        LandCase{"RandomPeopleGrownOf63x65",
+                 {63, 65},
+                 Grown,
+                 std::nullopt,
+                 std::nullopt},
+        LandCase{"RandomPeopleGrownOf5x126",
+                 {5, 126},
+                 Grown,
+                 std::nullopt,
+                 std::nullopt},
+        LandCase{"RandomPeopleOf3x4096",
+                 {3, 4096},
+                 Random,
+                 std::nullopt,
+                 std::nullopt}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Persistence against the cells compared generation by generation; a cell
 // that changes and changes back counts as changed.
-TEST(Persistence, CountsTheCellsThatNeverChangedSinceTheStart) {
+class PersistenceOf : public testing::TestWithParam<LandShape> {};
+
+TEST_P(PersistenceOf, CountsTheCellsThatNeverChangedSinceTheStart) {
   RunState run;
+  run.TheLand = Land(GetParam());
   RandomPeople(run.TheLand, run.Random, 77);
   SetBirthThreshold(run.TheLand, 6);
   RowMeasures measures(MeasureSet{{false, true, false}});
-  measures.Start();
+  measures.Start(run.TheLand);
   GenerationRow row;
   measures.Fill(run.TheLand, row);
-  EXPECT_EQ(row.Unchanged, MeasuredCells);
-  std::vector<bool> changed(MeasuredCells);
+  const int cells = run.TheLand.Cells();
+  EXPECT_EQ(row.Unchanged, cells);
+  std::vector<bool> changed(cells);
   for (int generation = 1; generation <= 30; ++generation) {
     const Land::Layer before = run.TheLand.Current;
     ComputeNextGeneration(run.TheLand, run.Random);
     CommitUnwatched(run.TheLand);
     measures.Advanced(run.TheLand);
     int unchanged = 0;
-    for (int cell = 0; cell < MeasuredCells; ++cell) {
+    for (int cell = 0; cell < cells; ++cell) {
       changed[cell] =
           changed[cell] || before[cell] != run.TheLand.Current[cell];
       unchanged += changed[cell] ? 0 : 1;
@@ -235,5 +333,13 @@ TEST(Persistence, CountsTheCellsThatNeverChangedSinceTheStart) {
     EXPECT_FALSE(row.Pairs.has_value()) << "only what was asked for";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PersistenceOf,
+                         testing::Values(LandShape{}, LandShape{7, 5},
+                                         LandShape{129, 7}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.Width) + "x" +
+                                  std::to_string(info.param.Height);
+                         });
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include "Decimated.h"
 #include "LabProgram.h"
+#include "LandLook.h"
+#include "Pictures.h"
+#include "Setups.h"
 
 namespace {
 
@@ -31,6 +34,47 @@ TEST(LabPictures, LandPictureHasTheRightColoursAtTheRightCells) {
       << "the window's part, outlined";
   EXPECT_EQ(picture.pixel(470, 200), qRgb(255, 255, 0));
 }
+
+// Lands of other sizes are pictured whole, a cell a square of fewer pixels
+// the bigger the land, and without the window's outline; one person in the
+// far corner marks where the last cell lands.
+struct PictureCase {
+  LandShape Shape;
+  int Pixels;  // a cell's side
+};
+
+class SizedPictures : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(SizedPictures, ShowTheWholeLandScaledWithoutTheOutline) {
+  const auto [shape, pixels] = GetParam();
+  EXPECT_EQ(PictureCellPixels(shape), pixels);
+  Land land(shape);
+  AllGroupB(land);
+  CycleCell(land, shape.Width - 1, shape.Height - 1);  // B to empty
+  CycleCell(land, shape.Width - 1, shape.Height - 1);  // to group A
+  for (const QImage& picture : {LandPicture(land), ShownPicture(land)}) {
+    ASSERT_EQ(picture.size(),
+              QSize(shape.Width * pixels, shape.Height * pixels));
+    EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1),
+              qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(picture.width() - 1 - pixels,
+                            picture.height() - 1 - pixels),
+              qRgb(255, 255, 0));
+    int navy = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        navy += picture.pixel(x, y) == (0xFF000000U | BackgroundColour) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(navy, 0) << "no window's part to outline";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SizedPictures,
+    testing::Values(PictureCase{{7, 5}, 10}, PictureCase{{3, 100}, 10},
+                    PictureCase{{200, 40}, 5}, PictureCase{{101, 101}, 9},
+                    PictureCase{{1000, 1000}, 1}, PictureCase{{4096, 3}, 1}));
 
 TEST(LabPictures, SeveralGenerationsGiveOnePictureEach) {
   QTemporaryDir folder;
