@@ -61,8 +61,8 @@ struct LandPlanes {
   // and how many they are.
   Plane Changed;
   int ChangedCount = 0;
-  // The rule's own: the births assumed before their draws, and the draws'
-  // failure bits in draw order.
+  // The rule's own: the births assumed before their draws (then the ones
+  // that their draws cancel), and the draws' failure bits in draw order.
   Plane Births;
   std::vector<std::uint64_t> Failures;
 };

@@ -402,43 +402,65 @@ template <typename Width, typename Words = typename Width::Words>
   return result;
 }
 
-// One draw per assumed birth, in scan order; cancels those that fail: their
-// cells emptied, their change bits cleared, their births taken off the
-// tally. For 0 <= threshold < BirthChances.
+// Each word of Births made the births it cancels: one draw per assumed
+// birth, in scan order, the failures deposited on the births' bits. Returns
+// the draws.
 template <typename Width>
-[[gnu::always_inline]] inline void DrawForBirths(LandPlanes& planes,
-                                                 std::int32_t threshold,
-                                                 RandomSource& random,
-                                                 GenerationResult& tally) {
-  const int draws = tally.BornA + tally.BornB;
+[[gnu::always_inline]] inline int CancelInScanOrder(LandPlanes& planes,
+                                                    std::int32_t threshold,
+                                                    int draws,
+                                                    RandomSource& random) {
   std::uint64_t* failures = planes.Failures.data();
   rule_passes::MakeFailures<typename Width::Draws>(random, draws, threshold,
                                                    failures);
   const PlaneLayout& layout = planes.Layout;
   int drawn = 0;
-  int failed = 0;
-  int failedA = 0;
   for (int x = 0; x < layout.Width; ++x) {
     for (int word = 0; word < layout.Words; ++word) {
-      const int at = layout.Index(x, word);
       // Without a branch for words with no births: they are too many to
       // guess.
-      const Word births = planes.Births[at];
+      Word& births = planes.Births[layout.Index(x, word)];
       const Word cancelled =
           Width::Deposit(rule_passes::FailuresFrom(failures, drawn), births);
       drawn += std::popcount(births);
-      failed += std::popcount(cancelled);
-      failedA += std::popcount(cancelled & planes.NextA[at]);
-      planes.NextA[at] &= ~cancelled;
-      planes.NextB[at] &= ~cancelled;
-      planes.Changed[at] &= ~cancelled;
+      births = cancelled;
     }
   }
   SkipRandom(random, static_cast<std::uint32_t>(draws));
-  tally.Draws = draws;
+  return drawn;
+}
+
+// Births whose draws fail cancelled: their cells emptied, their change bits
+// cleared, their births taken off the tally. For 0 <= threshold <
+// BirthChances. The draws are made in scan order one word at a time; the
+// births they cancel are then taken off a vector at a time.
+template <typename Width, typename Words = typename Width::Words>
+[[gnu::always_inline]] inline void DrawForBirths(LandPlanes& planes,
+                                                 std::int32_t threshold,
+                                                 RandomSource& random,
+                                                 GenerationResult& tally) {
+  constexpr int Lanes = sizeof(Words) / sizeof(Word);
+  tally.Draws = CancelInScanOrder<Width>(planes, threshold,
+                                         tally.BornA + tally.BornB, random);
+  const PlaneLayout& layout = planes.Layout;
+  Tally<Width> failed;
+  for (int word = 0; word < layout.Words; ++word) {
+    for (int x = 0; x < layout.Width; x += Lanes) {
+      const int at = layout.Index(x, word);
+      const Words cancelled = Load<Words>(&planes.Births[at]);
+      const Words nextA = Load<Words>(&planes.NextA[at]);
+      failed.Count(cancelled, cancelled & nextA, Words{}, Words{});
+      Store(&planes.NextA[at], nextA & ~cancelled);
+      Store(&planes.NextB[at], Load<Words>(&planes.NextB[at]) & ~cancelled);
+      Store(&planes.Changed[at], Load<Words>(&planes.Changed[at]) & ~cancelled);
+    }
+  }
+  failed.Move();
+  const auto failedAll = static_cast<std::int32_t>(failed.Totals[0]);
+  const auto failedA = static_cast<std::int32_t>(failed.Totals[1]);
   tally.BornA -= failedA;
-  tally.BornB -= failed - failedA;
-  planes.ChangedCount -= failed;
+  tally.BornB -= failedAll - failedA;
+  planes.ChangedCount -= failedAll;
 }
 
 // The whole generation on the vectors of `Width`.
