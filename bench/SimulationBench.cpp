@@ -141,6 +141,38 @@ void FirstOnPlanes(benchmark::State& state) {
       benchmark::Counter::kIsRate);
 }
 
+// The same on byte layers, copied whole from next to current after each
+// generation, as a run that nobody watches commits.
+void FirstOnBytes(benchmark::State& state) {
+  const auto side = static_cast<int>(state.range(0));
+  const PlaneRule rule{GroupASurvivesWithB, GroupBDiesWithA,
+                       static_cast<std::int32_t>(state.range(1))};
+  const auto generations = static_cast<int>(state.range(2));
+  const VectorWidth width = WidestVectors();
+  LandPlanes planes(side, side);
+  const std::size_t count = static_cast<std::size_t>(side) * side;
+  std::vector<std::uint8_t> current(count);
+  std::vector<std::uint8_t> next(count);
+  std::vector<std::uint64_t> changed((count + 63) / 64);
+  std::uint32_t seed = Seed;
+  RandomSource random;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SeedRandom(random, seed++);
+    for (std::uint8_t& cell : current) {
+      cell = static_cast<std::uint8_t>(RandomBelow(random, 3));
+    }
+    state.ResumeTiming();
+    for (int generation = 0; generation < generations; ++generation) {
+      ComputeNextOnBytes(planes, rule, current.data(), next.data(),
+                         changed.data(), random, width);
+      std::swap(current, next);
+    }
+    benchmark::DoNotOptimize(current.data());
+  }
+  PerGeneration(state, generations);
+}
+
 double Least(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
@@ -181,6 +213,12 @@ BENCHMARK(FirstOnPlanes)
     ->Args({100, 5, 100})
     ->Args({1024, 10, 100})
     ->Args({1024, 5, 100})
+    ->Apply(Repeated);
+BENCHMARK(FirstOnBytes)
+    ->Name("FirstHundred/PlanesOnBytes")
+    ->ArgNames({"side", "threshold", "generations"})
+    ->Args({100, 10, 100})
+    ->Args({100, 5, 100})
     ->Apply(Repeated);
 BENCHMARK(Settled<Watched>)->Name("Settled/Watched")->Apply(Repeated);
 BENCHMARK(Settled<Unwatched>)->Name("Settled/Unwatched")->Apply(Repeated);

@@ -131,6 +131,13 @@ TEST_P(PlanesAgree, BitForBitOverGenerations) {
     LoadCurrent(planes, plain.Current.data());
     RandomSource plainRandom{0x1234'5678'9ABC'DEF0U};
     RandomSource planesRandom = plainRandom;
+    RandomSource bytesRandom = plainRandom;
+    // The same on byte layers, the planes only the rule's workspace.
+    LandPlanes workspace(size.Width, size.Height);
+    Cells bytesCurrent = plain.Current;
+    Cells bytesNext(plain.Current.size(), 7);
+    std::vector<std::uint64_t> bytesChanged((plain.Current.size() + 63) / 64,
+                                            ~std::uint64_t{0});
     Cells next;
     Cells stored(plain.Current.size());
     for (int generation = 1; generation <= 40; ++generation) {
@@ -156,6 +163,25 @@ TEST_P(PlanesAgree, BitForBitOverGenerations) {
       }
       ASSERT_EQ(changed, differ);
       ASSERT_EQ(CommitPlanes(planes), static_cast<int>(differ.size()));
+
+      ASSERT_EQ(ComputeNextOnBytes(workspace, constants.Rule,
+                                   bytesCurrent.data(), bytesNext.data(),
+                                   bytesChanged.data(), bytesRandom, width),
+                expected);
+      ASSERT_EQ(bytesRandom.State, plainRandom.State);
+      ASSERT_EQ(bytesNext, next);
+      std::vector<int> streamed;
+      for (int i = 0; i < static_cast<int>(next.size()); ++i) {
+        if (((bytesChanged[i / 64] >> (i % 64)) & 1U) != 0) {
+          streamed.push_back(i);
+        }
+      }
+      ASSERT_EQ(streamed, differ);
+      if (next.size() % 64 != 0) {
+        ASSERT_EQ(bytesChanged.back() >> (next.size() % 64), 0U)
+            << "bits past the last cell";
+      }
+      bytesCurrent = bytesNext;
       plain.Current = next;
     }
   }
