@@ -63,8 +63,8 @@ void PerGeneration(benchmark::State& state, int generationsPerRound) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The first 100 generations of a new random land each round.
-template <typename Rule>
+// The first 100 generations of a new random land of Side x Side each round.
+template <typename Rule, int Side = LandSize>
 void FirstHundred(benchmark::State& state) {
   if (WidestVectors() < Needs<Rule>) {
     state.SkipWithError("the processor lacks these vectors");
@@ -75,7 +75,7 @@ void FirstHundred(benchmark::State& state) {
   std::uint32_t seed = Seed;
   for (auto _ : state) {
     state.PauseTiming();
-    Land land;
+    Land land(LandShape{Side, Side});
     RandomSource random;
     RandomPeople(land, random, view, seed++);
     SetBirthThreshold(land, threshold);
@@ -86,6 +86,9 @@ void FirstHundred(benchmark::State& state) {
     benchmark::DoNotOptimize(land);
   }
   PerGeneration(state, 100);
+  state.counters["cell_updates"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 100 * Side * Side,
+      benchmark::Counter::kIsRate);
 }
 
 // A land that has already run 1,000 generations at threshold 10, run on.
@@ -105,13 +108,14 @@ void Settled(benchmark::State& state) {
   PerGeneration(state, 1);
 }
 
-// The rule on bit planes alone, on a land of side x side: the first
+// The rule's passes alone, the planes kept as the land from one generation
+// to the next (no byte layers), on a land of side x side: the first
 // `generations` of a new random land each round (RandomBelow(3) a cell in
-// scan order, as the random set-up draws), with cell updates a second.
+// scan order, as the random set-up draws), with cell updates a second and
+// draws a generation.
 void FirstOnPlanes(benchmark::State& state) {
   const auto side = static_cast<int>(state.range(0));
-  const PlaneRule rule{GroupASurvivesWithB, GroupBDiesWithA,
-                       static_cast<std::int32_t>(state.range(1))};
+  const PlaneRule rule{3, 3, static_cast<std::int32_t>(state.range(1))};
   const auto generations = static_cast<int>(state.range(2));
   const VectorWidth width = WidestVectors();
   LandPlanes planes(side, side);
@@ -141,38 +145,6 @@ void FirstOnPlanes(benchmark::State& state) {
       benchmark::Counter::kIsRate);
 }
 
-// The same on byte layers, copied whole from next to current after each
-// generation, as a run that nobody watches commits.
-void FirstOnBytes(benchmark::State& state) {
-  const auto side = static_cast<int>(state.range(0));
-  const PlaneRule rule{GroupASurvivesWithB, GroupBDiesWithA,
-                       static_cast<std::int32_t>(state.range(1))};
-  const auto generations = static_cast<int>(state.range(2));
-  const VectorWidth width = WidestVectors();
-  LandPlanes planes(side, side);
-  const std::size_t count = static_cast<std::size_t>(side) * side;
-  std::vector<std::uint8_t> current(count);
-  std::vector<std::uint8_t> next(count);
-  std::vector<std::uint64_t> changed((count + 63) / 64);
-  std::uint32_t seed = Seed;
-  RandomSource random;
-  for (auto _ : state) {
-    state.PauseTiming();
-    SeedRandom(random, seed++);
-    for (std::uint8_t& cell : current) {
-      cell = static_cast<std::uint8_t>(RandomBelow(random, 3));
-    }
-    state.ResumeTiming();
-    for (int generation = 0; generation < generations; ++generation) {
-      ComputeNextOnBytes(planes, rule, current.data(), next.data(),
-                         changed.data(), random, width);
-      std::swap(current, next);
-    }
-    benchmark::DoNotOptimize(current.data());
-  }
-  PerGeneration(state, generations);
-}
-
 double Least(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
@@ -188,6 +160,11 @@ BENCHMARK(FirstHundred<Watched>)
     ->Apply(Repeated);
 BENCHMARK(FirstHundred<Unwatched>)
     ->Name("FirstHundred/Unwatched")
+    ->Arg(10)
+    ->Arg(5)
+    ->Apply(Repeated);
+BENCHMARK(FirstHundred<Unwatched, 1024>)
+    ->Name("FirstHundred/Unwatched/1024x1024")
     ->Arg(10)
     ->Arg(5)
     ->Apply(Repeated);
@@ -213,12 +190,6 @@ BENCHMARK(FirstOnPlanes)
     ->Args({100, 5, 100})
     ->Args({1024, 10, 100})
     ->Args({1024, 5, 100})
-    ->Apply(Repeated);
-BENCHMARK(FirstOnBytes)
-    ->Name("FirstHundred/PlanesOnBytes")
-    ->ArgNames({"side", "threshold", "generations"})
-    ->Args({100, 10, 100})
-    ->Args({100, 5, 100})
     ->Apply(Repeated);
 BENCHMARK(Settled<Watched>)->Name("Settled/Watched")->Apply(Repeated);
 BENCHMARK(Settled<Unwatched>)->Name("Settled/Unwatched")->Apply(Repeated);

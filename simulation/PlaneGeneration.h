@@ -5,12 +5,13 @@
 #include "GenerationRule.h"
 #include "PlaneLayout.h"
 #include "RandomSource.h"
+#include "RuleFamily.h"
 
 // The rule's constants, as a land holds them.
 struct PlaneRule {
-  std::int32_t ASurvivesWith = GroupASurvivesWithB;  // 0..9
-  std::int32_t BDiesWith = GroupBDiesWithA;          // 0..9
-  std::int32_t BirthThreshold = BirthChances;        // 0..BirthChances
+  std::int32_t ASurvivesWith = RuleFamily{}.ASurvivesWith;  // 0..9
+  std::int32_t BDiesWith = RuleFamily{}.BDiesWith;          // 0..9
+  std::int32_t BirthThreshold = BirthChances;               // 0..BirthChances
 };
 
 // The generation rule of ComputeNextGeneration on the current planes: fills
