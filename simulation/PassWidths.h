@@ -2,10 +2,10 @@
 
 // The three vector widths of the generation rule's draws (DrawPasses.h):
 // how each width's processors hold the generator's states, and the function
-// attributes that compile code for them.
+// attributes that compile the rule's passes for them (PlanePasses.h).
 //   Baseline: one state a chain, on every x86-64 processor.
-//   Avx2:     four, with bits deposited in one instruction.
-//   Avx512:   eight.
+//   Avx2:     four states a vector (AVX2 and BMI2).
+//   Avx512:   eight (AVX-512 F, BW and DQ, and BMI2).
 // Each function is compiled for its width's processors alone; the passes
 // that call them are compiled for the same width and flatten them in.
 

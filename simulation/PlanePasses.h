@@ -2,11 +2,11 @@
 
 // The generation rule on bit planes (PlaneLayout.h), for PlaneGeneration.cpp
 // alone. Written once over a vector of words, the same word of neighbouring
-// columns in each lane, and compiled for each vector width as the byte passes
-// are (PassWidths.h): 2 columns a vector on every x86-64 processor, 4 with
-// AVX2, 8 with AVX-512. Each lane decides 64 cells of its column with bitwise
-// logic alone: neighbour counts as 4-bit numbers, one bit plane per bit, and
-// the comparisons as the borrow of a subtraction.
+// columns in each lane, and compiled for each vector width with the
+// attributes of PassWidths.h: 2 columns a vector on every x86-64 processor,
+// 4 with AVX2, 8 with AVX-512. Each lane decides 64 cells of its column with
+// bitwise logic alone: neighbour counts as 4-bit numbers, one bit plane per
+// bit, and the comparisons as the borrow of a subtraction.
 
 #include <immintrin.h>
 
@@ -48,6 +48,15 @@ template <typename Words>
   return deposited;
 }
 
+constexpr auto GroupACell = static_cast<std::uint8_t>(CellState::GroupA);
+constexpr auto GroupBCell = static_cast<std::uint8_t>(CellState::GroupB);
+
+// 64 cells' bits in each group's plane.
+struct GroupBits {
+  Word A = 0;
+  Word B = 0;
+};
+
 // For each byte of bits, the eight bytes 0 or 1 that it spreads to.
 struct ByteSpread {
   Word Bytes[256];
@@ -69,7 +78,7 @@ inline constexpr ByteSpread SpreadTable = SpreadBytes();
 // The logic that each width does in fewer instructions than plain operators
 // say: three-input functions (which AVX-512 does in one), byte counts,
 // depositing bits, and the bits of 64 cells to and from their bytes (Bits
-// reads 64 bytes, Spread writes 64).
+// reads 64 bytes once, Spread writes 64).
 struct BaselinePlanes {
   using Words = Words2;
   using Draws = rule_passes::BaselineWidth;
@@ -90,15 +99,18 @@ struct BaselinePlanes {
   [[gnu::always_inline]] static Word Deposit(Word bits, Word select) {
     return DepositBits(bits, select);
   }
-  [[gnu::always_inline]] static Word Bits(const std::uint8_t* bytes,
-                                          std::uint8_t value) {
-    Word bits = 0;
+  [[gnu::always_inline]] static GroupBits Bits(const std::uint8_t* bytes) {
+    GroupBits bits;
     for (int part = 0; part < 4; ++part) {
       const __m128i sixteen =
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-      bits |= Word{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                  sixteen, _mm_set1_epi8(static_cast<char>(value)))))}
-              << (16 * part);
+      const auto mask = [&](std::uint8_t value) {
+        return Word{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                   sixteen, _mm_set1_epi8(static_cast<char>(value)))))}
+               << (16 * part);
+      };
+      bits.A |= mask(GroupACell);
+      bits.B |= mask(GroupBCell);
     }
     return bits;
   }
@@ -144,16 +156,20 @@ struct Avx2Planes {
   [[TOLVANE_AVX2]] static Word Deposit(Word bits, Word select) {
     return _pdep_u64(bits, select);
   }
-  [[TOLVANE_AVX2]] static Word Bits(const std::uint8_t* bytes,
-                                    std::uint8_t value) {
-    Word bits = 0;
+  [[TOLVANE_AVX2]] static Word Mask(__m256i cells, std::uint8_t value,
+                                    int half) {
+    return Word{static_cast<std::uint32_t>(
+               _mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                   cells, _mm256_set1_epi8(static_cast<char>(value)))))}
+           << (32 * half);
+  }
+  [[TOLVANE_AVX2]] static GroupBits Bits(const std::uint8_t* bytes) {
+    GroupBits bits;
     for (int half = 0; half < 2; ++half) {
       const __m256i cells = _mm256_loadu_si256(
           reinterpret_cast<const __m256i*>(bytes + 32 * half));
-      bits |= Word{static_cast<std::uint32_t>(
-                  _mm256_movemask_epi8(_mm256_cmpeq_epi8(
-                      cells, _mm256_set1_epi8(static_cast<char>(value)))))}
-              << (32 * half);
+      bits.A |= Mask(cells, GroupACell, half);
+      bits.B |= Mask(cells, GroupBCell, half);
     }
     return bits;
   }
@@ -224,10 +240,10 @@ struct Avx512Planes {
   [[TOLVANE_AVX512]] static Word Deposit(Word bits, Word select) {
     return _pdep_u64(bits, select);
   }
-  [[TOLVANE_AVX512]] static Word Bits(const std::uint8_t* bytes,
-                                      std::uint8_t value) {
-    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(bytes),
-                                  _mm512_set1_epi8(static_cast<char>(value)));
+  [[TOLVANE_AVX512]] static GroupBits Bits(const std::uint8_t* bytes) {
+    const __m512i cells = _mm512_loadu_si512(bytes);
+    return {_mm512_cmpeq_epi8_mask(cells, _mm512_set1_epi8(GroupACell)),
+            _mm512_cmpeq_epi8_mask(cells, _mm512_set1_epi8(GroupBCell))};
   }
   [[TOLVANE_AVX512]] static void Spread(Word a, Word b, std::uint8_t* bytes) {
     _mm512_storeu_si512(bytes, _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(
@@ -601,8 +617,6 @@ template <typename Width>
 [[gnu::always_inline]] inline void PlanesOfBytes(LandPlanes& planes,
                                                  const std::uint8_t* cells) {
   const PlaneLayout& layout = planes.Layout;
-  constexpr auto GroupA = static_cast<std::uint8_t>(CellState::GroupA);
-  constexpr auto GroupB = static_cast<std::uint8_t>(CellState::GroupB);
   Word* a = planes.CurrentA.data();
   Word* b = planes.CurrentB.data();
   const int height = layout.Height;
@@ -613,18 +627,21 @@ template <typename Width>
     const std::uint8_t* column = cells + x * height;
     for (int word = 0; word < last; ++word) {
       const int at = layout.Index(x, word);
-      a[at] = Width::Bits(column + 64 * word, GroupA);
-      b[at] = Width::Bits(column + 64 * word, GroupB);
+      const GroupBits bits = Width::Bits(column + 64 * word);
+      a[at] = bits.A;
+      b[at] = bits.B;
     }
     const int at = layout.Index(x, last);
     if (x * height + 64 * (last + 1) <= count) {
-      a[at] = Width::Bits(column + 64 * last, GroupA) & keep;
-      b[at] = Width::Bits(column + 64 * last, GroupB) & keep;
+      const GroupBits bits = Width::Bits(column + 64 * last);
+      a[at] = bits.A & keep;
+      b[at] = bits.B & keep;
     } else {
       std::uint8_t copy[64] = {};
       std::memcpy(copy, column + 64 * last, layout.LastBits);
-      a[at] = Width::Bits(copy, GroupA) & keep;
-      b[at] = Width::Bits(copy, GroupB) & keep;
+      const GroupBits bits = Width::Bits(copy);
+      a[at] = bits.A & keep;
+      b[at] = bits.B & keep;
     }
   }
   FillSeams(layout, planes.CurrentA, planes.CurrentB);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -99,6 +100,14 @@ struct Constants {
   const char* Name;
   PlaneRule Rule;
 };
+
+void PrintTo(const Size& size, std::ostream* out) {
+  *out << size.Width << " x " << size.Height;
+}
+
+void PrintTo(const Constants& constants, std::ostream* out) {
+  *out << constants.Name;
+}
 
 class PlanesAgree
     : public testing::TestWithParam<std::tuple<Size, Constants, VectorWidth>> {
