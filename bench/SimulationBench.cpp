@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GenerationRule.h"
+#include "PlaneGeneration.h"
 #include "RecordingView.h"
 #include "ReferenceRule.h"
 #include "Setups.h"
@@ -62,8 +63,8 @@ void PerGeneration(benchmark::State& state, int generationsPerRound) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The first 100 generations of a new random land each round.
-template <typename Rule>
+// The first 100 generations of a new random land of Side x Side each round.
+template <typename Rule, int Side = LandSize>
 void FirstHundred(benchmark::State& state) {
   if (WidestVectors() < Needs<Rule>) {
     state.SkipWithError("the processor lacks these vectors");
@@ -74,7 +75,7 @@ void FirstHundred(benchmark::State& state) {
   std::uint32_t seed = Seed;
   for (auto _ : state) {
     state.PauseTiming();
-    Land land;
+    Land land(LandShape{Side, Side});
     RandomSource random;
     RandomPeople(land, random, view, seed++);
     SetBirthThreshold(land, threshold);
@@ -85,6 +86,9 @@ void FirstHundred(benchmark::State& state) {
     benchmark::DoNotOptimize(land);
   }
   PerGeneration(state, 100);
+  state.counters["cell_updates"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 100 * Side * Side,
+      benchmark::Counter::kIsRate);
 }
 
 // A land that has already run 1,000 generations at threshold 10, run on.
@@ -102,6 +106,43 @@ void Settled(benchmark::State& state) {
     benchmark::DoNotOptimize(land);
   }
   PerGeneration(state, 1);
+}
+
+// The rule's passes alone, the planes kept as the land from one generation
+// to the next (no byte layers), on a land of side x side: the first
+// `generations` of a new random land each round (RandomBelow(3) a cell in
+// scan order, as the random set-up draws), with cell updates a second and
+// draws a generation.
+void FirstOnPlanes(benchmark::State& state) {
+  const auto side = static_cast<int>(state.range(0));
+  const PlaneRule rule{3, 3, static_cast<std::int32_t>(state.range(1))};
+  const auto generations = static_cast<int>(state.range(2));
+  const VectorWidth width = WidestVectors();
+  LandPlanes planes(side, side);
+  std::vector<std::uint8_t> cells(static_cast<std::size_t>(side) * side);
+  std::uint32_t seed = Seed;
+  RandomSource random;
+  double draws = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SeedRandom(random, seed++);
+    for (std::uint8_t& cell : cells) {
+      cell = static_cast<std::uint8_t>(RandomBelow(random, 3));
+    }
+    LoadCurrent(planes, cells.data());
+    state.ResumeTiming();
+    for (int generation = 0; generation < generations; ++generation) {
+      draws += ComputeNextPlanes(planes, rule, random, width).Draws;
+      CommitPlanes(planes);
+    }
+    benchmark::DoNotOptimize(planes.CurrentA.data());
+  }
+  PerGeneration(state, generations);
+  state.counters["draws"] =
+      draws / static_cast<double>(state.iterations()) / generations;
+  state.counters["cell_updates"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * generations * side * side,
+      benchmark::Counter::kIsRate);
 }
 
 double Least(const std::vector<double>& values) {
@@ -122,6 +163,11 @@ BENCHMARK(FirstHundred<Unwatched>)
     ->Arg(10)
     ->Arg(5)
     ->Apply(Repeated);
+BENCHMARK(FirstHundred<Unwatched, 1024>)
+    ->Name("FirstHundred/Unwatched/1024x1024")
+    ->Arg(10)
+    ->Arg(5)
+    ->Apply(Repeated);
 BENCHMARK(FirstHundred<UnwatchedOn<VectorWidth::Avx2>>)
     ->Name("FirstHundred/Unwatched/Avx2")
     ->Arg(10)
@@ -136,6 +182,14 @@ BENCHMARK(FirstHundred<Reference>)
     ->Name("FirstHundred/Reference")
     ->Arg(10)
     ->Arg(5)
+    ->Apply(Repeated);
+BENCHMARK(FirstOnPlanes)
+    ->Name("FirstHundred/Planes")
+    ->ArgNames({"side", "threshold", "generations"})
+    ->Args({100, 10, 100})
+    ->Args({100, 5, 100})
+    ->Args({1024, 10, 100})
+    ->Args({1024, 5, 100})
     ->Apply(Repeated);
 BENCHMARK(Settled<Watched>)->Name("Settled/Watched")->Apply(Repeated);
 BENCHMARK(Settled<Unwatched>)->Name("Settled/Unwatched")->Apply(Repeated);

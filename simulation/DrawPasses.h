@@ -1,7 +1,7 @@
 #pragma once
 
-// The draws of the births, for GenerationRule.cpp alone, written once and
-// compiled for each vector width as the rule's other passes are.
+// The draws of the births, for the rule's passes alone (PlanePasses.h),
+// written once and compiled for each vector width as those passes are.
 //
 // A draw fails when RandomBelow(BirthChances) >= the birth threshold. The
 // draws do not depend on the cells they decide, only on how many there are,
@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Land.h"
 #include "PassWidths.h"
 #include "RandomSource.h"
-#include "RulePasses.h"
 
 namespace rule_passes {
 
@@ -140,36 +140,6 @@ template <typename Width>
   const int bit = at % 64;
   // In two shifts, as a shift by 64 is undefined.
   return (failures[word] >> bit) | ((failures[word + 1] << 1) << (63 - bit));
-}
-
-// One draw per assumed birth (work.Births), in scan order; cancels those
-// that fail: their cells emptied, their change bits cleared, their births
-// taken off the tally. For 0 <= land.BirthThreshold < BirthChances.
-template <typename Width>
-[[gnu::always_inline]] inline void DrawForBirths(Land& land, Workspace& work,
-                                                 RandomSource& random,
-                                                 GenerationResult& tally) {
-  // Each birth assumed so far has a draw.
-  const int draws = tally.BornA + tally.BornB;
-  MakeFailures<Width>(random, draws, land.BirthThreshold, work.Failures);
-  Cancelled done;
-  // Taken once, as the stores of cells may alias the land's vectors.
-  Byte* const next = land.Next.data();
-  std::uint64_t* const changedWords = land.Changed.data();
-  constexpr int Whole = Cells / 64;
-  for (int word = 0; word < Words; ++word) {
-    const std::uint64_t births = work.Births[word];
-    const std::uint64_t failures = FailuresFrom(work.Failures, done.Draws);
-    Byte* cells = next + 64 * word;
-    // The last word's cells end with the layer, before its sixty-fourth.
-    changedWords[word] &=
-        ~(word < Whole ? Width::Cancel(cells, births, failures, done)
-                       : CancelBirths(cells, births, failures, done));
-  }
-  SkipRandom(random, static_cast<std::uint32_t>(draws));
-  tally.Draws += draws;
-  tally.BornA -= done.FailedA;
-  tally.BornB -= done.Failed - done.FailedA;
 }
 
 }  // namespace rule_passes

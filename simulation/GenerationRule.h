@@ -48,9 +48,8 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random);
 // The same, with the vectors of the given width: Baseline runs on every
 // x86-64 processor, Avx2 needs one with AVX2 and BMI2, Avx512 one with
 // AVX-512 (F, BW and DQ) and BMI2. Results are the same bit for bit; the
-// plain overload takes the widest the processor has. The vectors serve the
-// window's land, LandSize x LandSize; a land of any other shape takes a
-// plain path, cell by cell, whatever the width.
+// plain overload takes the widest the processor has. Every shape takes the
+// same passes (PlaneGeneration.h).
 enum class VectorWidth { Baseline, Avx2, Avx512 };
 VectorWidth WidestVectors();
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
@@ -67,5 +66,6 @@ int CommitGeneration(Land& land, LandView& view);
 // CommitGeneration does (the current layer equal to the next) and returns
 // the same count, but reports nothing. The next layer holds every cell, the
 // unchanged ones too, so it is copied whole: a straight copy of the layer
-// costs less than walking the changed cells one by one.
+// costs less than walking the changed cells one by one. The count is the
+// rule's, kept in Land::Planes.
 int CommitUnwatched(Land& land);

@@ -21,6 +21,7 @@ Land::Land(LandShape shape)
     : Current(static_cast<std::size_t>(CellsOf(Checked(shape)))),
       Next(Current.size()),
       Changed(static_cast<std::size_t>(ChangeWordsOf(shape))),
+      Planes(shape.Width, shape.Height),
       shape_(shape) {}
 
 CellState CycleCell(Land& land, int x, int y) {

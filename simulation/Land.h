@@ -5,6 +5,7 @@
 
 #include "CellState.h"
 #include "LandShape.h"
+#include "PlaneLayout.h"
 #include "RuleFamily.h"
 
 // A birth draws RandomBelow(BirthChances) and succeeds below the birth
@@ -47,6 +48,8 @@ class Land {
   std::int32_t Iterations = 0;       // raised by the run loop, reset by set-ups
   std::int32_t BirthThreshold = 10;  // 0..BirthChances
   RuleFamily Rule;
+  // The generation rule's workspace, sized with the land; nothing else's.
+  LandPlanes Planes;
 
  private:
   LandShape shape_;
