@@ -12,6 +12,7 @@
 
 #include "PlaneGeneration.h"
 #include "PlaneLayout.h"
+#include "WidthName.h"
 
 namespace {
 
@@ -77,18 +78,6 @@ GenerationResult PlainGeneration(const PlainLand& land, const PlaneRule& rule,
     }
   }
   return result;
-}
-
-const char* NameOf(VectorWidth width) {
-  switch (width) {
-    case VectorWidth::Baseline:
-      return "Baseline";
-    case VectorWidth::Avx2:
-      return "Avx2";
-    case VectorWidth::Avx512:
-      return "Avx512";
-  }
-  return "";
 }
 
 struct Size {

@@ -10,6 +10,7 @@
 #include "RecordingView.h"
 #include "ReferenceRule.h"
 #include "Setups.h"
+#include "WidthName.h"
 
 namespace {
 
@@ -31,18 +32,6 @@ enum class Commit { Watched, Unwatched };
 class AgreesWithReference
     : public testing::TestWithParam<
           std::tuple<AgreementCase, VectorWidth, Commit>> {};
-
-const char* NameOf(VectorWidth width) {
-  switch (width) {
-    case VectorWidth::Baseline:
-      return "Baseline";
-    case VectorWidth::Avx2:
-      return "Avx2";
-    case VectorWidth::Avx512:
-      return "Avx512";
-  }
-  return "";
-}
 
 void ExpectSameLand(const Land& real, const Land& reference, int generation) {
   ASSERT_EQ(real.Current, reference.Current) << "generation " << generation;
