@@ -55,9 +55,9 @@ struct Facts {
 // it differs from its value in Facts{}, and read as that where it is
 // missing.
 struct FactKey {
-  const char* Key;
-  std::int64_t Facts::*Field;  // null for the random state
-  std::int64_t Most;
+  const char* Key = nullptr;
+  std::int64_t Facts::*Field = nullptr;  // null for the random state
+  std::int64_t Most = 0;
   bool Optional = false;
 };
 
