@@ -148,7 +148,9 @@ void BindLand(py::module_& module) {
   module.attr("least_side") = LeastSide;
   module.attr("most_side") = MostSide;
   module.attr("most_seed") = MostSeed;
-  module.attr("picture_cell_pixels") = CellPixels;
+  module.def("picture_cell_pixels", [](int width, int height) {
+    return PictureCellPixels(LandShape{width, height});
+  });
   module.attr("cell_colours") =
       py::make_tuple(CellColours[0], CellColours[1], CellColours[2]);
 }

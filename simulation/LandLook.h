@@ -5,12 +5,26 @@
 #include <cstdint>
 
 #include "CellState.h"
+#include "LandShape.h"
 
 // How a land looks, the same wherever it is drawn: in the window, in the
 // lab's pictures and in the Python module's. Each cell is a square of
 // CellPixels in the colour of its state; colours are 0xRRGGBB.
 
 inline constexpr int CellPixels = 10;
+
+// The pixels of a cell's side in a picture of a land of `shape`: CellPixels,
+// as in the window, while neither side is longer than LandSize; beyond, as
+// many as keep the longer side within MostPictureSide pixels, and at least
+// one (a land 200 wide has 5, one 1000 or more wide has 1).
+inline constexpr int MostPictureSide = LandSize * CellPixels;
+constexpr int PictureCellPixels(LandShape shape) {
+  const int side = shape.Width > shape.Height ? shape.Width : shape.Height;
+  if (side <= LandSize) {
+    return CellPixels;
+  }
+  return MostPictureSide / side > 1 ? MostPictureSide / side : 1;
+}
 
 inline constexpr std::array<std::uint32_t, 3> CellColours = {
     0x808080,  // CellState::Empty: grey

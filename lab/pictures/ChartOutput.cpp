@@ -52,6 +52,7 @@ void ChartOutput::CheckPoints(std::size_t points) const {
                      " design points apart by their colours, and the sweep "
                      "has " +
                      std::to_string(points) +
-                     ": chart a sweep of fewer (--slider, --a, --b)");
+                     ": chart a sweep of fewer (--slider, --a, --b, --size, "
+                     "--a-survives-with, --b-dies-with)");
   }
 }

@@ -116,6 +116,8 @@ def _plan_value(value):
 
 def _size(value, name):
     """A size as a (width, height) pair of ints: an int W is W x W."""
+    if isinstance(value, _numpy.ndarray):
+        value = value.tolist()
     if hasattr(type(value), "__index__") and not isinstance(value, (bool, _numpy.bool_)):
         side = _int(value, name)
         return (side, side)
@@ -127,6 +129,8 @@ def _size(value, name):
 def _sizes(values, name):
     """Sizes as a list of (width, height) pairs: one size (an int, a pair) or
     an iterable of them."""
+    if isinstance(values, _numpy.ndarray):
+        values = values.tolist()
     if isinstance(values, tuple) and len(values) == 2 and all(
             hasattr(type(side), "__index__") for side in values):
         raise TypeError(
@@ -474,7 +478,7 @@ class Land:
 
     def _repr_png_(self):
         cells = self.array().T
-        scale = _tolvane.picture_cell_pixels
+        scale = _tolvane.picture_cell_pixels(*self.size)
         pixels = _COLOURS[cells].repeat(scale, axis=0).repeat(scale, axis=1)
         return _png(pixels)
 
@@ -495,7 +499,7 @@ class Run:
     ``rows``: its rows, a ``Table`` with the lab's ``run`` CSV columns, one
     row a generation from the first (with ``every``, every that many
     generations), its arrays read-only. ``lands``: with ``lands_every``, the
-    lands every that many generations from the first, a (k, 100, 100)
+    lands every that many generations from the first, a (k, width, height)
     ``uint8`` array indexed ``[k, x, y]``; else None. ``land``: the land at
     the end, which can run on.
     """
@@ -538,7 +542,7 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
 
     The rows are held in memory: 8 bytes a column, 40 bytes a row without
     measures (128 with all), so 400 MB for 10**7 generations, and a land
-    kept is 10,000 bytes. A run whose rows the machine's memory cannot hold
+    kept is width x height bytes (10,000 on the window's land). A run whose rows the machine's memory cannot hold
     raises ``MemoryError`` before it starts. For long runs keep fewer rows
     with ``every``, or take them as they come with ``stream=True``: an
     iterator of ``Run``, each of the next rows (at most

@@ -297,3 +297,14 @@ def test_a_streamed_runs_parts_joined_are_the_whole_run(monkeypatch, part_rows, 
         assert part.land.generation == following.rows["generation"][0] - 1
     assert (parts[-1].land.array() == whole.land.array()).all()
     assert parts[-1].land.generation == whole.land.generation == 121
+
+
+@pytest.mark.parametrize("size", [(7, 5), (300, 5), (1000, 1000)])
+def test_a_land_of_any_size_shows_itself_at_the_labs_scale(tmp_path, size):
+    width, height = size
+    picture = tmp_path / "land.png"
+    lab("run", "--size", f"{width}x{height}", "--setup", "random", "--seed", SEED,
+        "--generations", 1, "--png", picture, "--png-at", 0, "--csv", tmp_path / "rows.csv")
+    labs = picture.read_bytes()
+    png = tolvane.Land.setup("random", seed=SEED, size=size)._repr_png_()
+    assert png[16:24] == labs[16:24]

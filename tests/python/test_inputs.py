@@ -216,6 +216,12 @@ def test_numpy_arrays_and_scalars_are_ints():
     assert mixed.finals._source.csv() == tolvane.sweep(
         [3], start="mix", a=[10, 20], b=[30], seeds=[1, 2], generations=5
     ).finals._source.csv()
+    sized = tolvane.sweep(2, seeds=[1], generations=5, sizes=numpy.arange(25, 76, 25),
+                          a_survives_with=numpy.array([2, 3]))
+    assert sized.finals._source.csv() == tolvane.sweep(
+        2, seeds=[1], generations=5, sizes=[25, 50, 75], a_survives_with=[2, 3]
+    ).finals._source.csv()
+    assert tolvane.Land(size=numpy.array([7, 5])).size == (7, 5)
     land = tolvane.Land.setup("mix", seed=numpy.uint32(3), a=numpy.int8(30), b=20)
     assert (land.array() == tolvane.Land.setup("mix", seed=3, a=30, b=20).array()).all()
     land.click(numpy.int64(3), numpy.uint8(4))

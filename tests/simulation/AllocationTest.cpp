@@ -45,8 +45,8 @@ TEST(AllocationCounter, SeesAnAllocation) {
   allocations = 0;
 }
 
-// The window's land, on the rule's vectors, and one of another shape, on
-// its plain path, each made before the count starts.
+// The window's land and one of another shape, each made before the count
+// starts.
 class AllocationByShape : public testing::TestWithParam<LandShape> {};
 
 TEST_P(AllocationByShape, AllocatesNothingWhileRunning) {

@@ -267,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "$LAB plot m-s.csv --out out.png",
                 "--out: a chart tells at most 11 design points apart by their "
                 "colours, and the sweep has 12: chart a sweep of fewer "
-                "(--slider, --a, --b)"},
+                "(--slider, --a, --b, --size, --a-survives-with, "
+                "--b-dies-with)"},
         Refusal{"StatsOfMorePointsThanColours",
                 "$LAB sweep --quiet --setup mix --slider 5 --a 0..3 --b 0..2 "
                 "--seeds 1 --generations 5 --every 5 --csv m.csv --stats "
@@ -275,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "$LAB plot m-t.csv --out out.png",
                 "--out: a chart tells at most 11 design points apart by their "
                 "colours, and the sweep has 12: chart a sweep of fewer "
-                "(--slider, --a, --b)"}),
+                "(--slider, --a, --b, --size, --a-survives-with, "
+                "--b-dies-with)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
