@@ -37,20 +37,20 @@ RunState SetUp(const std::string& name, const py::object& seed,
                const py::object& aSurvivesWith, const py::object& bDiesWith) {
   Parameters parameters("name");
   return StartRun(parameters.Checked([&] {
-    RunSpec spec;
-    spec.Start.Setup = parameters.Setup(name);
-    spec.APercent = parameters.Maybe(a, PlanField::APercents);
-    spec.BPercent = parameters.Maybe(b, PlanField::BPercents);
-    spec.Seed = parameters.Maybe(seed, PlanField::Seed);
-    spec.Pressed = parameters.Maybe(pressed, PlanField::Pressed);
+    RunSpec wanted;
+    wanted.Start.Setup = parameters.Setup(name);
+    wanted.APercent = parameters.Maybe(a, PlanField::APercents);
+    wanted.BPercent = parameters.Maybe(b, PlanField::BPercents);
+    wanted.Seed = parameters.Maybe(seed, PlanField::Seed);
+    wanted.Pressed = parameters.Maybe(pressed, PlanField::Pressed);
     if (!size.is_none()) {
-      spec.Size = parameters.Size(size, PlanField::Size);
+      wanted.Size = parameters.Size(size, PlanField::Size);
     }
-    spec.ASurvivesWith =
+    wanted.ASurvivesWith =
         parameters.Maybe(aSurvivesWith, PlanField::ASurvivesWith);
-    spec.BDiesWith = parameters.Maybe(bDiesWith, PlanField::BDiesWith);
-    spec.Generations = 0;
-    return RunPlanOf(spec);
+    wanted.BDiesWith = parameters.Maybe(bDiesWith, PlanField::BDiesWith);
+    wanted.Generations = 0;
+    return RunPlanOf(wanted);
   }));
 }
 

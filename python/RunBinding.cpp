@@ -149,14 +149,15 @@ class RunParts {
                       const py::int_& generations) {
     Parameters parameters("land");
     return parameters.Checked([&] {
-      RunSpec spec;
-      spec.Start.Land = SavedLand{.State = start};
-      spec.Slider = parameters.Maybe(slider, PlanField::Slider);
-      spec.ASurvivesWith =
+      RunSpec wanted;
+      wanted.Start.Land = SavedLand{.State = start};
+      wanted.Slider = parameters.Maybe(slider, PlanField::Slider);
+      wanted.ASurvivesWith =
           parameters.Maybe(aSurvivesWith, PlanField::ASurvivesWith);
-      spec.BDiesWith = parameters.Maybe(bDiesWith, PlanField::BDiesWith);
-      spec.Generations = parameters.Whole(generations, PlanField::Generations);
-      return RunPlanOf(spec);
+      wanted.BDiesWith = parameters.Maybe(bDiesWith, PlanField::BDiesWith);
+      wanted.Generations =
+          parameters.Whole(generations, PlanField::Generations);
+      return RunPlanOf(wanted);
     });
   }
 

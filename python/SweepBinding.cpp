@@ -83,59 +83,60 @@ Seeds SeedsOf(Parameters& parameters, const py::object& seeds) {
 // axes given as ranges are checked first by their ends, so that a long one
 // out of bounds is refused before it is made into values.
 SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
-  const auto spec = [&](Parameters& parameters, bool ends) {
+  const auto wanted = [&](Parameters& parameters, bool ends) {
     const auto values = [&](const char* name, PlanField field) {
       return ends ? parameters.Ends(given[name], field)
                   : parameters.Wholes(given[name], field);
     };
-    SweepSpec spec;
+    SweepSpec wanted;
     if (start) {
-      spec.Start.Land = SavedLand{.State = *start};
+      wanted.Start.Land = SavedLand{.State = *start};
     } else {
       const py::object setup = given["setup"];
-      spec.Start.Setup =
+      wanted.Start.Setup =
           parameters.Setup(setup.is_none() ? NameOf(SetupKind::Random)
                                            : setup.cast<std::string>());
     }
-    spec.Sliders = values("sliders", PlanField::Sliders);
+    wanted.Sliders = values("sliders", PlanField::Sliders);
     if (!given["a"].is_none()) {
-      spec.APercents = values("a", PlanField::APercents);
+      wanted.APercents = values("a", PlanField::APercents);
     }
     if (!given["b"].is_none()) {
-      spec.BPercents = values("b", PlanField::BPercents);
+      wanted.BPercents = values("b", PlanField::BPercents);
     }
     if (!given["sizes"].is_none()) {
-      spec.Sizes = parameters.Sizes(given["sizes"], PlanField::Sizes);
+      wanted.Sizes = parameters.Sizes(given["sizes"], PlanField::Sizes);
     }
     if (!given["a_survives_with"].is_none()) {
-      spec.ASurvivesWith = values("a_survives_with", PlanField::ASurvivesWith);
+      wanted.ASurvivesWith =
+          values("a_survives_with", PlanField::ASurvivesWith);
     }
     if (!given["b_dies_with"].is_none()) {
-      spec.BDiesWith = values("b_dies_with", PlanField::BDiesWith);
+      wanted.BDiesWith = values("b_dies_with", PlanField::BDiesWith);
     }
     if (!given["seeds"].is_none()) {
-      spec.Seeds = SeedsOf(parameters, given["seeds"]);
+      wanted.Seeds = SeedsOf(parameters, given["seeds"]);
     }
-    spec.Generations =
+    wanted.Generations =
         parameters.Whole(given["generations"], PlanField::Generations);
-    spec.Jobs = parameters.Maybe(given["jobs"], PlanField::Jobs);
-    spec.Every = parameters.Maybe(given["every"], PlanField::Every);
-    spec.Steps = spec.Every.has_value();
-    spec.Measures = Parameters::Measures(
+    wanted.Jobs = parameters.Maybe(given["jobs"], PlanField::Jobs);
+    wanted.Every = parameters.Maybe(given["every"], PlanField::Every);
+    wanted.Steps = wanted.Every.has_value();
+    wanted.Measures = Parameters::Measures(
         given["measures"].cast<std::vector<std::string>>());
     const py::object shard = given["shard"];
     if (!shard.is_none()) {
-      spec.Part = Shard{
+      wanted.Part = Shard{
           .Index = parameters.Whole(shard[py::int_(0)], PlanField::Shard),
           .Count = parameters.Whole(shard[py::int_(1)], PlanField::Shard)};
     }
-    return spec;
+    return wanted;
   };
   Parameters byEnds("start");
-  byEnds.Checked([&] { return SweepPlanOf(spec(byEnds, true)); });
+  byEnds.Checked([&] { return SweepPlanOf(wanted(byEnds, true)); });
   Parameters parameters("start");
   return parameters.Checked(
-      [&] { return SweepPlanOf(spec(parameters, false)); });
+      [&] { return SweepPlanOf(wanted(parameters, false)); });
 }
 
 template <typename Row>

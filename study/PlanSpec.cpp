@@ -32,17 +32,17 @@ std::vector<int> Axis(PlanField field, const std::vector<std::int64_t>& values,
   return axis;
 }
 
-RunStart StartOf(const StartSpec& spec, SetupKind defaultSetup) {
-  if (spec.Land && spec.Setup) {
+RunStart StartOf(const StartSpec& wanted, SetupKind defaultSetup) {
+  if (wanted.Land && wanted.Setup) {
     throw Refused(PlanField::Setup, PlanProblem::LandWithSetup);
   }
   RunStart start;
-  if (spec.Land) {
-    start.Start = spec.Land->State;
-    start.StartFile = spec.Land->File;
-    start.StartBytes = spec.Land->Bytes;
+  if (wanted.Land) {
+    start.Start = wanted.Land->State;
+    start.StartFile = wanted.Land->File;
+    start.StartBytes = wanted.Land->Bytes;
   } else {
-    start.Setup = spec.Setup.value_or(defaultSetup);
+    start.Setup = wanted.Setup.value_or(defaultSetup);
   }
   return start;
 }
@@ -79,7 +79,7 @@ std::vector<LandShape> SizesOf(
 }
 
 // The clicks, each inside every land of `sizes`.
-std::vector<CellClick> ClicksOf(const StartSpec& spec,
+std::vector<CellClick> ClicksOf(const StartSpec& wanted,
                                 const std::vector<LandShape>& sizes) {
   int width = MostLandSide;
   int height = MostLandSide;
@@ -88,7 +88,7 @@ std::vector<CellClick> ClicksOf(const StartSpec& spec,
     height = std::min(height, size.Height);
   }
   std::vector<CellClick> clicks;
-  for (const ClickSpec& click : spec.Clicks) {
+  for (const ClickSpec& click : wanted.Clicks) {
     clicks.push_back(
         {static_cast<int>(InRange(PlanField::Click, click.X, 0, width - 1)),
          static_cast<int>(InRange(PlanField::Click, click.Y, 0, height - 1))});
@@ -166,15 +166,16 @@ int UsableProcessors() {
 
 }  // namespace
 
-RunPlan RunPlanOf(const RunSpec& spec) {
+RunPlan RunPlanOf(const RunSpec& wanted) {
   RunPlan plan;
-  static_cast<RunStart&>(plan) = StartOf(spec.Start, SetupKind::Empty);
-  plan.Shape = SizesOf(plan, PlanField::Size, SentenceList(spec.Size)).front();
-  plan.Clicks = ClicksOf(spec.Start, {plan.Shape});
-  const Mixes mixes =
-      MixesOf(plan, SentenceList(spec.APercent), SentenceList(spec.BPercent));
-  const bool seeded = spec.Seed.has_value();
-  const bool pressed = spec.Pressed.has_value();
+  static_cast<RunStart&>(plan) = StartOf(wanted.Start, SetupKind::Empty);
+  plan.Shape =
+      SizesOf(plan, PlanField::Size, SentenceList(wanted.Size)).front();
+  plan.Clicks = ClicksOf(wanted.Start, {plan.Shape});
+  const Mixes mixes = MixesOf(plan, SentenceList(wanted.APercent),
+                              SentenceList(wanted.BPercent));
+  const bool seeded = wanted.Seed.has_value();
+  const bool pressed = wanted.Pressed.has_value();
   if (!mixes.A.empty()) {
     if (pressed || !seeded) {
       throw Refused(PlanField::Seed, PlanProblem::MixWithoutSeed);
@@ -187,56 +188,56 @@ RunPlan RunPlanOf(const RunSpec& spec) {
       throw seeded ? Refused(PlanField::Pressed, PlanProblem::SeedAndPressed)
                    : Refused(PlanField::Seed, PlanProblem::RandomWithoutSeed);
     }
-    plan.Seed = pressed ? SeedIn(PlanField::Pressed, *spec.Pressed)
-                        : SeedIn(PlanField::Seed, *spec.Seed);
+    plan.Seed = pressed ? SeedIn(PlanField::Pressed, *wanted.Pressed)
+                        : SeedIn(PlanField::Seed, *wanted.Seed);
   } else if (pressed) {
     throw Refused(PlanField::Pressed, PlanProblem::PressedWithoutRandom);
   } else if (seeded) {
     // A replicate: the random source seeded anew right after the start.
-    plan.Seed = SeedIn(PlanField::Seed, *spec.Seed);
+    plan.Seed = SeedIn(PlanField::Seed, *wanted.Seed);
     plan.Reseed = true;
   }
   // A saved land keeps its own birth threshold unless the slider is given.
-  plan.Slider = spec.Slider
-                    ? static_cast<int>(InRange(PlanField::Slider, *spec.Slider,
-                                               0, MostSlider))
+  plan.Slider = wanted.Slider
+                    ? static_cast<int>(InRange(PlanField::Slider,
+                                               *wanted.Slider, 0, MostSlider))
                 : plan.Start ? BirthChances - plan.Start->TheLand.BirthThreshold
                              : 0;
   const RuleFamily own = OwnRule(plan);
   plan.Rule = {
       .ASurvivesWith =
           ThresholdsOf(PlanField::ASurvivesWith,
-                       SentenceList(spec.ASurvivesWith), own.ASurvivesWith)
+                       SentenceList(wanted.ASurvivesWith), own.ASurvivesWith)
               .front(),
       .BDiesWith = ThresholdsOf(PlanField::BDiesWith,
-                                SentenceList(spec.BDiesWith), own.BDiesWith)
+                                SentenceList(wanted.BDiesWith), own.BDiesWith)
                        .front()};
-  plan.Generations = InRange(PlanField::Generations, spec.Generations, 0,
+  plan.Generations = InRange(PlanField::Generations, wanted.Generations, 0,
                              MostGenerationsAfter(FirstGeneration(plan)));
   return plan;
 }
 
-SweepPlan SweepPlanOf(const SweepSpec& spec) {
+SweepPlan SweepPlanOf(const SweepSpec& wanted) {
   SweepPlan plan;
-  plan.Start = StartOf(spec.Start, SetupKind::Random);
-  plan.Sizes = SizesOf(plan.Start, PlanField::Sizes, spec.Sizes);
-  plan.Start.Clicks = ClicksOf(spec.Start, plan.Sizes);
-  plan.Sliders = Axis(PlanField::Sliders, spec.Sliders, MostSlider);
-  const Mixes mixes = MixesOf(plan.Start, spec.APercents, spec.BPercents);
+  plan.Start = StartOf(wanted.Start, SetupKind::Random);
+  plan.Sizes = SizesOf(plan.Start, PlanField::Sizes, wanted.Sizes);
+  plan.Start.Clicks = ClicksOf(wanted.Start, plan.Sizes);
+  plan.Sliders = Axis(PlanField::Sliders, wanted.Sliders, MostSlider);
+  const Mixes mixes = MixesOf(plan.Start, wanted.APercents, wanted.BPercents);
   plan.APercents = mixes.A;
   plan.BPercents = mixes.B;
   const RuleFamily own = OwnRule(plan.Start);
   plan.ASurvivesWith = ThresholdsOf(PlanField::ASurvivesWith,
-                                    spec.ASurvivesWith, own.ASurvivesWith);
+                                    wanted.ASurvivesWith, own.ASurvivesWith);
   plan.BDiesWith =
-      ThresholdsOf(PlanField::BDiesWith, spec.BDiesWith, own.BDiesWith);
-  if (SeedsTheSetup(plan.Start) && !spec.Seeds) {
+      ThresholdsOf(PlanField::BDiesWith, wanted.BDiesWith, own.BDiesWith);
+  if (SeedsTheSetup(plan.Start) && !wanted.Seeds) {
     throw SeedsRequired(plan.Start.Setup);
   }
   // With any other start the seeds make replicates of it.
-  plan.Start.Reseed = !SeedsTheSetup(plan.Start) && spec.Seeds;
-  if (spec.Seeds) {
-    if (const auto* span = std::get_if<SeedSpan>(&*spec.Seeds)) {
+  plan.Start.Reseed = !SeedsTheSetup(plan.Start) && wanted.Seeds;
+  if (wanted.Seeds) {
+    if (const auto* span = std::get_if<SeedSpan>(&*wanted.Seeds)) {
       plan.FirstSeed = SeedIn(PlanField::Seeds, span->First);
       plan.LastSeed = SeedIn(PlanField::Seeds, span->Last);
       if (span->Step == 0) {
@@ -253,7 +254,7 @@ SweepPlan SweepPlanOf(const SweepSpec& spec) {
       // One seed is the same span whatever its step.
       plan.SeedStep = span->First == span->Last ? 1 : span->Step;
     } else {
-      const auto& list = std::get<std::vector<std::int64_t>>(*spec.Seeds);
+      const auto& list = std::get<std::vector<std::int64_t>>(*wanted.Seeds);
       if (list.empty()) {
         throw Refused(PlanField::Seeds, PlanProblem::Empty);
       }
@@ -262,29 +263,30 @@ SweepPlan SweepPlanOf(const SweepSpec& spec) {
       }
     }
   }
-  plan.Generations = InRange(PlanField::Generations, spec.Generations, 0,
+  plan.Generations = InRange(PlanField::Generations, wanted.Generations, 0,
                              MostGenerationsAfter(FirstGeneration(plan.Start)));
-  plan.Jobs = spec.Jobs ? static_cast<int>(InRange(PlanField::Jobs, *spec.Jobs,
-                                                   LeastJobs, MostJobs))
-                        : UsableProcessors();
-  if (spec.Every.has_value() != spec.Steps) {
-    throw Refused(PlanField::Every, spec.Steps
+  plan.Jobs = wanted.Jobs
+                  ? static_cast<int>(InRange(PlanField::Jobs, *wanted.Jobs,
+                                             LeastJobs, MostJobs))
+                  : UsableProcessors();
+  if (wanted.Every.has_value() != wanted.Steps) {
+    throw Refused(PlanField::Every, wanted.Steps
                                         ? PlanProblem::StepsWithoutEvery
                                         : PlanProblem::EveryWithoutSteps);
   }
-  if (spec.Measures.Any() && !spec.Every) {
+  if (wanted.Measures.Any() && !wanted.Every) {
     throw Refused(PlanField::Measures, PlanProblem::MeasuresWithoutEvery);
   }
-  plan.Measures = spec.Measures;
-  if (spec.Every) {
+  plan.Measures = wanted.Measures;
+  if (wanted.Every) {
     plan.Every =
-        InRange(PlanField::Every, *spec.Every, LeastEvery, MostGenerations);
+        InRange(PlanField::Every, *wanted.Every, LeastEvery, MostGenerations);
   }
-  if (spec.Part) {
+  if (wanted.Part) {
     const std::int64_t count =
-        InRange(PlanField::Shard, spec.Part->Count, 1, MostShards);
+        InRange(PlanField::Shard, wanted.Part->Count, 1, MostShards);
     plan.Part = Shard{
-        .Index = InRange(PlanField::Shard, spec.Part->Index, 0, count - 1),
+        .Index = InRange(PlanField::Shard, wanted.Part->Index, 0, count - 1),
         .Count = count};
   }
   return plan;

@@ -133,5 +133,5 @@ struct SweepSpec {
 };
 
 // The plans, checked; PlanError for the first field at fault.
-RunPlan RunPlanOf(const RunSpec& spec);
-SweepPlan SweepPlanOf(const SweepSpec& spec);
+RunPlan RunPlanOf(const RunSpec& wanted);
+SweepPlan SweepPlanOf(const SweepSpec& wanted);

@@ -181,63 +181,63 @@ std::int64_t ParseEvery(const std::string& text) {
 }
 
 RunSpec ReadRun(const RunText& text) {
-  RunSpec spec;
-  spec.Start = ReadStart(text.Start);
-  spec.APercent =
+  RunSpec wanted;
+  wanted.Start = ReadStart(text.Start);
+  wanted.APercent =
       First(ReadValues(text.Start.APercents, "--a", MostPercent, false));
-  spec.BPercent =
+  wanted.BPercent =
       First(ReadValues(text.Start.BPercents, "--b", MostPercent, false));
   const auto size = ReadSizes(text.Start.Size, false);
   if (size) {
-    spec.Size = size->front();
+    wanted.Size = size->front();
   }
-  ReadClicks(text.Start, size, spec.Start);
-  spec.ASurvivesWith = First(ReadValues(
+  ReadClicks(text.Start, size, wanted.Start);
+  wanted.ASurvivesWith = First(ReadValues(
       text.Start.ASurvivesWith, "--a-survives-with", MostThreshold, false));
-  spec.BDiesWith = First(
+  wanted.BDiesWith = First(
       ReadValues(text.Start.BDiesWith, "--b-dies-with", MostThreshold, false));
-  spec.Seed = ReadWhole(text.Seed, "--seed", 0, MostSeed);
+  wanted.Seed = ReadWhole(text.Seed, "--seed", 0, MostSeed);
   if (!text.Pressed.empty()) {
-    spec.Pressed = PressedSeed(text.Pressed);
+    wanted.Pressed = PressedSeed(text.Pressed);
   }
-  spec.Slider = ReadWhole(text.Slider, "--slider", 0, MostSlider);
-  spec.Generations =
-      ParseGenerations(text.Generations, FirstGeneration(spec.Start));
-  return spec;
+  wanted.Slider = ReadWhole(text.Slider, "--slider", 0, MostSlider);
+  wanted.Generations =
+      ParseGenerations(text.Generations, FirstGeneration(wanted.Start));
+  return wanted;
 }
 
 RunPlan ParseRun(const RunText& text) { return RunPlanOf(ReadRun(text)); }
 
 SweepSpec ReadSweep(const SweepText& text) {
-  SweepSpec spec;
-  spec.Start = ReadStart(text.Start);
-  spec.Sliders = ParseValues(text.Sliders, "--slider", 0, MostSlider);
-  spec.APercents = ReadValues(text.Start.APercents, "--a", MostPercent, true);
-  spec.BPercents = ReadValues(text.Start.BPercents, "--b", MostPercent, true);
-  spec.Sizes = ReadSizes(text.Start.Size, true);
-  ReadClicks(text.Start, spec.Sizes, spec.Start);
-  spec.ASurvivesWith = ReadValues(text.Start.ASurvivesWith, "--a-survives-with",
-                                  MostThreshold, true);
-  spec.BDiesWith =
+  SweepSpec wanted;
+  wanted.Start = ReadStart(text.Start);
+  wanted.Sliders = ParseValues(text.Sliders, "--slider", 0, MostSlider);
+  wanted.APercents = ReadValues(text.Start.APercents, "--a", MostPercent, true);
+  wanted.BPercents = ReadValues(text.Start.BPercents, "--b", MostPercent, true);
+  wanted.Sizes = ReadSizes(text.Start.Size, true);
+  ReadClicks(text.Start, wanted.Sizes, wanted.Start);
+  wanted.ASurvivesWith = ReadValues(text.Start.ASurvivesWith,
+                                    "--a-survives-with", MostThreshold, true);
+  wanted.BDiesWith =
       ReadValues(text.Start.BDiesWith, "--b-dies-with", MostThreshold, true);
   if (text.Seeds.find("..") != std::string::npos) {
     const auto [first, last] = ParseSpan(text.Seeds, "--seeds", 0, MostSeed);
-    spec.Seeds = SeedSpan{.First = first, .Last = last};
+    wanted.Seeds = SeedSpan{.First = first, .Last = last};
   } else if (!text.Seeds.empty()) {
-    spec.Seeds = ParseList(text.Seeds, "--seeds", 0, MostSeed);
+    wanted.Seeds = ParseList(text.Seeds, "--seeds", 0, MostSeed);
   }
-  spec.Generations =
-      ParseGenerations(text.Generations, FirstGeneration(spec.Start));
-  spec.Jobs = ReadWhole(text.Jobs, "--jobs", LeastJobs, MostJobs);
-  spec.Steps = text.Stepped;
+  wanted.Generations =
+      ParseGenerations(text.Generations, FirstGeneration(wanted.Start));
+  wanted.Jobs = ReadWhole(text.Jobs, "--jobs", LeastJobs, MostJobs);
+  wanted.Steps = text.Stepped;
   if (!text.Every.empty()) {
-    spec.Every = ParseEvery(text.Every);
+    wanted.Every = ParseEvery(text.Every);
   }
-  spec.Measures = ParseMeasures(text.Measures);
+  wanted.Measures = ParseMeasures(text.Measures);
   if (!text.Shard.empty()) {
-    spec.Part = ParseShard(text.Shard);
+    wanted.Part = ParseShard(text.Shard);
   }
-  return spec;
+  return wanted;
 }
 
 SweepPlan ParseSweep(const SweepText& text) {

@@ -12,7 +12,7 @@
 // Plans read from their text as the lab's options hold it: each option's
 // text read into its field of the engine's RunSpec or SweepSpec (numbers by
 // Numbers.h, within RunBounds.h's bounds, so that a number is refused with
-// its text as given), and the spec made a plan by the engine, whose
+// its text as given), and those values made a plan by the engine, whose
 // PlanError the lab says by its options (PlanMessages.h). Text that is no
 // value of its option is an InputError named by the option.
 

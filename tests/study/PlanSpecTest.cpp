@@ -29,33 +29,33 @@ SavedLand SavedOfShape() {
 }
 
 RunSpec RandomRun() {
-  RunSpec spec;
-  spec.Start.Setup = SetupKind::Random;
-  spec.Seed = 7;
-  return spec;
+  RunSpec wanted;
+  wanted.Start.Setup = SetupKind::Random;
+  wanted.Seed = 7;
+  return wanted;
 }
 
 RunSpec MixRun() {
-  RunSpec spec;
-  spec.Start.Setup = SetupKind::Mix;
-  spec.APercent = 30;
-  spec.BPercent = 40;
-  spec.Seed = 7;
-  return spec;
+  RunSpec wanted;
+  wanted.Start.Setup = SetupKind::Mix;
+  wanted.APercent = 30;
+  wanted.BPercent = 40;
+  wanted.Seed = 7;
+  return wanted;
 }
 
 SweepSpec RandomSweep() {
-  SweepSpec spec;
-  spec.Seeds = SeedSpan{.First = 1, .Last = 3};
-  return spec;
+  SweepSpec wanted;
+  wanted.Seeds = SeedSpan{.First = 1, .Last = 3};
+  return wanted;
 }
 
 SweepSpec MixSweep() {
-  SweepSpec spec = RandomSweep();
-  spec.Start.Setup = SetupKind::Mix;
-  spec.APercents = {{10, 30}};
-  spec.BPercents = {{20}};
-  return spec;
+  SweepSpec wanted = RandomSweep();
+  wanted.Start.Setup = SetupKind::Mix;
+  wanted.APercents = {{10, 30}};
+  wanted.BPercents = {{20}};
+  return wanted;
 }
 
 struct Refusal {
@@ -74,18 +74,18 @@ constexpr std::int64_t Big = std::numeric_limits<std::int64_t>::max();
 std::function<void()> Run(const std::function<void(RunSpec&)>& change,
                           RunSpec (*base)() = &RandomRun) {
   return [change, base] {
-    RunSpec spec = base();
-    change(spec);
-    RunPlanOf(spec);
+    RunSpec wanted = base();
+    change(wanted);
+    RunPlanOf(wanted);
   };
 }
 
 std::function<void()> Sweep(const std::function<void(SweepSpec&)>& change,
                             SweepSpec (*base)() = &RandomSweep) {
   return [change, base] {
-    SweepSpec spec = base();
-    change(spec);
-    SweepPlanOf(spec);
+    SweepSpec wanted = base();
+    change(wanted);
+    SweepPlanOf(wanted);
   };
 }
 
@@ -344,10 +344,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PlanSpec, SeedsRequiredNamesTheSetUp) {
-  SweepSpec spec = MixSweep();
-  spec.Seeds.reset();
+  SweepSpec wanted = MixSweep();
+  wanted.Seeds.reset();
   try {
-    SweepPlanOf(spec);
+    SweepPlanOf(wanted);
     ADD_FAILURE() << "not refused";
   } catch (const PlanError& error) {
     EXPECT_EQ(error.Problem, PlanProblem::SeedsRequired);
@@ -399,9 +399,9 @@ TEST(PlanSpec, SeedSpansOfAnyStep) {
                 {0, 2147483647, 4294967294},
                 "0..4294967294 by 2147483647"},
        }) {
-    SweepSpec spec = RandomSweep();
-    spec.Seeds = c.Span;
-    const SweepPlan plan = SweepPlanOf(spec);
+    SweepSpec wanted = RandomSweep();
+    wanted.Seeds = c.Span;
+    const SweepPlan plan = SweepPlanOf(wanted);
     ASSERT_EQ(SeedsPerPoint(plan), c.Seeds.size()) << c.Text;
     for (std::size_t n = 0; n < c.Seeds.size(); ++n) {
       EXPECT_EQ(SeedOf(plan, n), c.Seeds[n]) << c.Text;
@@ -475,13 +475,13 @@ TEST(PlanSpec, SizesAndThresholdsAreTheLandsAndTheDesignsAxes) {
   EXPECT_EQ(StartRun(RunPlanOf(saved)).TheLand.Rule,
             (RuleFamily{.ASurvivesWith = 9, .BDiesWith = 5}));
 
-  SweepSpec spec = MixSweep();
-  spec.Sliders = {4};
-  spec.APercents = {{10}};
-  spec.BPercents = {{20}};
-  spec.Sizes = {{{.Width = 8, .Height = 8}, {.Width = 9, .Height = 3}}};
-  spec.BDiesWith = {{1, 2}};
-  const SweepPlan sweep = SweepPlanOf(spec);
+  SweepSpec wanted = MixSweep();
+  wanted.Sliders = {4};
+  wanted.APercents = {{10}};
+  wanted.BPercents = {{20}};
+  wanted.Sizes = {{{.Width = 8, .Height = 8}, {.Width = 9, .Height = 3}}};
+  wanted.BDiesWith = {{1, 2}};
+  const SweepPlan sweep = SweepPlanOf(wanted);
   EXPECT_EQ(AxesOf(sweep), (SweptAxes{.Mix = true,
                                       .Sizes = true,
                                       .ASurvivesWith = false,
