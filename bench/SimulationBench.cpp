@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "GenerationRule.h"
-#include "PlaneGeneration.h"
 #include "RecordingView.h"
 #include "ReferenceRule.h"
 #include "Setups.h"
@@ -108,43 +107,6 @@ void Settled(benchmark::State& state) {
   PerGeneration(state, 1);
 }
 
-// The rule's passes alone, the planes kept as the land from one generation
-// to the next (no byte layers), on a land of side x side: the first
-// `generations` of a new random land each round (RandomBelow(3) a cell in
-// scan order, as the random set-up draws), with cell updates a second and
-// draws a generation.
-void FirstOnPlanes(benchmark::State& state) {
-  const auto side = static_cast<int>(state.range(0));
-  const PlaneRule rule{3, 3, static_cast<std::int32_t>(state.range(1))};
-  const auto generations = static_cast<int>(state.range(2));
-  const VectorWidth width = WidestVectors();
-  LandPlanes planes(side, side);
-  std::vector<std::uint8_t> cells(static_cast<std::size_t>(side) * side);
-  std::uint32_t seed = Seed;
-  RandomSource random;
-  double draws = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    SeedRandom(random, seed++);
-    for (std::uint8_t& cell : cells) {
-      cell = static_cast<std::uint8_t>(RandomBelow(random, 3));
-    }
-    LoadCurrent(planes, cells.data());
-    state.ResumeTiming();
-    for (int generation = 0; generation < generations; ++generation) {
-      draws += ComputeNextPlanes(planes, rule, random, width).Draws;
-      CommitPlanes(planes);
-    }
-    benchmark::DoNotOptimize(planes.CurrentA.data());
-  }
-  PerGeneration(state, generations);
-  state.counters["draws"] =
-      draws / static_cast<double>(state.iterations()) / generations;
-  state.counters["cell_updates"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * generations * side * side,
-      benchmark::Counter::kIsRate);
-}
-
 double Least(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
@@ -182,14 +144,6 @@ BENCHMARK(FirstHundred<Reference>)
     ->Name("FirstHundred/Reference")
     ->Arg(10)
     ->Arg(5)
-    ->Apply(Repeated);
-BENCHMARK(FirstOnPlanes)
-    ->Name("FirstHundred/Planes")
-    ->ArgNames({"side", "threshold", "generations"})
-    ->Args({100, 10, 100})
-    ->Args({100, 5, 100})
-    ->Args({1024, 10, 100})
-    ->Args({1024, 5, 100})
     ->Apply(Repeated);
 BENCHMARK(Settled<Watched>)->Name("Settled/Watched")->Apply(Repeated);
 BENCHMARK(Settled<Unwatched>)->Name("Settled/Unwatched")->Apply(Repeated);

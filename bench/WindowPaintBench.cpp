@@ -35,10 +35,7 @@ void GenerationPainting(benchmark::State& state) {
   RandomPeople(window.land, window.random, ignored, 20261215);
   ComputeNextGeneration(window.land, window.random);
   const Land before = window.land;
-  int changed = 0;
-  for (int i = 0; i < before.Cells(); ++i) {
-    changed += static_cast<int>(before.Current[i] != before.Next[i]);
-  }
+  const int changed = before.Planes.ChangedCount;
   for (auto _ : state) {
     state.PauseTiming();
     window.land = before;

@@ -1,6 +1,5 @@
 #include <pybind11/numpy.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -23,7 +22,7 @@ namespace {
 py::array_t<std::uint8_t> Cells(const RunState& state) {
   const Land& land = state.TheLand;
   py::array_t<std::uint8_t> cells({land.Width(), land.Height()});
-  std::memcpy(cells.mutable_data(), land.Current.data(), land.Current.size());
+  StoreCurrentCells(land, cells.mutable_data());
   return cells;
 }
 
@@ -84,7 +83,7 @@ RunState FromCells(const py::array_t<std::uint8_t, py::array::c_style>& cells,
   const std::uint8_t* values = cells.data();
   for (int x = 0; x < shape.Width; ++x) {
     for (int y = 0; y < shape.Height; ++y) {
-      const std::uint8_t value = values[CellIndex(state.TheLand, x, y)];
+      const std::uint8_t value = values[(x * shape.Height) + y];
       if (value > static_cast<std::uint8_t>(CellState::GroupB)) {
         throw InputError("cells: [" + std::to_string(x) + ", " +
                          std::to_string(y) + "] is " + std::to_string(value) +

@@ -105,7 +105,9 @@ class RunParts {
       columns.back()->reserve(rows);
     }
     std::vector<std::uint8_t> kept;
-    kept.reserve(lands * replay_.State().TheLand.Current.size());
+    const auto cells =
+        static_cast<std::size_t>(replay_.State().TheLand.Cells());
+    kept.reserve(lands * cells);
     {
       Interruption interruption;
       while (replay_.Going() && Upcoming() <= to) {
@@ -120,8 +122,9 @@ class RunParts {
           }
         }
         if (landsEvery_ > 0 && Due(generation, landsEvery_)) {
-          const auto& cells = replay_.State().TheLand.Current;
-          kept.insert(kept.end(), cells.begin(), cells.end());
+          kept.resize(kept.size() + cells);
+          StoreCurrentCells(replay_.State().TheLand,
+                            kept.data() + kept.size() - cells);
         }
         interruption.Check();
       }

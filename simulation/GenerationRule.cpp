@@ -1,7 +1,6 @@
 #include "GenerationRule.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "PlaneGeneration.h"
@@ -58,8 +57,7 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
       std::clamp(land.Rule.BDiesWith, 0, MostRuleThreshold),
       std::clamp(land.BirthThreshold, 0, BirthChances)};
   const GenerationResult tally =
-      ComputeNextOnBytes(land.Planes, rule, land.Current.data(),
-                         land.Next.data(), land.Changed.data(), random, width);
+      ComputeNextPlanes(land.Planes, rule, random, width);
   land.PopulationA += tally.BornA - tally.DiedA;
   land.PopulationB += tally.BornB - tally.DiedB;
   return tally;
@@ -67,27 +65,19 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
 
 int CommitGeneration(Land& land, LandView& view) {
   view.ShowPopulations(land.PopulationA, land.PopulationB);
-  int copied = 0;
-  const int height = land.Height();
-  // The column of the cells reported, and the index of its first cell.
-  int x = 0;
-  int column = 0;
-  for (int word = 0; word < static_cast<int>(land.Changed.size()); ++word) {
-    for (std::uint64_t bits = land.Changed[word]; bits != 0; bits &= bits - 1) {
-      const int i = 64 * word + std::countr_zero(bits);
-      while (i >= column + height) {
-        ++x;
-        column += height;
-      }
-      land.Current[i] = land.Next[i];
-      ++copied;
-      view.ShowCell(x, i - column, static_cast<CellState>(land.Current[i]));
-    }
-  }
-  return copied;
+  LandPlanes& planes = land.Planes;
+  const PlaneLayout& layout = planes.Layout;
+  ForEachPlaneCell(layout, planes.Changed, [&](int x, int y) {
+    const CellState state = PlaneCell(layout, planes.NextA, planes.NextB, x, y);
+    // Into the column itself; the seams follow once the column is done.
+    const int at = layout.Index(x, y / 64);
+    const std::uint64_t bit = std::uint64_t{1} << (y % 64);
+    planes.CurrentA[at] ^= bit & (planes.CurrentA[at] ^ planes.NextA[at]);
+    planes.CurrentB[at] ^= bit & (planes.CurrentB[at] ^ planes.NextB[at]);
+    view.ShowCell(x, y, state);
+  });
+  FillSeams(layout, planes.CurrentA, planes.CurrentB);
+  return planes.ChangedCount;
 }
 
-int CommitUnwatched(Land& land) {
-  land.Current = land.Next;
-  return land.Planes.ChangedCount;
-}
+int CommitUnwatched(Land& land) { return CommitPlanes(land.Planes); }

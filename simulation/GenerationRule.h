@@ -42,7 +42,7 @@ struct GenerationResult {
 //           survives.
 // (Each threshold in 0..MostRuleThreshold; one outside acts as the nearest
 // bound does.) The current layer is only read. Returns the births, deaths
-// and draws. Sets Land::Changed for CommitGeneration.
+// and draws. Sets Planes.Changed for CommitGeneration.
 GenerationResult ComputeNextGeneration(Land& land, RandomSource& random);
 
 // The same, with the vectors of the given width: Baseline runs on every
@@ -59,13 +59,13 @@ GenerationResult ComputeNextGeneration(Land& land, RandomSource& random,
 // into the current layer, in scan order, reporting each with ShowCell as it
 // is copied. Unchanged cells are neither written nor reported. Returns how
 // many cells were copied (and reported). The cells that differ are the ones
-// ComputeNextGeneration found (Land::Changed), so the two come in pairs.
+// ComputeNextGeneration found (Planes.Changed), so the two come in pairs.
 int CommitGeneration(Land& land, LandView& view);
 
 // The commit of a run that nobody watches: leaves the land as
 // CommitGeneration does (the current layer equal to the next) and returns
-// the same count, but reports nothing. The next layer holds every cell, the
-// unchanged ones too, so it is copied whole: a straight copy of the layer
-// costs less than walking the changed cells one by one. The count is the
-// rule's, kept in Land::Planes.
+// the same count, but reports nothing. The next planes hold every cell, the
+// unchanged ones too, so they become the current ones whole, and the old
+// current ones the next planes' room: the next layer's content after this
+// commit is moot.
 int CommitUnwatched(Land& land);

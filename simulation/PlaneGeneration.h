@@ -27,16 +27,6 @@ struct PlaneRule {
 GenerationResult ComputeNextPlanes(LandPlanes& planes, const PlaneRule& rule,
                                    RandomSource& random, VectorWidth width);
 
-// The same generation on byte layers in scan order (cell (x, y) at
-// x * Height + y, as LoadCurrent takes them), the planes serving as the
-// rule's workspace: reads `current`, writes every cell of `next` and the
-// change bits in scan order to `changed` (cell i at bit i % 64 of word
-// i / 64, all (Width * Height + 63) / 64 words).
-GenerationResult ComputeNextOnBytes(LandPlanes& planes, const PlaneRule& rule,
-                                    const std::uint8_t* current,
-                                    std::uint8_t* next, std::uint64_t* changed,
-                                    RandomSource& random, VectorWidth width);
-
 // Makes the next planes current (the old current ones become the next
 // planes' room) and returns how many cells changed. Allocates nothing.
 int CommitPlanes(LandPlanes& planes);

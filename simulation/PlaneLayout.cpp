@@ -1,5 +1,7 @@
 #include "PlaneLayout.h"
 
+#include <cstring>
+
 namespace {
 
 // A row of words: the seams, the columns, and room for a vector that starts
@@ -39,35 +41,74 @@ void FillSeams(const PlaneLayout& layout, Plane& a, Plane& b) {
   }
 }
 
-void LoadCurrent(LandPlanes& planes, const std::uint8_t* cells) {
-  const PlaneLayout& layout = planes.Layout;
-  for (int x = 0; x < layout.Width; ++x) {
-    const std::uint8_t* column = cells + x * layout.Height;
-    for (int word = 0; word < layout.Words; ++word) {
-      std::uint64_t a = 0;
-      std::uint64_t b = 0;
-      const int first = 64 * word;
-      const int count = word < layout.Words - 1 ? 64 : layout.LastBits;
-      for (int bit = 0; bit < count; ++bit) {
-        const std::uint8_t cell = column[first + bit];
-        a |= std::uint64_t{cell == static_cast<std::uint8_t>(CellState::GroupA)}
-             << bit;
-        b |= std::uint64_t{cell == static_cast<std::uint8_t>(CellState::GroupB)}
-             << bit;
-      }
-      planes.CurrentA[layout.Index(x, word)] = a;
-      planes.CurrentB[layout.Index(x, word)] = b;
+void LoadPlanes(const PlaneLayout& layout, const std::uint8_t* cells, Plane& a,
+                Plane& b) {
+  ScanWriter writer(layout, a, b);
+  const int count = layout.Width * layout.Height;
+  for (int i = 0; i < count; ++i) {
+    writer.Put(static_cast<CellState>(cells[i]));
+  }
+  writer.Finish();
+}
+
+namespace {
+
+// For each byte of bits, the eight bytes 0 or 1 that it spreads to.
+struct ByteSpread {
+  std::uint64_t Bytes[256];
+};
+
+constexpr ByteSpread SpreadBytes() {
+  ByteSpread spread{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (int bit = 0; bit < 8; ++bit) {
+      spread.Bytes[bits] |= std::uint64_t{(bits >> bit) & 1U} << (8 * bit);
     }
   }
-  FillSeams(layout, planes.CurrentA, planes.CurrentB);
+  return spread;
 }
+
+constexpr ByteSpread SpreadTable = SpreadBytes();
+
+}  // namespace
 
 void StoreCells(const PlaneLayout& layout, const Plane& a, const Plane& b,
                 std::uint8_t* cells) {
   for (int x = 0; x < layout.Width; ++x) {
-    for (int y = 0; y < layout.Height; ++y) {
-      cells[x * layout.Height + y] =
-          static_cast<std::uint8_t>(PlaneCell(layout, a, b, x, y));
+    std::uint8_t* column = cells + x * layout.Height;
+    for (int word = 0; word < layout.Words; ++word) {
+      const std::uint64_t bitsA = a[layout.Index(x, word)];
+      const std::uint64_t bitsB = b[layout.Index(x, word)];
+      const int count = word < layout.Words - 1 ? 64 : layout.LastBits;
+      // Eight cells a lookup, a column's last few one by one.
+      int bit = 0;
+      for (; bit + 8 <= count; bit += 8) {
+        const std::uint64_t eight =
+            SpreadTable.Bytes[(bitsA >> bit) & 0xFFU] |
+            (SpreadTable.Bytes[(bitsB >> bit) & 0xFFU] << 1);
+        std::memcpy(column + 64 * word + bit, &eight, sizeof eight);
+      }
+      for (; bit < count; ++bit) {
+        column[64 * word + bit] = static_cast<std::uint8_t>(
+            ((bitsA >> bit) & 1U) | (((bitsB >> bit) & 1U) << 1));
+      }
     }
+  }
+}
+
+void SetPlaneCell(const PlaneLayout& layout, Plane& a, Plane& b, int x, int y,
+                  CellState state) {
+  const std::uint64_t bit = std::uint64_t{1} << (y % 64);
+  const auto set = [&](int column) {
+    const int at = layout.Index(column, y / 64);
+    a[at] = state == CellState::GroupA ? a[at] | bit : a[at] & ~bit;
+    b[at] = state == CellState::GroupB ? b[at] | bit : b[at] & ~bit;
+  };
+  set(x);
+  if (x == 0) {
+    set(layout.Width);
+  }
+  if (x == layout.Width - 1) {
+    set(-1);
   }
 }

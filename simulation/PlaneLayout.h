@@ -71,11 +71,12 @@ struct LandPlanes {
 // the seam before the first, on both planes.
 void FillSeams(const PlaneLayout& layout, Plane& a, Plane& b);
 
-// The current planes from cells in scan order (cell (x, y) at x * Height + y,
+// A pair of planes from cells in scan order (cell (x, y) at x * Height + y,
 // one CellState value a byte), seams included.
-void LoadCurrent(LandPlanes& planes, const std::uint8_t* cells);
+void LoadPlanes(const PlaneLayout& layout, const std::uint8_t* cells, Plane& a,
+                Plane& b);
 
-// The cells of a pair of planes, in scan order as LoadCurrent takes them.
+// The cells of a pair of planes, in scan order as LoadPlanes takes them.
 void StoreCells(const PlaneLayout& layout, const Plane& a, const Plane& b,
                 std::uint8_t* cells);
 
@@ -87,6 +88,11 @@ inline CellState PlaneCell(const PlaneLayout& layout, const Plane& a,
   return static_cast<CellState>(((a[at] >> bit) & 1U) |
                                 (((b[at] >> bit) & 1U) << 1));
 }
+
+// Cell (x, y) of a pair of planes set to `state`, and its copy in a seam
+// where it has one.
+void SetPlaneCell(const PlaneLayout& layout, Plane& a, Plane& b, int x, int y,
+                  CellState state);
 
 // Calls visit(x, y) for each bit set in `bits` (in the layout), in scan
 // order.
@@ -102,3 +108,44 @@ void ForEachPlaneCell(const PlaneLayout& layout, const Plane& bits,
     }
   }
 }
+
+// Cells put one after another in scan order into a pair of planes: every
+// cell of the layout once, then Finish, which fills the seams. For set-ups
+// that draw their cells in scan order.
+class ScanWriter {
+ public:
+  ScanWriter(const PlaneLayout& layout, Plane& a, Plane& b)
+      : layout_(layout), a_(a), b_(b) {}
+
+  void Put(CellState state) {
+    wordA_ |= std::uint64_t{state == CellState::GroupA} << bit_;
+    wordB_ |= std::uint64_t{state == CellState::GroupB} << bit_;
+    ++bit_;
+    ++y_;
+    if (bit_ == 64 || y_ == layout_.Height) {
+      a_[layout_.Index(x_, word_)] = wordA_;
+      b_[layout_.Index(x_, word_)] = wordB_;
+      wordA_ = 0;
+      wordB_ = 0;
+      bit_ = 0;
+      ++word_;
+      if (y_ == layout_.Height) {
+        y_ = 0;
+        word_ = 0;
+        ++x_;
+      }
+    }
+  }
+  void Finish() { FillSeams(layout_, a_, b_); }
+
+ private:
+  const PlaneLayout& layout_;
+  Plane& a_;
+  Plane& b_;
+  std::uint64_t wordA_ = 0;
+  std::uint64_t wordB_ = 0;
+  int bit_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+  int word_ = 0;
+};

@@ -48,37 +48,9 @@ template <typename Words>
   return deposited;
 }
 
-constexpr auto GroupACell = static_cast<std::uint8_t>(CellState::GroupA);
-constexpr auto GroupBCell = static_cast<std::uint8_t>(CellState::GroupB);
-
-// 64 cells' bits in each group's plane.
-struct GroupBits {
-  Word A = 0;
-  Word B = 0;
-};
-
-// For each byte of bits, the eight bytes 0 or 1 that it spreads to.
-struct ByteSpread {
-  Word Bytes[256];
-};
-
-constexpr ByteSpread SpreadBytes() {
-  ByteSpread spread{};
-  for (int bits = 0; bits < 256; ++bits) {
-    for (int bit = 0; bit < 8; ++bit) {
-      spread.Bytes[bits] |= Word{(static_cast<unsigned>(bits) >> bit) & 1U}
-                            << (8 * bit);
-    }
-  }
-  return spread;
-}
-
-inline constexpr ByteSpread SpreadTable = SpreadBytes();
-
 // The logic that each width does in fewer instructions than plain operators
-// say: three-input functions (which AVX-512 does in one), byte counts,
-// depositing bits, and the bits of 64 cells to and from their bytes (Bits
-// reads 64 bytes once, Spread writes 64).
+// say: three-input functions (which AVX-512 does in one), byte counts and
+// depositing bits.
 struct BaselinePlanes {
   using Words = Words2;
   using Draws = rule_passes::BaselineWidth;
@@ -98,29 +70,6 @@ struct BaselinePlanes {
   }
   [[gnu::always_inline]] static Word Deposit(Word bits, Word select) {
     return DepositBits(bits, select);
-  }
-  [[gnu::always_inline]] static GroupBits Bits(const std::uint8_t* bytes) {
-    GroupBits bits;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i sixteen =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-      const auto mask = [&](std::uint8_t value) {
-        return Word{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                   sixteen, _mm_set1_epi8(static_cast<char>(value)))))}
-               << (16 * part);
-      };
-      bits.A |= mask(GroupACell);
-      bits.B |= mask(GroupBCell);
-    }
-    return bits;
-  }
-  [[gnu::always_inline]] static void Spread(Word a, Word b,
-                                            std::uint8_t* bytes) {
-    for (int part = 0; part < 8; ++part) {
-      const Word eight = SpreadTable.Bytes[(a >> (8 * part)) & 0xFFU] |
-                         (SpreadTable.Bytes[(b >> (8 * part)) & 0xFFU] << 1);
-      std::memcpy(bytes + 8 * part, &eight, sizeof eight);
-    }
   }
 };
 
@@ -155,43 +104,6 @@ struct Avx2Planes {
   }
   [[TOLVANE_AVX2]] static Word Deposit(Word bits, Word select) {
     return _pdep_u64(bits, select);
-  }
-  [[TOLVANE_AVX2]] static Word Mask(__m256i cells, std::uint8_t value,
-                                    int half) {
-    return Word{static_cast<std::uint32_t>(
-               _mm256_movemask_epi8(_mm256_cmpeq_epi8(
-                   cells, _mm256_set1_epi8(static_cast<char>(value)))))}
-           << (32 * half);
-  }
-  [[TOLVANE_AVX2]] static GroupBits Bits(const std::uint8_t* bytes) {
-    GroupBits bits;
-    for (int half = 0; half < 2; ++half) {
-      const __m256i cells = _mm256_loadu_si256(
-          reinterpret_cast<const __m256i*>(bytes + 32 * half));
-      bits.A |= Mask(cells, GroupACell, half);
-      bits.B |= Mask(cells, GroupBCell, half);
-    }
-    return bits;
-  }
-  // Bit i of a half of `bits` as byte i: all ones where it is set.
-  [[TOLVANE_AVX2]] static __m256i SpreadHalf(Word bits, int half) {
-    const __m256i byteOfBit =
-        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
-                         2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
-    const __m256i bitOfByte =
-        _mm256_set1_epi64x(static_cast<std::int64_t>(0x8040'2010'0804'0201));
-    const __m256i each = _mm256_shuffle_epi8(
-        _mm256_set1_epi32(static_cast<std::int32_t>(bits >> (32 * half))),
-        byteOfBit);
-    return _mm256_cmpeq_epi8(_mm256_and_si256(each, bitOfByte), bitOfByte);
-  }
-  [[TOLVANE_AVX2]] static void Spread(Word a, Word b, std::uint8_t* bytes) {
-    for (int half = 0; half < 2; ++half) {
-      const __m256i cells = _mm256_or_si256(
-          _mm256_and_si256(SpreadHalf(a, half), _mm256_set1_epi8(1)),
-          _mm256_and_si256(SpreadHalf(b, half), _mm256_set1_epi8(2)));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + 32 * half), cells);
-    }
   }
 };
 
@@ -239,16 +151,6 @@ struct Avx512Planes {
   }
   [[TOLVANE_AVX512]] static Word Deposit(Word bits, Word select) {
     return _pdep_u64(bits, select);
-  }
-  [[TOLVANE_AVX512]] static GroupBits Bits(const std::uint8_t* bytes) {
-    const __m512i cells = _mm512_loadu_si512(bytes);
-    return {_mm512_cmpeq_epi8_mask(cells, _mm512_set1_epi8(GroupACell)),
-            _mm512_cmpeq_epi8_mask(cells, _mm512_set1_epi8(GroupBCell))};
-  }
-  [[TOLVANE_AVX512]] static void Spread(Word a, Word b, std::uint8_t* bytes) {
-    _mm512_storeu_si512(bytes, _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(
-                                                        a, _mm512_set1_epi8(1)),
-                                                    b, _mm512_set1_epi8(2)));
   }
 };
 
@@ -576,112 +478,6 @@ template <typename Width>
   }
   FillSeams(planes.Layout, planes.NextA, planes.NextB);
   return tally;
-}
-
-// Bits appended one run after another, from bit 0 of the first word on.
-// Without a branch, as runs of all lengths alternate: each run writes the
-// word it reaches, full or not.
-class BitStream {
- public:
-  explicit BitStream(Word* words) : words_(words) {}
-
-  // The low `count` bits of `bits` (1..64; the higher ones clear).
-  [[gnu::always_inline]] void Append(Word bits, int count) {
-    const Word filled = pending_ | (bits << used_);
-    *words_ = filled;
-    const bool full = used_ + count >= 64;
-    words_ += static_cast<int>(full);
-    // In two shifts, as a shift by 64 is undefined.
-    pending_ = full ? (bits >> 1) >> (63 - used_) : filled;
-    used_ += count - (full ? 64 : 0);
-  }
-
-  // Writes the last word, if the bits end inside it.
-  void Finish() {
-    if (used_ > 0) {
-      *words_ = pending_;
-    }
-  }
-
- private:
-  Word* words_;
-  Word pending_ = 0;
-  int used_ = 0;
-};
-
-// The current planes from the cells of a byte layer in scan order (as
-// LoadCurrent takes them), 64 at a time. A column's last word reads on into
-// the next column, whose cells it leaves out; the last words that would
-// read past the layer's end read a copy.
-template <typename Width>
-[[gnu::always_inline]] inline void PlanesOfBytes(LandPlanes& planes,
-                                                 const std::uint8_t* cells) {
-  const PlaneLayout& layout = planes.Layout;
-  Word* a = planes.CurrentA.data();
-  Word* b = planes.CurrentB.data();
-  const int height = layout.Height;
-  const int count = layout.Width * height;
-  const int last = layout.Words - 1;
-  const Word keep = layout.Cells(last);
-  for (int x = 0; x < layout.Width; ++x) {
-    const std::uint8_t* column = cells + x * height;
-    for (int word = 0; word < last; ++word) {
-      const int at = layout.Index(x, word);
-      const GroupBits bits = Width::Bits(column + 64 * word);
-      a[at] = bits.A;
-      b[at] = bits.B;
-    }
-    const int at = layout.Index(x, last);
-    if (x * height + 64 * (last + 1) <= count) {
-      const GroupBits bits = Width::Bits(column + 64 * last);
-      a[at] = bits.A & keep;
-      b[at] = bits.B & keep;
-    } else {
-      std::uint8_t copy[64] = {};
-      std::memcpy(copy, column + 64 * last, layout.LastBits);
-      const GroupBits bits = Width::Bits(copy);
-      a[at] = bits.A & keep;
-      b[at] = bits.B & keep;
-    }
-  }
-  FillSeams(layout, planes.CurrentA, planes.CurrentB);
-}
-
-// The next planes as the cells of a byte layer in scan order, and the
-// change bits as a stream in scan order (cell i at bit i % 64 of word
-// i / 64), 64 cells at a time. A column's last word writes on into the next
-// column, whose own words come after and write over it; the last words
-// that would write past the layer's end write through a copy.
-template <typename Width>
-[[gnu::always_inline]] inline void BytesOfPlanes(const LandPlanes& planes,
-                                                 std::uint8_t* cells,
-                                                 Word* changed) {
-  const PlaneLayout& layout = planes.Layout;
-  const Word* a = planes.NextA.data();
-  const Word* b = planes.NextB.data();
-  const Word* changes = planes.Changed.data();
-  const int height = layout.Height;
-  const int count = layout.Width * height;
-  const int last = layout.Words - 1;
-  BitStream stream(changed);
-  for (int x = 0; x < layout.Width; ++x) {
-    std::uint8_t* column = cells + x * height;
-    for (int word = 0; word < last; ++word) {
-      const int at = layout.Index(x, word);
-      Width::Spread(a[at], b[at], column + 64 * word);
-      stream.Append(changes[at], 64);
-    }
-    const int at = layout.Index(x, last);
-    if (x * height + 64 * (last + 1) <= count) {
-      Width::Spread(a[at], b[at], column + 64 * last);
-    } else {
-      std::uint8_t copy[64];
-      Width::Spread(a[at], b[at], copy);
-      std::memcpy(column + 64 * last, copy, layout.LastBits);
-    }
-    stream.Append(changes[at], layout.LastBits);
-  }
-  stream.Finish();
 }
 
 }  // namespace plane_passes

@@ -14,9 +14,24 @@ void Report(const Land& land, LandView& view) {
   view.ShowIterations(0);
 }
 
+// Every cell of a pair of planes `state`, seams included; the words past
+// the last column stay clear.
+void FillPlanes(const PlaneLayout& layout, Plane& a, Plane& b,
+                CellState state) {
+  for (int x = 0; x < layout.Width; ++x) {
+    for (int word = 0; word < layout.Words; ++word) {
+      const std::uint64_t cells = layout.Cells(word);
+      a[layout.Index(x, word)] = state == CellState::GroupA ? cells : 0;
+      b[layout.Index(x, word)] = state == CellState::GroupB ? cells : 0;
+    }
+  }
+  FillSeams(layout, a, b);
+}
+
 void FillLand(Land& land, CellState state, std::int32_t populationA,
               std::int32_t populationB) {
-  std::ranges::fill(land.Current, static_cast<std::uint8_t>(state));
+  LandPlanes& planes = land.Planes;
+  FillPlanes(planes.Layout, planes.CurrentA, planes.CurrentB, state);
   land.PopulationA = populationA;
   land.PopulationB = populationB;
   land.Iterations = 0;
@@ -25,7 +40,8 @@ void FillLand(Land& land, CellState state, std::int32_t populationA,
 }  // namespace
 
 void EmptyLand(Land& land) {
-  std::ranges::fill(land.Next, static_cast<std::uint8_t>(CellState::Empty));
+  LandPlanes& planes = land.Planes;
+  FillPlanes(planes.Layout, planes.NextA, planes.NextB, CellState::Empty);
   FillLand(land, CellState::Empty, 0, 0);
 }
 
@@ -42,36 +58,44 @@ void RandomPeople(Land& land, RandomSource& random,
   SeedRandom(random, calendarSeconds);
   // The draws of consecutive cells come from Chains chains of the
   // generator, each Chains steps on per cell: the same draws in the same
-  // order, with no step waiting for the one before. The cells past the last
-  // whole round of chains take the first chains' next draws.
+  // order, with no step waiting for the one before. They are made a batch
+  // of cells at a time; the cells past the last whole round of chains take
+  // the first chains' next draws.
   constexpr int Chains = 4;
+  constexpr int Batch = 64 * Chains;
   constexpr RandomJump ToNext = JumpOf(Chains);
   const int cells = land.Cells();
-  const int whole = cells - cells % Chains;
   std::uint64_t states[Chains];
   for (int chain = 0; chain < Chains; ++chain) {
     const RandomJump jump = JumpOf(chain + 1);
     states[chain] = random.State * jump.Multiplier + jump.Increment;
   }
-  for (int i = 0; i < whole; i += Chains) {
-    for (int chain = 0; chain < Chains; ++chain) {
-      land.Current[i + chain] =
-          static_cast<std::uint8_t>(ValueOfState(states[chain]) % 3);
-      states[chain] = states[chain] * ToNext.Multiplier + ToNext.Increment;
+  LandPlanes& planes = land.Planes;
+  ScanWriter writer(planes.Layout, planes.CurrentA, planes.CurrentB);
+  std::int32_t counts[3] = {};
+  std::uint8_t drawn[Batch];
+  for (int first = 0; first < cells; first += Batch) {
+    const int count = std::min(Batch, cells - first);
+    const int whole = count - count % Chains;
+    for (int i = 0; i < whole; i += Chains) {
+      for (int chain = 0; chain < Chains; ++chain) {
+        drawn[i + chain] =
+            static_cast<std::uint8_t>(ValueOfState(states[chain]) % 3);
+        states[chain] = states[chain] * ToNext.Multiplier + ToNext.Increment;
+      }
+    }
+    for (int i = whole; i < count; ++i) {
+      drawn[i] = static_cast<std::uint8_t>(ValueOfState(states[i - whole]) % 3);
+    }
+    for (int i = 0; i < count; ++i) {
+      counts[drawn[i]] += 1;
+      writer.Put(static_cast<CellState>(drawn[i]));
     }
   }
-  for (int i = whole; i < cells; ++i) {
-    land.Current[i] =
-        static_cast<std::uint8_t>(ValueOfState(states[i - whole]) % 3);
-  }
+  writer.Finish();
   SkipRandom(random, static_cast<std::uint32_t>(cells));
-  const auto count = [&](CellState state) {
-    return static_cast<std::int32_t>(
-        std::count(land.Current.begin(), land.Current.end(),
-                   static_cast<std::uint8_t>(state)));
-  };
-  land.PopulationA = count(CellState::GroupA);
-  land.PopulationB = count(CellState::GroupB);
+  land.PopulationA = counts[static_cast<int>(CellState::GroupA)];
+  land.PopulationB = counts[static_cast<int>(CellState::GroupB)];
   land.Iterations = 0;
 }
 

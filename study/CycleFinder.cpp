@@ -11,7 +11,8 @@ void CycleFinder::Restart(const RunState& run) {
 }
 
 void CycleFinder::Save(const RunState& run) {
-  saved_.push_back({.Cells = run.TheLand.Current,
+  saved_.push_back({.CellsA = run.TheLand.Planes.CurrentA,
+                    .CellsB = run.TheLand.Planes.CurrentB,
                     .PopulationA = run.TheLand.PopulationA,
                     .PopulationB = run.TheLand.PopulationB,
                     .Generation = run.Generation});
@@ -29,7 +30,9 @@ std::optional<std::int64_t> CycleFinder::Observe(const RunState& run,
     const Saved& saved = saved_[i];
     // The counts first: most lands differ in them already.
     if (land.PopulationA == saved.PopulationA &&
-        land.PopulationB == saved.PopulationB && land.Current == saved.Cells) {
+        land.PopulationB == saved.PopulationB &&
+        land.Planes.CurrentA == saved.CellsA &&
+        land.Planes.CurrentB == saved.CellsB) {
       matched_ = i;
       return run.Generation - saved.Generation;
     }
@@ -46,7 +49,8 @@ std::int64_t CycleFinder::FirstRepeat(std::int64_t period) const {
   // would have matched first: the cycle starts after it.
   const Saved& from = saved_[matched_ > 0 ? matched_ - 1 : 0];
   RunState behind = replay_;
-  behind.TheLand.Current = from.Cells;
+  behind.TheLand.Planes.CurrentA = from.CellsA;
+  behind.TheLand.Planes.CurrentB = from.CellsB;
   behind.TheLand.PopulationA = from.PopulationA;
   behind.TheLand.PopulationB = from.PopulationB;
   behind.Generation = from.Generation;
@@ -54,7 +58,7 @@ std::int64_t CycleFinder::FirstRepeat(std::int64_t period) const {
   for (std::int64_t done = 0; done < period; ++done) {
     Advance(ahead);
   }
-  while (ahead.TheLand.Current != behind.TheLand.Current) {
+  while (!SameCells(ahead.TheLand, behind.TheLand)) {
     Advance(behind);
     Advance(ahead);
   }

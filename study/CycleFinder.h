@@ -37,7 +37,8 @@ class CycleFinder {
 
  private:
   struct Saved {
-    Land::Layer Cells{};
+    Plane CellsA{};  // the land's current planes
+    Plane CellsB{};
     std::int32_t PopulationA = 0;
     std::int32_t PopulationB = 0;
     std::int64_t Generation = 0;

@@ -50,7 +50,6 @@ RunState ParseLandFile(const std::string& text, const LandFormat& format,
   LandFacts facts;
   format.Read(reader, run, facts);
   facts.Apply(reader, run);
-  run.TheLand.Next = run.TheLand.Current;
   return run;
 }
 

@@ -171,7 +171,7 @@ void MakeLand(LandReader& reader, int line, int column, RunState& run,
 
 void SetCell(RunState& run, int x, int y, CellState state) {
   Land& land = run.TheLand;
-  land.Current[CellIndex(land, x, y)] = static_cast<std::uint8_t>(state);
+  SetCurrentCell(land, x, y, state);
   land.PopulationA += static_cast<std::int32_t>(state == CellState::GroupA);
   land.PopulationB += static_cast<std::int32_t>(state == CellState::GroupB);
 }

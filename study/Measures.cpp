@@ -52,88 +52,25 @@ struct Columns {
   }
 };
 
-constexpr auto GroupA = static_cast<char>(CellState::GroupA);
-constexpr auto GroupB = static_cast<char>(CellState::GroupB);
-
-// The words of column x from `word` on that no cell reaches, cleared; and
-// column 0 again after the last.
-void ClearAfter(Columns& columns, int x, int word) {
-  for (; word < columns.ColumnWords; ++word) {
-    columns.A[columns.At(x, word)] = 0;
-    columns.B[columns.At(x, word)] = 0;
-  }
-}
-void RepeatFirstColumn(Columns& columns) {
-  for (int word = 0; word < columns.ColumnWords; ++word) {
-    columns.A[columns.At(columns.Width, word)] = columns.A[columns.At(0, word)];
-    columns.B[columns.At(columns.Width, word)] = columns.B[columns.At(0, word)];
-  }
-}
-
-// Sixteen cells a compare, the last few of a column one by one, so that
-// nothing is read past the land.
-void BaselineColumns(const Land& land, Columns& columns) {
-  const __m128i a = _mm_set1_epi8(GroupA);
-  const __m128i b = _mm_set1_epi8(GroupB);
-  const int height = columns.Height;
-  for (int x = 0; x < columns.Width; ++x) {
-    const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
-    int y = 0;
-    for (; y < height; y += 64) {
-      std::uint64_t bitsA = 0;
-      std::uint64_t bitsB = 0;
-      const int end = std::min(y + 64, height);
-      int at = y;
-      for (; at + 16 <= end; at += 16) {
-        const __m128i cells =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at));
-        const auto bitsOf = [&](__m128i wanted) {
-          return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                     _mm_movemask_epi8(_mm_cmpeq_epi8(cells, wanted))))
-                 << (at - y);
-        };
-        bitsA |= bitsOf(a);
-        bitsB |= bitsOf(b);
-      }
-      for (; at < end; ++at) {
-        const auto cell = static_cast<char>(column[at]);
-        bitsA |= static_cast<std::uint64_t>(cell == GroupA) << (at - y);
-        bitsB |= static_cast<std::uint64_t>(cell == GroupB) << (at - y);
-      }
-      columns.A[columns.At(x, y / 64)] = bitsA;
-      columns.B[columns.At(x, y / 64)] = bitsB;
+// The land's planes, a column at a time, and column 0 again after the
+// last; the word after a column's last cell clear where the planes have
+// none.
+void CopyColumns(const Land& land, Columns& columns) {
+  const LandPlanes& planes = land.Planes;
+  const PlaneLayout& layout = planes.Layout;
+  for (int x = 0; x <= columns.Width; ++x) {
+    const int from = x % columns.Width;
+    for (int word = 0; word < layout.Words; ++word) {
+      columns.A[columns.At(x, word)] =
+          planes.CurrentA[layout.Index(from, word)];
+      columns.B[columns.At(x, word)] =
+          planes.CurrentB[layout.Index(from, word)];
     }
-    ClearAfter(columns, x, y / 64);
-  }
-  RepeatFirstColumn(columns);
-}
-
-// Sixty-four cells a compare, the column's last ones by a masked load.
-__attribute__((target("avx512f,avx512bw"))) void Avx512Columns(
-    const Land& land, Columns& columns) {
-  const __m512i a = _mm512_set1_epi8(GroupA);
-  const __m512i b = _mm512_set1_epi8(GroupB);
-  const int height = columns.Height;
-  for (int x = 0; x < columns.Width; ++x) {
-    const std::uint8_t* column = land.Current.data() + CellIndex(land, x, 0);
-    int y = 0;
-    for (; y + 64 <= height; y += 64) {
-      const __m512i cells = _mm512_loadu_si512(column + y);
-      columns.A[columns.At(x, y / 64)] = _mm512_cmpeq_epi8_mask(cells, a);
-      columns.B[columns.At(x, y / 64)] = _mm512_cmpeq_epi8_mask(cells, b);
+    for (int word = layout.Words; word < columns.ColumnWords; ++word) {
+      columns.A[columns.At(x, word)] = 0;
+      columns.B[columns.At(x, word)] = 0;
     }
-    if (y < height) {
-      const __mmask64 within = (__mmask64{1} << (height - y)) - 1;
-      const __m512i cells = _mm512_maskz_loadu_epi8(within, column + y);
-      columns.A[columns.At(x, y / 64)] =
-          _mm512_mask_cmpeq_epi8_mask(within, cells, a);
-      columns.B[columns.At(x, y / 64)] =
-          _mm512_mask_cmpeq_epi8_mask(within, cells, b);
-      y += 64;
-    }
-    ClearAfter(columns, x, y / 64);
   }
-  RepeatFirstColumn(columns);
 }
 
 // The pairs across the south seam, which the columns' shifts leave out:
@@ -332,20 +269,16 @@ bool HasPopcounts() {
   return has;
 }
 
-Columns BuildColumns(const Land& land, bool vectors) {
+Columns BuildColumns(const Land& land) {
   Columns columns(land);
-  if (vectors && HasAvx512()) {
-    Avx512Columns(land, columns);
-  } else {
-    BaselineColumns(land, columns);
-  }
+  CopyColumns(land, columns);
   return columns;
 }
 
 }  // namespace
 
 PairCounts CountPairs(const Land& land, bool vectors) {
-  const Columns columns = BuildColumns(land, vectors);
+  const Columns columns = BuildColumns(land);
   return vectors && HasPopcounts() ? Avx512PairsOf(columns) : PairsOf(columns);
 }
 
@@ -482,7 +415,7 @@ class ColumnRuns {
 }  // namespace
 
 ClusterCounts CountClusters(const Land& land) {
-  const Columns columns = BuildColumns(land, true);
+  const Columns columns = BuildColumns(land);
   const ColumnRuns::Clusters a = ColumnRuns(columns, columns.A).Count();
   const ColumnRuns::Clusters b = ColumnRuns(columns, columns.B).Count();
   return {.ClustersA = a.Count,
@@ -493,12 +426,12 @@ ClusterCounts CountClusters(const Land& land) {
 
 void Persistence::Start(const Land& land) {
   cells_ = land.Cells();
-  changed_.assign(ChangeWordsOf(land.Shape()), 0);
+  changed_.assign(land.Planes.Changed.size(), 0);
 }
 
 void Persistence::Add(const Land& land) {
   for (std::size_t word = 0; word < changed_.size(); ++word) {
-    changed_[word] |= land.Changed[word];
+    changed_[word] |= land.Planes.Changed[word];
   }
 }
 

@@ -6,6 +6,8 @@ void MixedPeople(Land& land, RandomSource& random, std::uint32_t seed,
   constexpr std::int32_t Percent = 100;
   land.PopulationA = 0;
   land.PopulationB = 0;
+  LandPlanes& planes = land.Planes;
+  ScanWriter writer(planes.Layout, planes.CurrentA, planes.CurrentB);
   for (int i = 0; i < land.Cells(); ++i) {
     const std::int32_t draw = RandomBelow(random, Percent);
     CellState state = CellState::Empty;
@@ -16,7 +18,8 @@ void MixedPeople(Land& land, RandomSource& random, std::uint32_t seed,
       state = CellState::GroupB;
       ++land.PopulationB;
     }
-    land.Current[i] = static_cast<std::uint8_t>(state);
+    writer.Put(state);
   }
+  writer.Finish();
   land.Iterations = 0;
 }

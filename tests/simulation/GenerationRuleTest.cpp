@@ -51,18 +51,21 @@ TEST_P(GenerationRule, AdvancesTheLayoutByOneGeneration) {
   EXPECT_EQ(result.BornA - result.DiedA, c.ChangeA);
   EXPECT_EQ(result.BornB - result.DiedB, c.ChangeB);
   EXPECT_EQ(result.Draws, c.Draws);
+  const Land::Layer current = CurrentCells(land);
+  const Land::Layer next = NextCells(land);
   int differing = 0;
   for (int i = 0; i < land.Cells(); ++i) {
-    differing += static_cast<int>(land.Current[i] != land.Next[i]);
+    differing += static_cast<int>(current[i] != next[i]);
   }
 
   NullView view;
   EXPECT_EQ(CommitGeneration(land, view), differing);
   EXPECT_EQ(ReadGrid(land, c.OriginX, c.OriginY, width, height), c.After);
-  EXPECT_EQ(land.Current, land.Next);
-  EXPECT_EQ(CountCells(land.Current, CellState::GroupA), land.PopulationA)
+  EXPECT_EQ(CurrentCells(land), NextCells(land));
+  EXPECT_EQ(CountCells(CurrentCells(land), CellState::GroupA), land.PopulationA)
       << "nothing outside the grid may change";
-  EXPECT_EQ(CountCells(land.Current, CellState::GroupB), land.PopulationB);
+  EXPECT_EQ(CountCells(CurrentCells(land), CellState::GroupB),
+            land.PopulationB);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,7 +263,8 @@ TEST_P(WholeLand, FullLayoutsChangeAtOnceOrNotAtAllWithoutDraws) {
   EXPECT_EQ(land.PopulationB, populationB);
   EXPECT_EQ(view.Reports.size(), static_cast<std::size_t>(c.Reports) + 1);
   EXPECT_EQ(random.State, before.State);
-  EXPECT_EQ(CountCells(land.Current, CellState::GroupA), land.PopulationA);
+  EXPECT_EQ(CountCells(CurrentCells(land), CellState::GroupA),
+            land.PopulationA);
 }
 
 INSTANTIATE_TEST_SUITE_P(

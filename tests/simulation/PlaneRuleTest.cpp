@@ -126,16 +126,13 @@ TEST_P(PlanesAgree, BitForBitOverGenerations) {
                                 static_cast<std::uint32_t>(size.Width * 7919 +
                                                            size.Height))};
     LandPlanes planes(size.Width, size.Height);
-    LoadCurrent(planes, plain.Current.data());
+    LoadPlanes(planes.Layout, plain.Current.data(), planes.CurrentA,
+               planes.CurrentB);
     RandomSource plainRandom{0x1234'5678'9ABC'DEF0U};
     RandomSource planesRandom = plainRandom;
-    RandomSource bytesRandom = plainRandom;
-    // The same on byte layers, the planes only the rule's workspace.
-    LandPlanes workspace(size.Width, size.Height);
-    Cells bytesCurrent = plain.Current;
-    Cells bytesNext(plain.Current.size(), 7);
-    std::vector<std::uint64_t> bytesChanged((plain.Current.size() + 63) / 64,
-                                            ~std::uint64_t{0});
+    // Planes loaded from the cells, to hold the rule's to: equal cells must
+    // be equal planes, seams and spare words included.
+    LandPlanes loaded(size.Width, size.Height);
     Cells next;
     Cells stored(plain.Current.size());
     for (int generation = 1; generation <= 40; ++generation) {
@@ -162,24 +159,9 @@ TEST_P(PlanesAgree, BitForBitOverGenerations) {
       ASSERT_EQ(changed, differ);
       ASSERT_EQ(CommitPlanes(planes), static_cast<int>(differ.size()));
 
-      ASSERT_EQ(ComputeNextOnBytes(workspace, constants.Rule,
-                                   bytesCurrent.data(), bytesNext.data(),
-                                   bytesChanged.data(), bytesRandom, width),
-                expected);
-      ASSERT_EQ(bytesRandom.State, plainRandom.State);
-      ASSERT_EQ(bytesNext, next);
-      std::vector<int> streamed;
-      for (int i = 0; i < static_cast<int>(next.size()); ++i) {
-        if (((bytesChanged[i / 64] >> (i % 64)) & 1U) != 0) {
-          streamed.push_back(i);
-        }
-      }
-      ASSERT_EQ(streamed, differ);
-      if (next.size() % 64 != 0) {
-        ASSERT_EQ(bytesChanged.back() >> (next.size() % 64), 0U)
-            << "bits past the last cell";
-      }
-      bytesCurrent = bytesNext;
+      LoadPlanes(loaded.Layout, next.data(), loaded.CurrentA, loaded.CurrentB);
+      ASSERT_EQ(planes.CurrentA, loaded.CurrentA);
+      ASSERT_EQ(planes.CurrentB, loaded.CurrentB);
       plain.Current = next;
     }
   }

@@ -33,9 +33,15 @@ class AgreesWithReference
     : public testing::TestWithParam<
           std::tuple<AgreementCase, VectorWidth, Commit>> {};
 
-void ExpectSameLand(const Land& real, const Land& reference, int generation) {
-  ASSERT_EQ(real.Current, reference.Current) << "generation " << generation;
-  ASSERT_EQ(real.Next, reference.Next) << "generation " << generation;
+// After a commit the next layer is moot: `next` says whether to compare it.
+void ExpectSameLand(const Land& real, const Land& reference, int generation,
+                    bool next) {
+  ASSERT_EQ(CurrentCells(real), CurrentCells(reference))
+      << "generation " << generation;
+  if (next) {
+    ASSERT_EQ(NextCells(real), NextCells(reference))
+        << "generation " << generation;
+  }
   ASSERT_EQ(real.PopulationA, reference.PopulationA)
       << "generation " << generation;
   ASSERT_EQ(real.PopulationB, reference.PopulationB)
@@ -76,7 +82,7 @@ TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
     ReferenceComputeNextGeneration(reference, referenceRandom);
     ASSERT_EQ(realRandom.State, referenceRandom.State)
         << "generation " << generation;
-    ExpectSameLand(real, reference, generation);
+    ExpectSameLand(real, reference, generation, true);
     ASSERT_EQ(result.Draws, DrawsBetween(before, referenceRandom, real.Cells()))
         << "generation " << generation;
     ASSERT_EQ(result.BornA - result.DiedA, reference.PopulationA - populationA);
@@ -96,7 +102,7 @@ TEST_P(AgreesWithReference, BitForBitOverManyGenerations) {
     }
     ASSERT_EQ(copied, static_cast<int>(referenceView.Reports.size()) - 1)
         << "every report but the populations is a copied cell";
-    ExpectSameLand(real, reference, generation);
+    ExpectSameLand(real, reference, generation, false);
   }
 }
 
@@ -232,7 +238,7 @@ TEST_P(AgreesAtAnyShape, BitForBitForEveryRuleWidthAndCommit) {
                      ", generation " + std::to_string(generation));
         const GenerationResult result =
             ComputeNextGeneration(run.TheLand, run.Random, run.Width);
-        ASSERT_EQ(run.TheLand.Next, reference.Next);
+        ASSERT_EQ(NextCells(run.TheLand), NextCells(reference));
         ASSERT_EQ(run.Random.State, referenceRandom.State);
         ASSERT_EQ(result.Draws, draws);
         ASSERT_EQ(run.TheLand.PopulationA, reference.PopulationA);
@@ -249,7 +255,7 @@ TEST_P(AgreesAtAnyShape, BitForBitForEveryRuleWidthAndCommit) {
           ASSERT_TRUE(run.View.Reports.empty());
         }
         ASSERT_EQ(copied, static_cast<int>(referenceView.Reports.size()) - 1);
-        ASSERT_EQ(run.TheLand.Current, reference.Current);
+        ASSERT_EQ(CurrentCells(run.TheLand), CurrentCells(reference));
       }
       seen.Draws += draws;
       for (const Report& report : referenceView.Reports) {

@@ -16,8 +16,8 @@ constexpr int WindowCells = LandSize * LandSize;
 // A land with something in every field, so that a set-up must overwrite it.
 Land UsedLand(LandShape shape = {}) {
   Land land(shape);
-  std::ranges::fill(land.Current, static_cast<std::uint8_t>(CellState::GroupB));
-  std::ranges::fill(land.Next, static_cast<std::uint8_t>(CellState::GroupA));
+  SetCurrentCells(land, Filled(land, CellState::GroupB).data());
+  SetNextCells(land, Filled(land, CellState::GroupA));
   land.PopulationA = 17;
   land.PopulationB = -3;
   land.Iterations = 42;
@@ -56,8 +56,8 @@ TEST_P(FillSetups, FillTheLandAndReportEveryCellInScanOrder) {
   RecordingView view;
   c.Setup(land, view);
 
-  EXPECT_EQ(CountCells(land.Current, c.Fill), WindowCells);
-  EXPECT_EQ(CountCells(land.Next, c.NextFill), WindowCells);
+  EXPECT_EQ(CountCells(CurrentCells(land), c.Fill), WindowCells);
+  EXPECT_EQ(CountCells(NextCells(land), c.NextFill), WindowCells);
   EXPECT_EQ(land.PopulationA, c.PopulationA);
   EXPECT_EQ(land.PopulationB, c.PopulationB);
   EXPECT_EQ(land.Iterations, 0);
@@ -66,8 +66,8 @@ TEST_P(FillSetups, FillTheLandAndReportEveryCellInScanOrder) {
 
   Land unwatched = UsedLand();
   c.Unwatched(unwatched);
-  EXPECT_EQ(unwatched.Current, land.Current);
-  EXPECT_EQ(unwatched.Next, land.Next);
+  EXPECT_EQ(CurrentCells(unwatched), CurrentCells(land));
+  EXPECT_EQ(NextCells(unwatched), NextCells(land));
   EXPECT_EQ(unwatched.PopulationA, land.PopulationA);
   EXPECT_EQ(unwatched.PopulationB, land.PopulationB);
   EXPECT_EQ(unwatched.Iterations, 0);
@@ -95,25 +95,28 @@ TEST(RandomPeople, SeedsFromTheClockAndDrawsOncePerCellInScanOrder) {
   RandomSource expected;
   SeedRandom(expected, 1);
   RandomSource drawn = expected;
+  const Land::Layer cells = CurrentCells(land);
   for (int i = 0; i < WindowCells; ++i) {
-    ASSERT_EQ(land.Current[i], RandomBelow(drawn, 3)) << "cell " << i;
+    ASSERT_EQ(cells[i], RandomBelow(drawn, 3)) << "cell " << i;
   }
   EXPECT_EQ(random.State, drawn.State);
   EXPECT_EQ(DrawsBetween(expected, random), WindowCells);
-  EXPECT_EQ(land.PopulationA, CountCells(land.Current, CellState::GroupA));
-  EXPECT_EQ(land.PopulationB, CountCells(land.Current, CellState::GroupB));
+  EXPECT_EQ(land.PopulationA,
+            CountCells(CurrentCells(land), CellState::GroupA));
+  EXPECT_EQ(land.PopulationB,
+            CountCells(CurrentCells(land), CellState::GroupB));
   EXPECT_EQ(land.PopulationA + land.PopulationB +
-                CountCells(land.Current, CellState::Empty),
+                CountCells(CurrentCells(land), CellState::Empty),
             WindowCells);
-  EXPECT_EQ(CountCells(land.Next, CellState::GroupA), WindowCells);
+  EXPECT_EQ(CountCells(NextCells(land), CellState::GroupA), WindowCells);
   EXPECT_EQ(land.Iterations, 0);
   EXPECT_EQ(view.Reports, ExpectedReports(land));
 
   Land unwatched = UsedLand();
   RandomSource unwatchedRandom;
   RandomPeople(unwatched, unwatchedRandom, 1);
-  EXPECT_EQ(unwatched.Current, land.Current);
-  EXPECT_EQ(unwatched.Next, land.Next);
+  EXPECT_EQ(CurrentCells(unwatched), CurrentCells(land));
+  EXPECT_EQ(NextCells(unwatched), NextCells(land));
   EXPECT_EQ(unwatched.PopulationA, land.PopulationA);
   EXPECT_EQ(unwatched.PopulationB, land.PopulationB);
   EXPECT_EQ(unwatched.Iterations, 0);
@@ -130,14 +133,14 @@ TEST(RandomPeople, SameSecondGivesTheSameLayoutAndAnotherSecondDoesNot) {
   NextRandom(random);
   RandomPeople(second, random, view, 1'800'000'000U);
   RandomPeople(later, random, view, 1'800'000'001U);
-  EXPECT_EQ(first.Current, second.Current);
-  EXPECT_NE(first.Current, later.Current);
+  EXPECT_EQ(CurrentCells(first), CurrentCells(second));
+  EXPECT_NE(CurrentCells(first), CurrentCells(later));
 }
 
 TEST(CycleCell, CyclesThroughTheThreeStatesAndKeepsTheCountersTrue) {
   Land land;
-  std::ranges::fill(land.Next, static_cast<std::uint8_t>(CellState::GroupB));
-  const Land::Layer next = land.Next;
+  SetNextCells(land, Filled(land, CellState::GroupB));
+  const Land::Layer next = NextCells(land);
   struct Turn {
     CellState State;
     std::int32_t PopulationA;
@@ -151,8 +154,8 @@ TEST(CycleCell, CyclesThroughTheThreeStatesAndKeepsTheCountersTrue) {
     EXPECT_EQ(land.PopulationA, turn.PopulationA);
     EXPECT_EQ(land.PopulationB, turn.PopulationB);
   }
-  EXPECT_EQ(CountCells(land.Current, CellState::Empty), WindowCells);
-  EXPECT_EQ(land.Next, next);
+  EXPECT_EQ(CountCells(CurrentCells(land), CellState::Empty), WindowCells);
+  EXPECT_EQ(NextCells(land), next);
 }
 
 TEST(CycleCell, HandEditsOnAFullLandStayTrue) {
@@ -184,7 +187,7 @@ TEST_P(SetupsAtAnyShape, FillEveryCellAndReportThemInScanOrder) {
     Land land = UsedLand(GetParam());
     RecordingView view;
     fill.Setup(land, view);
-    EXPECT_EQ(CountCells(land.Current, fill.State), cells);
+    EXPECT_EQ(CountCells(CurrentCells(land), fill.State), cells);
     EXPECT_EQ(land.PopulationA, fill.State == CellState::GroupA ? cells : 0);
     EXPECT_EQ(land.PopulationB, fill.State == CellState::GroupB ? cells : 0);
     EXPECT_EQ(view.Reports, ExpectedReports(land));
@@ -206,8 +209,10 @@ TEST_P(SetupsAtAnyShape, RandomPeopleDrawsOncePerCellInScanOrder) {
     }
   }
   EXPECT_EQ(random.State, drawn.State);
-  EXPECT_EQ(land.PopulationA, CountCells(land.Current, CellState::GroupA));
-  EXPECT_EQ(land.PopulationB, CountCells(land.Current, CellState::GroupB));
+  EXPECT_EQ(land.PopulationA,
+            CountCells(CurrentCells(land), CellState::GroupA));
+  EXPECT_EQ(land.PopulationB,
+            CountCells(CurrentCells(land), CellState::GroupB));
   EXPECT_EQ(view.Reports, ExpectedReports(land));
 }
 
@@ -215,7 +220,8 @@ TEST_P(SetupsAtAnyShape, AClickOnTheLastCellCyclesIt) {
   Land land(GetParam());
   EXPECT_EQ(CycleCell(land, land.Width() - 1, land.Height() - 1),
             CellState::GroupA);
-  EXPECT_EQ(land.Current.back(), static_cast<std::uint8_t>(CellState::GroupA));
+  EXPECT_EQ(CurrentCells(land).back(),
+            static_cast<std::uint8_t>(CellState::GroupA));
   EXPECT_EQ(land.PopulationA, 1);
 }
 
@@ -247,10 +253,9 @@ TEST(Land, IsMadeOnlyWithinItsBounds) {
   }
   const Land largest(LandShape{MostLandSide, MostLandSide});
   EXPECT_EQ(largest.Cells(), 4096 * 4096);
-  EXPECT_EQ(largest.Changed.size(), 4096U * 4096U / 64U);
+  EXPECT_EQ(CurrentCells(largest).size(), 4096U * 4096U);
   const Land smallest(LandShape{3, 3});
-  EXPECT_EQ(smallest.Current.size(), 9U);
-  EXPECT_EQ(smallest.Changed.size(), 1U);
+  EXPECT_EQ(CurrentCells(smallest).size(), 9U);
 }
 
 }  // namespace

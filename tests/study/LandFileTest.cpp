@@ -46,7 +46,7 @@ TEST_P(LandRoundTrip, ReadsBackEveryCellAndFact) {
   const RunState saved = ParseLandFile(text, format, "land");
   EXPECT_EQ(saved.TheLand.Shape(), c.Shape);
   EXPECT_EQ(saved.TheLand.Rule, c.Rule);
-  EXPECT_EQ(saved.TheLand.Current, land.Current);
+  EXPECT_EQ(CurrentCells(saved.TheLand), CurrentCells(land));
   EXPECT_EQ(saved.TheLand.PopulationA, land.PopulationA);
   EXPECT_EQ(saved.TheLand.PopulationB, land.PopulationB);
   EXPECT_EQ(saved.TheLand.BirthThreshold, land.BirthThreshold);

@@ -51,12 +51,12 @@ ClusterCounts PlainClusters(const Land& land) {
   for (int x = 0; x < land.Width(); ++x) {
     for (int y = 0; y < land.Height(); ++y) {
       const CellState group = At(land, x, y);
-      if (group == CellState::Empty || reached[CellIndex(land, x, y)]) {
+      if (group == CellState::Empty || reached[(x * land.Height()) + y]) {
         continue;
       }
       int size = 0;
       std::vector<std::pair<int, int>> open = {{x, y}};
-      reached[CellIndex(land, x, y)] = true;
+      reached[(x * land.Height()) + y] = true;
       while (!open.empty()) {
         const auto [cx, cy] = open.back();
         open.pop_back();
@@ -66,8 +66,8 @@ ClusterCounts PlainClusters(const Land& land) {
             const int nx = Wrap(cx + dx, land.Width());
             const int ny = Wrap(cy + dy, land.Height());
             if (At(land, nx, ny) == group &&
-                !reached[CellIndex(land, nx, ny)]) {
-              reached[CellIndex(land, nx, ny)] = true;
+                !reached[(nx * land.Height()) + ny]) {
+              reached[(nx * land.Height()) + ny] = true;
               open.emplace_back(nx, ny);
             }
           }
@@ -318,14 +318,14 @@ TEST_P(PersistenceOf, CountsTheCellsThatNeverChangedSinceTheStart) {
   EXPECT_EQ(row.Unchanged, cells);
   std::vector<bool> changed(cells);
   for (int generation = 1; generation <= 30; ++generation) {
-    const Land::Layer before = run.TheLand.Current;
+    const Land::Layer before = CurrentCells(run.TheLand);
     ComputeNextGeneration(run.TheLand, run.Random);
     CommitUnwatched(run.TheLand);
     measures.Advanced(run.TheLand);
+    const Land::Layer after = CurrentCells(run.TheLand);
     int unchanged = 0;
     for (int cell = 0; cell < cells; ++cell) {
-      changed[cell] =
-          changed[cell] || before[cell] != run.TheLand.Current[cell];
+      changed[cell] = changed[cell] || before[cell] != after[cell];
       unchanged += changed[cell] ? 0 : 1;
     }
     measures.Fill(run.TheLand, row);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "LandGrid.h"
 #include "Replay.h"
 #include "Sweep.h"
 
@@ -27,11 +28,12 @@ class Mixes : public testing::TestWithParam<MixCase> {};
 TEST_P(Mixes, DrawEachCellsGroupFromItsOwnDraw) {
   constexpr std::uint32_t Seed = 20261217;
   Land land(GetParam().Shape);
-  std::ranges::fill(land.Next, 7);
+  SetNextCells(land, Filled(land, CellState::GroupB));
   RandomSource random;
   MixedPeople(land, random, Seed, GetParam().A, GetParam().B);
   RandomSource seeded;
   SeedRandom(seeded, Seed);
+  const Land::Layer cells = CurrentCells(land);
   std::int32_t groupA = 0;
   std::int32_t groupB = 0;
   for (int i = 0; i < land.Cells(); ++i) {
@@ -42,15 +44,15 @@ TEST_P(Mixes, DrawEachCellsGroupFromItsOwnDraw) {
                                : draw < GetParam().A + GetParam().B
                                    ? CellState::GroupB
                                    : CellState::Empty;
-    ASSERT_EQ(land.Current[i], static_cast<std::uint8_t>(expected))
-        << "cell " << i;
+    ASSERT_EQ(cells[i], static_cast<std::uint8_t>(expected)) << "cell " << i;
     groupA += expected == CellState::GroupA ? 1 : 0;
     groupB += expected == CellState::GroupB ? 1 : 0;
   }
   EXPECT_EQ(land.PopulationA, groupA);
   EXPECT_EQ(land.PopulationB, groupB);
   EXPECT_EQ(land.Iterations, 0);
-  EXPECT_EQ(land.Next[0], 7) << "the next layer is left alone";
+  EXPECT_EQ(NextCells(land), Filled(land, CellState::GroupB))
+      << "the next layer is left alone";
   SkipRandom(seeded, static_cast<std::uint32_t>(land.Cells()));
   EXPECT_EQ(random.State, seeded.State) << "one draw a cell";
 }

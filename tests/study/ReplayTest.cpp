@@ -100,7 +100,7 @@ TEST_P(ReplayMatchesTheWindow, GenerationByGeneration) {
     PressRun(run);
   }
 
-  EXPECT_EQ(replayed.Current, land.Current);
+  EXPECT_EQ(CurrentCells(replayed), CurrentCells(land));
   EXPECT_EQ(replayed.PopulationA, land.PopulationA);
   EXPECT_EQ(replayed.PopulationB, land.PopulationB);
   EXPECT_EQ(replayed.BirthThreshold, land.BirthThreshold);

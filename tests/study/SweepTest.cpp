@@ -192,7 +192,7 @@ std::optional<Repeat> FirstRepeat(const RunPlan& plan) {
     if (repeat) {
       return;
     }
-    const Land::Layer& cells = run.TheLand.Current;
+    const Land::Layer cells = CurrentCells(run.TheLand);
     const auto [at, added] =
         seen.emplace(std::string(cells.begin(), cells.end()), row.Generation);
     if (!added) {

@@ -49,3 +49,20 @@ int DrawsBetween(RandomSource before, const RandomSource& after, int limit) {
   }
   return -1;
 }
+
+Land::Layer NextCells(const Land& land) {
+  Land::Layer cells(static_cast<std::size_t>(land.Cells()));
+  StoreCells(land.Planes.Layout, land.Planes.NextA, land.Planes.NextB,
+             cells.data());
+  return cells;
+}
+
+void SetNextCells(Land& land, const Land::Layer& cells) {
+  LoadPlanes(land.Planes.Layout, cells.data(), land.Planes.NextA,
+             land.Planes.NextB);
+}
+
+Land::Layer Filled(const Land& land, CellState state) {
+  return Land::Layer(static_cast<std::size_t>(land.Cells()),
+                     static_cast<std::uint8_t>(state));
+}

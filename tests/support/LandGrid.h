@@ -23,3 +23,10 @@ int CountCells(const Land::Layer& layer, CellState state);
 // How many NextRandom calls lead from `before` to `after`; -1 beyond `limit`.
 int DrawsBetween(RandomSource before, const RandomSource& after,
                  int limit = 20000);
+
+// The next layer in scan order, as CurrentCells gives the current one, and
+// set from such cells.
+Land::Layer NextCells(const Land& land);
+void SetNextCells(Land& land, const Land::Layer& cells);
+// A layer of the land's size, every cell `state`.
+Land::Layer Filled(const Land& land, CellState state);

@@ -14,7 +14,8 @@ int Wrap(int index, int size) {
 }
 
 void SetNext(Land& land, int x, int y, CellState state) {
-  land.Next[CellIndex(land, x, y)] = static_cast<std::uint8_t>(state);
+  LandPlanes& planes = land.Planes;
+  SetPlaneCell(planes.Layout, planes.NextA, planes.NextB, x, y, state);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ void ReferenceCommitGeneration(Land& land, LandView& view) {
   for (int x = 0; x < land.Width(); ++x) {
     for (int y = 0; y < land.Height(); ++y) {
       if (NextCell(land, x, y) != CurrentCell(land, x, y)) {
-        land.Current[CellIndex(land, x, y)] = land.Next[CellIndex(land, x, y)];
+        SetCurrentCell(land, x, y, NextCell(land, x, y));
         view.ShowCell(x, y, CurrentCell(land, x, y));
       }
     }

@@ -21,10 +21,10 @@ class Presses : public FormTest, public testing::WithParamInterface<Press> {};
 
 TEST_P(Presses, SelectTheCellUnderThePointTruncatingTowardZero) {
   const Press& press = GetParam();
-  const Land::Layer before = land.Current;
+  const Land::Layer before = CurrentCells(land);
   form.PaintBox1MouseDown(Qt::RightButton, Qt::ShiftModifier, press.X, press.Y);
   if (!press.Hits) {
-    EXPECT_EQ(land.Current, before);
+    EXPECT_EQ(CurrentCells(land), before);
     return;
   }
   EXPECT_EQ(CurrentCell(land, press.CellX, press.CellY), CellState::GroupA);

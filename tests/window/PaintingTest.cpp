@@ -84,7 +84,7 @@ TEST_F(FormTest, IndicatorStartsAsAWhiteSquareAndFollowsTheLead) {
 TEST_F(FormTest, ClearWipesTheLandAndKeepsTheIndicator) {
   QTest::mouseClick(form.ButtonRandomPeople, Qt::LeftButton);
   const QImage before = Picture();
-  const Land::Layer cells = land.Current;
+  const Land::Layer cells = CurrentCells(land);
   QTest::mouseClick(form.ButtonClear, Qt::LeftButton);
   const QImage after = Picture();
   for (int x = 24; x < 24 + 465; x += 3) {
@@ -95,7 +95,7 @@ TEST_F(FormTest, ClearWipesTheLandAndKeepsTheIndicator) {
   const QRect indicator(560, 8, form.ShapeEllipse->Width(),
                         form.ShapeEllipse->Height());
   EXPECT_EQ(after.copy(indicator), before.copy(indicator));
-  EXPECT_EQ(land.Current, cells);
+  EXPECT_EQ(CurrentCells(land), cells);
   EXPECT_EQ(form.EditIterations->text(), QStringLiteral("0"));
 }
 

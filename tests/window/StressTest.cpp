@@ -142,8 +142,10 @@ TEST_P(RandomActions, LeaveTheCountersTrueAndTheNestingBounded) {
   EXPECT_LE(stream.DeepestLoop, MaxRunDepth);
   EXPECT_GT(stream.Made(), 0);
   EXPECT_EQ(form.isVisible(), !stream.CloseRequested);
-  EXPECT_EQ(land.PopulationA, CountCells(land.Current, CellState::GroupA));
-  EXPECT_EQ(land.PopulationB, CountCells(land.Current, CellState::GroupB));
+  EXPECT_EQ(land.PopulationA,
+            CountCells(CurrentCells(land), CellState::GroupA));
+  EXPECT_EQ(land.PopulationB,
+            CountCells(CurrentCells(land), CellState::GroupB));
   EXPECT_GE(land.BirthThreshold, 0);
   EXPECT_LE(land.BirthThreshold, 10);
 }

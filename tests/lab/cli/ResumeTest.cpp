@@ -51,13 +51,16 @@ TEST_P(Interrupted, SweepsResumeToTheBytesOfOneThatRanThrough) {
                   folder.path())
                 .ExitCode,
             0);
-  // Twice over: a resumed sweep is interrupted again.
+  // Twice over: a resumed sweep is interrupted again, once it has added
+  // rows of its own (a signal before the lab has set its handlers would
+  // find it ignored, as a shell's background jobs start).
+  std::size_t rows = 0;
   for (int round = 0; round < 2; ++round) {
     const Result stopped = Shell(
         Sweep("--jobs 1 " + files + (round > 0 ? " --resume" : "")) +
             " & lab=$!; " +
             StopLabWhen("[ \"$(cat f.csv.partial 2>/dev/null | wc -l)\" -gt " +
-                        std::to_string(3 + 40 * round) + " ]") +
+                        std::to_string(rows + 3) + " ]") +
             "; " + GetParam().Script +
             "; kill -CONT $lab 2>/dev/null; wait $lab; echo \"status $?\"",
         folder.path());
@@ -68,6 +71,9 @@ TEST_P(Interrupted, SweepsResumeToTheBytesOfOneThatRanThrough) {
     EXPECT_NE(Contents(folder.filePath("s.csv.partial.json"))
                   .find("\"partial\": true"),
               std::string::npos);
+    const std::string partial = Contents(folder.filePath("f.csv.partial"));
+    rows = static_cast<std::size_t>(
+        std::count(partial.begin(), partial.end(), '\n'));
   }
   const Result resumed =
       Shell(Sweep("--jobs 3 " + files + " --resume"), folder.path());

@@ -117,7 +117,7 @@ TEST(SavedLand, OpensAsAPatternInGolly) {
   const RunState opened =
       ParseLandFile(Contents(folder.filePath("copy.rle")), rle, "copy.rle");
   EXPECT_GT(saved.TheLand.PopulationA + saved.TheLand.PopulationB, 0);
-  EXPECT_EQ(opened.TheLand.Current, saved.TheLand.Current);
+  EXPECT_EQ(CurrentCells(opened.TheLand), CurrentCells(saved.TheLand));
   EXPECT_EQ(saved.Generation, 37);
   EXPECT_EQ(opened.Generation, 0) << "Golly keeps the cells, not our facts";
 }
