@@ -1,6 +1,7 @@
 #include "GenerationRule.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "PlaneGeneration.h"
@@ -67,15 +68,28 @@ int CommitGeneration(Land& land, LandView& view) {
   view.ShowPopulations(land.PopulationA, land.PopulationB);
   LandPlanes& planes = land.Planes;
   const PlaneLayout& layout = planes.Layout;
-  ForEachPlaneCell(layout, planes.Changed, [&](int x, int y) {
-    const CellState state = PlaneCell(layout, planes.NextA, planes.NextB, x, y);
-    // Into the column itself; the seams follow once the column is done.
-    const int at = layout.Index(x, y / 64);
-    const std::uint64_t bit = std::uint64_t{1} << (y % 64);
-    planes.CurrentA[at] ^= bit & (planes.CurrentA[at] ^ planes.NextA[at]);
-    planes.CurrentB[at] ^= bit & (planes.CurrentB[at] ^ planes.NextB[at]);
-    view.ShowCell(x, y, state);
-  });
+  // A word at a time: its changed bits are just those where the current
+  // word differs from the next, so the whole word is copied before its
+  // cells are reported, and each report reads the copy in a register.
+  for (int x = 0; x < layout.Width; ++x) {
+    for (int word = 0; word < layout.Words; ++word) {
+      const int at = layout.Index(x, word);
+      std::uint64_t changed = planes.Changed[at];
+      if (changed == 0) {
+        continue;
+      }
+      const std::uint64_t a = planes.NextA[at];
+      const std::uint64_t b = planes.NextB[at];
+      planes.CurrentA[at] = a;
+      planes.CurrentB[at] = b;
+      for (; changed != 0; changed &= changed - 1) {
+        const int bit = std::countr_zero(changed);
+        view.ShowCell(x, (64 * word) + bit,
+                      static_cast<CellState>(((a >> bit) & 1U) |
+                                             (((b >> bit) & 1U) << 1)));
+      }
+    }
+  }
   FillSeams(layout, planes.CurrentA, planes.CurrentB);
   return planes.ChangedCount;
 }
