@@ -13,27 +13,33 @@
 
 namespace {
 
-// A group's columns, left uninitialised when made: the builders below write
-// every word.
+// A group's columns, left uninitialised when made: the constructor below
+// writes every word.
 using Words = std::unique_ptr<std::uint64_t[]>;
 
-// Each group's columns (x fixed, y a bit), ColumnWords words a column: bit y
-// of a column is cell y, and the bits from Height on are clear (there is
-// one at least). Column 0 comes again after the last, so that every
-// column's east neighbour follows it, and a zero word after that lets the
-// last word be shifted with the one after it.
+// Each group's columns (x fixed, y a bit), ColumnWords words a column, for
+// the clusters' runs: bit y of a column is cell y, and the bits from Height
+// on are clear (there is one at least), so that every run ends.
 struct Columns {
   explicit Columns(const Land& land)
       : Width(land.Width()),
         Height(land.Height()),
         ColumnWords((land.Height() + 1 + 63) / 64),
         A(Made()),
-        B(Made()) {}
+        B(Made()) {
+    const LandPlanes& planes = land.Planes;
+    const PlaneLayout& layout = planes.Layout;
+    for (int x = 0; x < Width; ++x) {
+      for (int word = 0; word < ColumnWords; ++word) {
+        const bool cells = word < layout.Words;
+        A[At(x, word)] = cells ? planes.CurrentA[layout.Index(x, word)] : 0;
+        B[At(x, word)] = cells ? planes.CurrentB[layout.Index(x, word)] : 0;
+      }
+    }
+  }
 
   // The index of word `word` of column x.
   int At(int x, int word) const { return (x * ColumnWords) + word; }
-  // The words of the land's own columns, 0..Width-1, from At(0, 0).
-  int LandWords() const { return Width * ColumnWords; }
 
   int Width;
   int Height;
@@ -42,63 +48,56 @@ struct Columns {
   Words B;
 
  private:
-  // The zero word at the end set, the columns' words left to the builders.
+  // Left to the constructor to fill.
   Words Made() const {
-    const std::size_t size =
-        (static_cast<std::size_t>(Width + 1) * ColumnWords) + 1;
-    Words words(new std::uint64_t[size]);  // NOLINT(modernize-avoid-c-arrays)
-    words[size - 1] = 0;
-    return words;
+    return Words(
+        new std::uint64_t[static_cast<std::size_t>(Width) *
+                          ColumnWords]);  // NOLINT(modernize-avoid-c-arrays)
   }
 };
 
-// The land's planes, a column at a time, and column 0 again after the
-// last; the word after a column's last cell clear where the planes have
-// none.
-void CopyColumns(const Land& land, Columns& columns) {
-  const LandPlanes& planes = land.Planes;
-  const PlaneLayout& layout = planes.Layout;
-  for (int x = 0; x <= columns.Width; ++x) {
-    const int from = x % columns.Width;
-    for (int word = 0; word < layout.Words; ++word) {
-      columns.A[columns.At(x, word)] =
-          planes.CurrentA[layout.Index(from, word)];
-      columns.B[columns.At(x, word)] =
-          planes.CurrentB[layout.Index(from, word)];
-    }
-    for (int word = layout.Words; word < columns.ColumnWords; ++word) {
-      columns.A[columns.At(x, word)] = 0;
-      columns.B[columns.At(x, word)] = 0;
-    }
-  }
-}
+// The pairs counted straight from the land's planes (PlaneLayout.h): a
+// row of words holds the same word of every column side by side, with the
+// first column again after the last, so a word's east neighbour is the word
+// after it, and its continuation south is the word one Stride on.
+struct PairPlanes {
+  explicit PairPlanes(const Land& land)
+      : Layout(land.Planes.Layout),
+        A(land.Planes.CurrentA.data()),
+        B(land.Planes.CurrentB.data()) {}
 
-// The pairs across the south seam, which the columns' shifts leave out:
-// each column's last cell with its first, with the first of the column east
-// of it, and its first with the last of that column. Counted in registers,
-// the bits as they come: the cells are as random as the land, so no branch
-// is taken on them, and no count waits on one kept in memory.
-PairCounts SeamPairs(const Columns& columns) {
-  const int lastWord = (columns.Height - 1) / 64;
-  const int lastBit = (columns.Height - 1) % 64;
-  const auto first = [&](const Words& words, int x) {
-    return words[columns.At(x, 0)] & 1;
+  const PlaneLayout& Layout;
+  const std::uint64_t* A;
+  const std::uint64_t* B;
+};
+
+// The pairs across the south seam, which the words' shifts leave out: each
+// column's last cell with its first, with the first of the column east of
+// it, and its first with the last of that column. Counted in registers, the
+// bits as they come: the cells are as random as the land, so no branch is
+// taken on them, and no count waits on one kept in memory.
+PairCounts SeamPairs(const PairPlanes& planes) {
+  const PlaneLayout& layout = planes.Layout;
+  const int lastWord = layout.Words - 1;
+  const int lastBit = layout.LastBits - 1;
+  const auto first = [&](const std::uint64_t* words, int x) {
+    return words[layout.Index(x, 0)] & 1;
   };
-  const auto last = [&](const Words& words, int x) {
-    return (words[columns.At(x, lastWord)] >> lastBit) & 1;
+  const auto last = [&](const std::uint64_t* words, int x) {
+    return (words[layout.Index(x, lastWord)] >> lastBit) & 1;
   };
   std::uint64_t aa = 0;
   std::uint64_t bb = 0;
   std::uint64_t ab = 0;
-  for (int x = 0; x < columns.Width; ++x) {
-    const std::uint64_t firstA = first(columns.A, x);
-    const std::uint64_t firstB = first(columns.B, x);
-    const std::uint64_t lastA = last(columns.A, x);
-    const std::uint64_t lastB = last(columns.B, x);
-    const std::uint64_t eastFirstA = first(columns.A, x + 1);
-    const std::uint64_t eastFirstB = first(columns.B, x + 1);
-    const std::uint64_t eastLastA = last(columns.A, x + 1);
-    const std::uint64_t eastLastB = last(columns.B, x + 1);
+  for (int x = 0; x < layout.Width; ++x) {
+    const std::uint64_t firstA = first(planes.A, x);
+    const std::uint64_t firstB = first(planes.B, x);
+    const std::uint64_t lastA = last(planes.A, x);
+    const std::uint64_t lastB = last(planes.B, x);
+    const std::uint64_t eastFirstA = first(planes.A, x + 1);
+    const std::uint64_t eastFirstB = first(planes.B, x + 1);
+    const std::uint64_t eastLastA = last(planes.A, x + 1);
+    const std::uint64_t eastLastB = last(planes.B, x + 1);
     aa += (lastA & firstA) + (lastA & eastFirstA) + (firstA & eastLastA);
     bb += (lastB & firstB) + (lastB & eastFirstB) + (firstB & eastLastB);
     ab += ((lastA & firstB) | (lastB & firstA)) +
@@ -114,32 +113,33 @@ PairCounts SeamPairs(const Columns& columns) {
 // eight pairs, each counted from both ends where its partner is of its own
 // group.
 PairCounts WithEmpty(PairCounts pairs, std::int32_t peopleA,
-                     std::int32_t peopleB, const Columns& columns) {
-  const PairCounts seam = SeamPairs(columns);
+                     std::int32_t peopleB, const PairPlanes& planes) {
+  const PairCounts seam = SeamPairs(planes);
   pairs.AA += seam.AA;
   pairs.BB += seam.BB;
   pairs.AB += seam.AB;
   pairs.AE = 8 * peopleA - 2 * pairs.AA - pairs.AB;
   pairs.BE = 8 * peopleB - 2 * pairs.BB - pairs.AB;
-  pairs.EE = NeighbourPairsOf({columns.Width, columns.Height}) - pairs.AA -
-             pairs.BB - pairs.AB - pairs.AE - pairs.BE;
+  pairs.EE = NeighbourPairsOf({planes.Layout.Width, planes.Layout.Height}) -
+             pairs.AA - pairs.BB - pairs.AB - pairs.AE - pairs.BE;
   return pairs;
 }
 
-// Word i of the columns shifted so that each cell's bit holds its neighbour
-// south of it (clear at a column's last cell). A cell's neighbour north-east
-// is the one whose neighbour south-west it is: the pairs of a cell with its
-// neighbour north-east are those of the column east with this one shifted
-// south.
-std::uint64_t South(const Words& words, int i) {
-  return (words[i] >> 1) | (words[i + 1] << 63);
+// A word shifted so that each cell's bit holds its neighbour south of it,
+// `after` being the column's next word (0 after its last, which leaves the
+// column's last cell clear: its bits from LastBits on are). A cell's
+// neighbour north-east is the one whose neighbour south-west it is: the
+// pairs of a cell with its neighbour north-east are those of the column
+// east with this one shifted south.
+std::uint64_t South(std::uint64_t word, std::uint64_t after) {
+  return (word >> 1) | (after << 63);
 }
 
-[[gnu::always_inline]] inline PairCounts PairsOfBody(const Columns& columns) {
+[[gnu::always_inline]] inline PairCounts PairsOfBody(const PairPlanes& planes) {
+  const PlaneLayout& layout = planes.Layout;
   PairCounts pairs;
   std::int32_t peopleA = 0;
   std::int32_t peopleB = 0;
-  const int east = columns.ColumnWords;
   const auto add = [&](std::uint64_t a, std::uint64_t b, std::uint64_t otherA,
                        std::uint64_t otherB) {
     pairs.AA += std::popcount(a & otherA);
@@ -147,54 +147,62 @@ std::uint64_t South(const Words& words, int i) {
     // The groups are apart, so the two ways round never share a bit.
     pairs.AB += std::popcount((a & otherB) | (b & otherA));
   };
-  for (int i = 0; i < columns.LandWords(); ++i) {
-    const std::uint64_t a = columns.A[i];
-    const std::uint64_t b = columns.B[i];
-    const std::uint64_t eastA = columns.A[i + east];
-    const std::uint64_t eastB = columns.B[i + east];
-    const std::uint64_t southA = South(columns.A, i);
-    const std::uint64_t southB = South(columns.B, i);
-    peopleA += std::popcount(a);
-    peopleB += std::popcount(b);
-    // Each cell's partners: south, east, south-east and north-east.
-    add(a, b, southA, southB);
-    add(a, b, eastA, eastB);
-    add(a, b, South(columns.A, i + east), South(columns.B, i + east));
-    add(eastA, eastB, southA, southB);
+  for (int word = 0; word < layout.Words; ++word) {
+    const bool more = word + 1 < layout.Words;
+    for (int x = 0; x < layout.Width; ++x) {
+      const int i = layout.Index(x, word);
+      const int below = more ? i + layout.Stride : i;
+      const std::uint64_t keep = more ? ~std::uint64_t{0} : 0;
+      const std::uint64_t a = planes.A[i];
+      const std::uint64_t b = planes.B[i];
+      const std::uint64_t eastA = planes.A[i + 1];
+      const std::uint64_t eastB = planes.B[i + 1];
+      const std::uint64_t southA = South(a, planes.A[below] & keep);
+      const std::uint64_t southB = South(b, planes.B[below] & keep);
+      peopleA += std::popcount(a);
+      peopleB += std::popcount(b);
+      // Each cell's partners: south, east, south-east and north-east.
+      add(a, b, southA, southB);
+      add(a, b, eastA, eastB);
+      add(a, b, South(eastA, planes.A[below + 1] & keep),
+          South(eastB, planes.B[below + 1] & keep));
+      add(eastA, eastB, southA, southB);
+    }
   }
-  return WithEmpty(pairs, peopleA, peopleB, columns);
+  return WithEmpty(pairs, peopleA, peopleB, planes);
 }
 
 // Built twice, as processors with popcnt count in one instruction. (Chosen
 // at the first call, not by the loader: resolvers the loader runs come
 // before a sanitizer's runtime is ready.)
-[[gnu::target("popcnt")]] PairCounts PopcntPairsOf(const Columns& columns) {
-  return PairsOfBody(columns);
+[[gnu::target("popcnt")]] PairCounts PopcntPairsOf(const PairPlanes& planes) {
+  return PairsOfBody(planes);
 }
-PairCounts PlainPairsOf(const Columns& columns) { return PairsOfBody(columns); }
+PairCounts PlainPairsOf(const PairPlanes& planes) {
+  return PairsOfBody(planes);
+}
 bool HasPopcnt() {
   static const bool has = __builtin_cpu_supports("popcnt") != 0;
   return has;
 }
 
-PairCounts PairsOf(const Columns& columns) {
-  return HasPopcnt() ? PopcntPairsOf(columns) : PlainPairsOf(columns);
+PairCounts PairsOf(const PairPlanes& planes) {
+  return HasPopcnt() ? PopcntPairsOf(planes) : PlainPairsOf(planes);
 }
 
 #define TOLVANE_POPCOUNTS gnu::target("avx512f,avx512bw,avx512vpopcntdq")
 
 // Eight words from words[i], those of `within` alone (the others 0).
-[[TOLVANE_POPCOUNTS]] __m512i Load(const Words& words, int i, __mmask8 within) {
-  return _mm512_maskz_loadu_epi64(within, words.get() + i);
+[[TOLVANE_POPCOUNTS]] __m512i Load(const std::uint64_t* words, int i,
+                                   __mmask8 within) {
+  return _mm512_maskz_loadu_epi64(within, words + i);
 }
 
 // South above, eight words at once. (The unmasked shifts blend with an
 // undefined vector that GCC 12 then warns is used uninitialized.)
-[[TOLVANE_POPCOUNTS]] __m512i South(const Words& words, int i,
-                                    __mmask8 within) {
-  return _mm512_or_si512(
-      _mm512_maskz_srli_epi64(0xFF, Load(words, i, within), 1),
-      _mm512_maskz_slli_epi64(0xFF, Load(words, i + 1, within), 63));
+[[TOLVANE_POPCOUNTS]] __m512i South(__m512i words, __m512i after) {
+  return _mm512_or_si512(_mm512_maskz_srli_epi64(0xFF, words, 1),
+                         _mm512_maskz_slli_epi64(0xFF, after, 63));
 }
 
 [[TOLVANE_POPCOUNTS]] __m512i AddCount(__m512i sum, __m512i bits) {
@@ -225,61 +233,57 @@ struct PairSums {
                                               _mm512_and_si512(b, otherA)));
 }
 
-// Eight words a vector, counted with vector popcounts; the last vector
-// loads only the words left.
-[[TOLVANE_POPCOUNTS]] PairCounts Avx512PairsOf(const Columns& columns) {
+// Eight columns a vector, counted with vector popcounts; the last vector of
+// a row of words loads only the columns left, and the last row's words
+// south are none.
+[[TOLVANE_POPCOUNTS]] PairCounts Avx512PairsOf(const PairPlanes& planes) {
+  const PlaneLayout& layout = planes.Layout;
   PairSums sums{_mm512_setzero_si512(), _mm512_setzero_si512(),
                 _mm512_setzero_si512()};
   __m512i people = _mm512_setzero_si512();
   __m512i peopleOfB = _mm512_setzero_si512();
-  const int east = columns.ColumnWords;
-  const int end = columns.LandWords();
-  for (int i = 0; i < end; i += 8) {
-    const int left = std::min(8, end - i);
-    const auto within = static_cast<__mmask8>((1U << left) - 1);
-    const __m512i a = Load(columns.A, i, within);
-    const __m512i b = Load(columns.B, i, within);
-    const __m512i eastA = Load(columns.A, i + east, within);
-    const __m512i eastB = Load(columns.B, i + east, within);
-    const __m512i southA = South(columns.A, i, within);
-    const __m512i southB = South(columns.B, i, within);
-    people = AddCount(people, a);
-    peopleOfB = AddCount(peopleOfB, b);
-    AddPartners(sums, a, b, southA, southB);
-    AddPartners(sums, a, b, eastA, eastB);
-    AddPartners(sums, a, b, South(columns.A, i + east, within),
-                South(columns.B, i + east, within));
-    AddPartners(sums, eastA, eastB, southA, southB);
+  for (int word = 0; word < layout.Words; ++word) {
+    const bool more = word + 1 < layout.Words;
+    for (int x = 0; x < layout.Width; x += 8) {
+      const int left = std::min(8, layout.Width - x);
+      const auto within = static_cast<__mmask8>((1U << left) - 1);
+      const auto below = static_cast<__mmask8>(more ? within : 0);
+      const int i = layout.Index(x, word);
+      const int next = i + layout.Stride;
+      const __m512i a = Load(planes.A, i, within);
+      const __m512i b = Load(planes.B, i, within);
+      const __m512i eastA = Load(planes.A, i + 1, within);
+      const __m512i eastB = Load(planes.B, i + 1, within);
+      const __m512i southA = South(a, Load(planes.A, next, below));
+      const __m512i southB = South(b, Load(planes.B, next, below));
+      people = AddCount(people, a);
+      peopleOfB = AddCount(peopleOfB, b);
+      AddPartners(sums, a, b, southA, southB);
+      AddPartners(sums, a, b, eastA, eastB);
+      AddPartners(sums, a, b, South(eastA, Load(planes.A, next + 1, below)),
+                  South(eastB, Load(planes.B, next + 1, below)));
+      AddPartners(sums, eastA, eastB, southA, southB);
+    }
   }
   PairCounts pairs;
   pairs.AA = Total(sums.AA);
   pairs.BB = Total(sums.BB);
   pairs.AB = Total(sums.AB);
-  return WithEmpty(pairs, Total(people), Total(peopleOfB), columns);
+  return WithEmpty(pairs, Total(people), Total(peopleOfB), planes);
 }
 
-bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") != 0 &&
-                          __builtin_cpu_supports("avx512bw") != 0;
-  return has;
-}
 bool HasPopcounts() {
-  static const bool has =
-      HasAvx512() && __builtin_cpu_supports("avx512vpopcntdq") != 0;
+  static const bool has = __builtin_cpu_supports("avx512f") != 0 &&
+                          __builtin_cpu_supports("avx512bw") != 0 &&
+                          __builtin_cpu_supports("avx512vpopcntdq") != 0;
   return has;
-}
-
-Columns BuildColumns(const Land& land) {
-  Columns columns(land);
-  CopyColumns(land, columns);
-  return columns;
 }
 
 }  // namespace
 
 PairCounts CountPairs(const Land& land, bool vectors) {
-  const Columns columns = BuildColumns(land);
-  return vectors && HasPopcounts() ? Avx512PairsOf(columns) : PairsOf(columns);
+  const PairPlanes planes(land);
+  return vectors && HasPopcounts() ? Avx512PairsOf(planes) : PairsOf(planes);
 }
 
 namespace {
@@ -415,7 +419,7 @@ class ColumnRuns {
 }  // namespace
 
 ClusterCounts CountClusters(const Land& land) {
-  const Columns columns = BuildColumns(land);
+  const Columns columns(land);
   const ColumnRuns::Clusters a = ColumnRuns(columns, columns.A).Count();
   const ColumnRuns::Clusters b = ColumnRuns(columns, columns.B).Count();
   return {.ClustersA = a.Count,
@@ -430,8 +434,13 @@ void Persistence::Start(const Land& land) {
 }
 
 void Persistence::Add(const Land& land) {
-  for (std::size_t word = 0; word < changed_.size(); ++word) {
-    changed_[word] |= land.Planes.Changed[word];
+  // Through plain pointers, which the compiler may take as apart, so that
+  // the loop runs on vectors.
+  std::uint64_t* __restrict into = changed_.data();
+  const std::uint64_t* __restrict from = land.Planes.Changed.data();
+  const std::size_t words = changed_.size();
+  for (std::size_t word = 0; word < words; ++word) {
+    into[word] |= from[word];
   }
 }
 
