@@ -160,9 +160,15 @@ void LandFacts::Apply(LandReader& reader, RunState& run) const {
 void MakeLand(LandReader& reader, int line, int column, RunState& run,
               LandShape shape, const std::string& what) {
   if (!WithinLandBounds(shape)) {
+    // A side read from digits is capped just above the bound, so as not to
+    // overflow: said as what it is known to be.
+    const auto side = [](int cells) {
+      return cells > MostLandSide ? "more than " + std::to_string(MostLandSide)
+                                  : std::to_string(cells);
+    };
     reader.FailAt(line, column,
-                  what + " says " + std::to_string(shape.Width) + " x " +
-                      std::to_string(shape.Height) + ": a land is " +
+                  what + " says " + side(shape.Width) + " x " +
+                      side(shape.Height) + ": a land is " +
                       std::to_string(LeastLandSide) + " to " +
                       std::to_string(MostLandSide) + " cells a side");
   }

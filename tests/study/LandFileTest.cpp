@@ -233,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "land:1:1: the header says 2 x 64: a land is 3 to 4096 "
                 "cells a side"},
         BadFile{"TooTall", ".rle", "x = 7, y = 99999999999\n!\n",
-                "land:1:1: the header says 7 x 4097: a land is 3 to 4096 "
-                "cells a side"},
+                "land:1:1: the header says 7 x more than 4096: a land is 3 "
+                "to 4096 cells a side"},
         BadFile{"TorusTooWide", ".rle",
                 "x = 3, y = 3, rule = B3/S23:T5000,3\n!\n",
-                "land:1:1: the rule's torus says 4097 x 3: a land is 3 to "
-                "4096 cells a side"},
+                "land:1:1: the rule's torus says more than 4096 x 3: a land "
+                "is 3 to 4096 cells a side"},
         BadFile{"UnknownState", ".rle", "x = 100, y = 100\n3A2C!\n",
                 "land:2:4: unknown state 'C': expected ., A or B"},
         BadFile{"RowTooLong", ".rle", "x = 7, y = 5\nA\n7B!\n",
@@ -286,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "land:1:1: the grid says 3 x 2: a land is 3 to 4096 cells a "
                 "side"},
         BadFile{"TooWideAGrid", ".txt", TooWide.c_str(),
-                "land:1:1: the grid says 4097 x 1: a land is 3 to 4096 cells "
-                "a side"},
+                "land:1:1: the grid says more than 4096 x 1: a land is 3 to "
+                "4096 cells a side"},
         BadFile{"TooManyTextRows", ".txt", TooManyRows.c_str(),
                 "land:4097:1: more than 4096 rows"}),
     [](const auto& info) { return std::string(info.param.Name); });
