@@ -78,31 +78,29 @@ struct PairPlanes {
 // taken on them, and no count waits on one kept in memory.
 PairCounts SeamPairs(const PairPlanes& planes) {
   const PlaneLayout& layout = planes.Layout;
-  const int lastWord = layout.Words - 1;
   const int lastBit = layout.LastBits - 1;
-  const auto first = [&](const std::uint64_t* words, int x) {
-    return words[layout.Index(x, 0)] & 1;
-  };
-  const auto last = [&](const std::uint64_t* words, int x) {
-    return (words[layout.Index(x, lastWord)] >> lastBit) & 1;
-  };
+  // Each column's first word and its last, the seam after the last column
+  // included; plain pointers and sums, which the compiler puts on vectors.
+  const std::uint64_t* firstA = planes.A + layout.Index(0, 0);
+  const std::uint64_t* firstB = planes.B + layout.Index(0, 0);
+  const std::uint64_t* lastA = planes.A + layout.Index(0, layout.Words - 1);
+  const std::uint64_t* lastB = planes.B + layout.Index(0, layout.Words - 1);
   std::uint64_t aa = 0;
   std::uint64_t bb = 0;
   std::uint64_t ab = 0;
   for (int x = 0; x < layout.Width; ++x) {
-    const std::uint64_t firstA = first(planes.A, x);
-    const std::uint64_t firstB = first(planes.B, x);
-    const std::uint64_t lastA = last(planes.A, x);
-    const std::uint64_t lastB = last(planes.B, x);
-    const std::uint64_t eastFirstA = first(planes.A, x + 1);
-    const std::uint64_t eastFirstB = first(planes.B, x + 1);
-    const std::uint64_t eastLastA = last(planes.A, x + 1);
-    const std::uint64_t eastLastB = last(planes.B, x + 1);
-    aa += (lastA & firstA) + (lastA & eastFirstA) + (firstA & eastLastA);
-    bb += (lastB & firstB) + (lastB & eastFirstB) + (firstB & eastLastB);
-    ab += ((lastA & firstB) | (lastB & firstA)) +
-          ((lastA & eastFirstB) | (lastB & eastFirstA)) +
-          ((firstA & eastLastB) | (firstB & eastLastA));
+    const std::uint64_t fA = firstA[x] & 1;
+    const std::uint64_t fB = firstB[x] & 1;
+    const std::uint64_t lA = (lastA[x] >> lastBit) & 1;
+    const std::uint64_t lB = (lastB[x] >> lastBit) & 1;
+    const std::uint64_t eastFA = firstA[x + 1] & 1;
+    const std::uint64_t eastFB = firstB[x + 1] & 1;
+    const std::uint64_t eastLA = (lastA[x + 1] >> lastBit) & 1;
+    const std::uint64_t eastLB = (lastB[x + 1] >> lastBit) & 1;
+    aa += (lA & fA) + (lA & eastFA) + (fA & eastLA);
+    bb += (lB & fB) + (lB & eastFB) + (fB & eastLB);
+    ab += ((lA & fB) | (lB & fA)) + ((lA & eastFB) | (lB & eastFA)) +
+          ((fA & eastLB) | (fB & eastLA));
   }
   return {.AA = static_cast<std::int32_t>(aa),
           .BB = static_cast<std::int32_t>(bb),
@@ -113,8 +111,8 @@ PairCounts SeamPairs(const PairPlanes& planes) {
 // eight pairs, each counted from both ends where its partner is of its own
 // group.
 PairCounts WithEmpty(PairCounts pairs, std::int32_t peopleA,
-                     std::int32_t peopleB, const PairPlanes& planes) {
-  const PairCounts seam = SeamPairs(planes);
+                     std::int32_t peopleB, const PairPlanes& planes,
+                     const PairCounts& seam) {
   pairs.AA += seam.AA;
   pairs.BB += seam.BB;
   pairs.AB += seam.AB;
@@ -169,7 +167,7 @@ std::uint64_t South(std::uint64_t word, std::uint64_t after) {
       add(eastA, eastB, southA, southB);
     }
   }
-  return WithEmpty(pairs, peopleA, peopleB, planes);
+  return WithEmpty(pairs, peopleA, peopleB, planes, SeamPairs(planes));
 }
 
 // Built twice, as processors with popcnt count in one instruction. (Chosen
@@ -233,6 +231,64 @@ struct PairSums {
                                               _mm512_and_si512(b, otherA)));
 }
 
+// Bit `shift` of words[x..] as bit 0, in the columns of `within`. (Masked,
+// as South's shifts are.)
+[[TOLVANE_POPCOUNTS]] __m512i BitOf(const std::uint64_t* words, int x,
+                                    __mmask8 within, __m128i shift) {
+  return _mm512_and_si512(
+      _mm512_maskz_srl_epi64(0xFF, _mm512_maskz_loadu_epi64(within, words + x),
+                             shift),
+      _mm512_set1_epi64(1));
+}
+
+[[TOLVANE_POPCOUNTS]] __m512i Add3(__m512i sum, __m512i one, __m512i two,
+                                   __m512i three) {
+  return _mm512_add_epi64(sum,
+                          _mm512_add_epi64(_mm512_add_epi64(one, two), three));
+}
+
+[[TOLVANE_POPCOUNTS]] __m512i Both(__m512i one, __m512i other) {
+  return _mm512_and_si512(one, other);
+}
+
+// Where one pair is of A and B either way round.
+[[TOLVANE_POPCOUNTS]] __m512i Mixed(__m512i a, __m512i b, __m512i otherA,
+                                    __m512i otherB) {
+  return _mm512_or_si512(Both(a, otherB), Both(b, otherA));
+}
+
+// SeamPairs, eight columns a vector; the last vector loads only the
+// columns left.
+[[TOLVANE_POPCOUNTS]] PairCounts Avx512SeamPairs(const PairPlanes& planes) {
+  const PlaneLayout& layout = planes.Layout;
+  const __m128i none = _mm_cvtsi32_si128(0);
+  const __m128i lastBit = _mm_cvtsi32_si128(layout.LastBits - 1);
+  const std::uint64_t* firstA = planes.A + layout.Index(0, 0);
+  const std::uint64_t* firstB = planes.B + layout.Index(0, 0);
+  const std::uint64_t* lastA = planes.A + layout.Index(0, layout.Words - 1);
+  const std::uint64_t* lastB = planes.B + layout.Index(0, layout.Words - 1);
+  __m512i aa = _mm512_setzero_si512();
+  __m512i bb = _mm512_setzero_si512();
+  __m512i ab = _mm512_setzero_si512();
+  for (int x = 0; x < layout.Width; x += 8) {
+    const auto within =
+        static_cast<__mmask8>((1U << std::min(8, layout.Width - x)) - 1);
+    const __m512i fA = BitOf(firstA, x, within, none);
+    const __m512i fB = BitOf(firstB, x, within, none);
+    const __m512i lA = BitOf(lastA, x, within, lastBit);
+    const __m512i lB = BitOf(lastB, x, within, lastBit);
+    const __m512i eastFA = BitOf(firstA, x + 1, within, none);
+    const __m512i eastFB = BitOf(firstB, x + 1, within, none);
+    const __m512i eastLA = BitOf(lastA, x + 1, within, lastBit);
+    const __m512i eastLB = BitOf(lastB, x + 1, within, lastBit);
+    aa = Add3(aa, Both(lA, fA), Both(lA, eastFA), Both(fA, eastLA));
+    bb = Add3(bb, Both(lB, fB), Both(lB, eastFB), Both(fB, eastLB));
+    ab = Add3(ab, Mixed(lA, lB, fA, fB), Mixed(lA, lB, eastFA, eastFB),
+              Mixed(fA, fB, eastLA, eastLB));
+  }
+  return {.AA = Total(aa), .BB = Total(bb), .AB = Total(ab)};
+}
+
 // Eight columns a vector, counted with vector popcounts; the last vector of
 // a row of words loads only the columns left, and the last row's words
 // south are none.
@@ -269,7 +325,8 @@ struct PairSums {
   pairs.AA = Total(sums.AA);
   pairs.BB = Total(sums.BB);
   pairs.AB = Total(sums.AB);
-  return WithEmpty(pairs, Total(people), Total(peopleOfB), planes);
+  return WithEmpty(pairs, Total(people), Total(peopleOfB), planes,
+                   Avx512SeamPairs(planes));
 }
 
 bool HasPopcounts() {
@@ -288,22 +345,6 @@ PairCounts CountPairs(const Land& land, bool vectors) {
 
 namespace {
 
-// The first position from `at` on, below `end`, whose bit is `set` in
-// `words`; `end` if there is none.
-int NextBit(const std::uint64_t* words, int at, int end, bool set) {
-  const std::uint64_t flip = set ? 0 : ~std::uint64_t{0};
-  int word = at / 64;
-  std::uint64_t bits = (words[word] ^ flip) & (~std::uint64_t{0} << (at % 64));
-  while (bits == 0) {
-    ++word;
-    if (word * 64 >= end) {
-      return end;
-    }
-    bits = words[word] ^ flip;
-  }
-  return std::min(end, (word * 64) + std::countr_zero(bits));
-}
-
 // The runs of people down each column of one group, as a union-find: two
 // runs are joined where a cell of one has a cell of the other among its
 // eight neighbours.
@@ -311,16 +352,10 @@ class ColumnRuns {
  public:
   ColumnRuns(const Columns& columns, const Words& cells)
       : width_(columns.Width), height_(columns.Height), first_(width_ + 1) {
-    const int end = columns.ColumnWords * 64;
+    Reserve(columns, cells);
     for (int x = 0; x < width_; ++x) {
       first_[x] = Runs();
-      const std::uint64_t* column = cells.get() + columns.At(x, 0);
-      // Bit Height is clear: every run ends.
-      for (int at = NextBit(column, 0, end, true); at < end;) {
-        const int after = NextBit(column, at, end, false);
-        Add(at, after - 1);
-        at = NextBit(column, after, end, true);
-      }
+      AddRuns(cells.get() + columns.At(x, 0), columns.ColumnWords);
       // A run through the column's edge is one run.
       if (Runs() - first_[x] > 1 && start_[first_[x]] == 0 &&
           end_[Runs() - 1] == height_ - 1) {
@@ -350,6 +385,52 @@ class ColumnRuns {
 
  private:
   int Runs() const { return static_cast<int>(start_.size()); }
+
+  // The runs of a column of `words` words, in order: each run's first cell
+  // is a set bit after a clear one, its last a set bit before a clear one,
+  // and the k-th first goes with the k-th last. Bit Height is clear, so
+  // every run ends.
+  void AddRuns(const std::uint64_t* column, int words) {
+    int open = -1;  // the first cell of a run that goes on into the next word
+    for (int word = 0; word < words; ++word) {
+      const std::uint64_t bits = column[word];
+      const std::uint64_t before = word > 0 ? column[word - 1] >> 63 : 0;
+      const std::uint64_t after = word + 1 < words ? column[word + 1] & 1 : 0;
+      std::uint64_t firsts = bits & ~((bits << 1) | before);
+      std::uint64_t lasts = bits & ~((bits >> 1) | (after << 63));
+      while (lasts != 0) {
+        if (open < 0) {
+          open = (64 * word) + std::countr_zero(firsts);
+          firsts &= firsts - 1;
+        }
+        Add(open, (64 * word) + std::countr_zero(lasts));
+        lasts &= lasts - 1;
+        open = -1;
+      }
+      if (firsts != 0) {
+        open = (64 * word) + std::countr_zero(firsts);
+      }
+    }
+  }
+
+  // Room for every run, counted first as the set bits that follow a clear
+  // one down each column: growing the lists run by run costs more.
+  void Reserve(const Columns& columns, const Words& cells) {
+    std::size_t runs = 0;
+    for (int x = 0; x < width_; ++x) {
+      std::uint64_t before = 0;  // the bit above the column's first
+      for (int word = 0; word < columns.ColumnWords; ++word) {
+        const std::uint64_t bits = cells[columns.At(x, word)];
+        runs += static_cast<std::size_t>(
+            std::popcount(bits & ~((bits << 1) | before)));
+        before = bits >> 63;
+      }
+    }
+    start_.reserve(runs);
+    end_.reserve(runs);
+    parent_.reserve(runs);
+    size_.reserve(runs);
+  }
 
   void Add(int start, int end) {
     parent_.push_back(Runs());

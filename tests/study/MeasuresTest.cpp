@@ -269,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
         LandCase{"RandomPeople", Window, Random, std::nullopt, std::nullopt},
         LandCase{"RandomPeopleGrown", Window, Grown, std::nullopt,
                  std::nullopt},
-        // Columns of 62 cells fill a word with their seam's copies, 63 spill
-        // one bit into the next, 126 two words; 4096 many.
+        // Columns of 64 cells fill a word of the planes, 63 and 65 fall
+        // short of one and spill from it, 128 fill two; 4096 many.
         LandCase{
             "RandomPeopleOf3x3", {3, 3}, Random, std::nullopt, std::nullopt},
         LandCase{
@@ -279,6 +279,13 @@ INSTANTIATE_TEST_SUITE_P(
             "RandomPeopleOf7x62", {7, 62}, Random, std::nullopt, std::nullopt},
         LandCase{
             "RandomPeopleOf9x63", {9, 63}, Random, std::nullopt, std::nullopt},
+        LandCase{
+            "RandomPeopleOf8x64", {8, 64}, Random, std::nullopt, std::nullopt},
+        LandCase{"RandomPeopleGrownOf5x128",
+                 {5, 128},
+                 Grown,
+                 std::nullopt,
+                 std::nullopt},
         LandCase{"RandomPeopleGrownOf129x7",
                  {129, 7},
                  Grown,
