@@ -17,8 +17,8 @@ namespace py = pybind11;
 
 namespace {
 
-// The cells as a (width, height) array indexed [x, y]: the land's own
-// layout, so one copy.
+// The cells as a (width, height) array indexed [x, y]: the scan order, in
+// which the land writes its cells straight into the array.
 py::array_t<std::uint8_t> Cells(const RunState& state) {
   const Land& land = state.TheLand;
   py::array_t<std::uint8_t> cells({land.Width(), land.Height()});
