@@ -20,12 +20,13 @@ namespace {
 
 // A sweep's runs, long enough to interrupt one well before it ends (its
 // rows reach the file a quarter of a second at a time), short enough to
-// resume: the sanitizers' builds run the rule fifty to a hundred times
+// resume: about a second and a half on one core in each build, the
+// sanitizers' builds running a sweep's generations ten to twenty times
 // slower.
 #if defined(__SANITIZE_THREAD__)
-constexpr const char* InterruptibleSweep = "--seeds 1..10 --generations 50";
+constexpr const char* InterruptibleSweep = "--seeds 1..20 --generations 600";
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 50";
+constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 600";
 #else
 constexpr const char* InterruptibleSweep = "--seeds 1..40 --generations 3000";
 #endif
