@@ -16,14 +16,15 @@
 
 namespace {
 
-// ThreadSanitizer's build runs the rule about a hundred times slower, and
-// AddressSanitizer's about fifty times.
+// Each sweep lasts three to four seconds on one core in every build, so
+// that a round's rows reach the file (a quarter of a second at a time)
+// long before it would end.
 #if defined(__SANITIZE_THREAD__)
-constexpr const char* Generations = "60";
+constexpr const char* Generations = "1000";
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr const char* Generations = "300";
+constexpr const char* Generations = "1000";
 #else
-constexpr const char* Generations = "3000";
+constexpr const char* Generations = "15000";
 #endif
 
 std::string Sweep(const std::string& files) {
@@ -66,7 +67,7 @@ TEST_P(Interrupted, SweepsResumeToTheBytesOfOneThatRanThrough) {
         folder.path());
     ASSERT_NE(stopped.Out.find("status " + std::to_string(GetParam().Status)),
               std::string::npos)
-        << stopped.Out;
+        << "round " << round << ", after " << rows << " rows: " << stopped.Out;
     EXPECT_FALSE(QFile::exists(folder.filePath("f.csv")));
     EXPECT_NE(Contents(folder.filePath("s.csv.partial.json"))
                   .find("\"partial\": true"),
