@@ -241,19 +241,12 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 1> OrderColumns = {{
 
 namespace measure_columns {
 
-template <std::int32_t ClusterCounts::*Largest,
-          std::int32_t GenerationRow::*People>
-TableValue LargestShareOf(const GenerationRow& row) {
-  return row.Clusters
-             ? RealValue(LargestShare((*row.Clusters).*Largest, row.*People))
-             : RealValue();
-}
-template <std::int64_t ClusterCounts::*Squares,
-          std::int32_t GenerationRow::*People>
-TableValue SegregationOf(const GenerationRow& row) {
-  return row.Clusters
-             ? RealValue(Segregation((*row.Clusters).*Squares, row.*People))
-             : RealValue();
+// `Of` a group's count of its clusters and its people, on a row with
+// clusters.
+template <auto Of, auto Count, std::int32_t GenerationRow::*People>
+TableValue OfClusters(const GenerationRow& row) {
+  return row.Clusters ? RealValue(Of((*row.Clusters).*Count, row.*People))
+                      : RealValue();
 }
 
 }  // namespace measure_columns
@@ -262,20 +255,20 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 4> SegregationColumns = {{
     {"largest_share_a",
      "the people of group A's largest cluster over the group's people, "
      "clusters joined as for clusters_a, empty when it has none",
-     measure_columns::LargestShareOf<&ClusterCounts::LargestA,
-                                     &GenerationRow::GroupA>},
+     measure_columns::OfClusters<LargestShare, &ClusterCounts::LargestA,
+                                 &GenerationRow::GroupA>},
     {"largest_share_b", "the same of group B",
-     measure_columns::LargestShareOf<&ClusterCounts::LargestB,
-                                     &GenerationRow::GroupB>},
+     measure_columns::OfClusters<LargestShare, &ClusterCounts::LargestB,
+                                 &GenerationRow::GroupB>},
     {"segregation_a",
      "group A's segregation: the sum over its clusters of s^2 / N^2, s a "
      "cluster's people and N the group's; 1 for one cluster, near 0 for "
      "dust; empty when it has none",
-     measure_columns::SegregationOf<&ClusterCounts::SquaresA,
-                                    &GenerationRow::GroupA>},
+     measure_columns::OfClusters<Segregation, &ClusterCounts::SquaresA,
+                                 &GenerationRow::GroupA>},
     {"segregation_b", "the same of group B",
-     measure_columns::SegregationOf<&ClusterCounts::SquaresB,
-                                    &GenerationRow::GroupB>},
+     measure_columns::OfClusters<Segregation, &ClusterCounts::SquaresB,
+                                 &GenerationRow::GroupB>},
 }};
 
 struct MeasureColumns {
