@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Arrays.h"
@@ -51,6 +52,44 @@ std::uint64_t DueFrom(std::int64_t next, std::int64_t last, std::int64_t first,
   }
   return static_cast<std::uint64_t>((last - next - offset) / every) + 1;
 }
+
+// A column of a run's rows as it is made: whole numbers, or real ones with
+// NaN where empty; its kind is its cells'.
+class RowsColumn {
+ public:
+  RowsColumn(const CsvColumn<GenerationRow>& column, std::uint64_t rows)
+      : value_(column.Value) {
+    if (value_(GenerationRow{}).Of == TableValue::Kind::Real) {
+      values_ = std::make_shared<std::vector<double>>();
+    }
+    std::visit([&](const auto& values) { values->reserve(rows); }, values_);
+  }
+
+  void Add(const GenerationRow& row) {
+    const TableValue value = value_(row);
+    if (auto* wholes = std::get_if<Wholes>(&values_)) {
+      // Every row kept carries the measures asked for.
+      (*wholes)->push_back(value.Whole);
+    } else {
+      std::get<Reals>(values_)->push_back(
+          value.Present ? value.Number
+                        : std::numeric_limits<double>::quiet_NaN());
+    }
+  }
+
+  Table::Numbers Made() && {
+    return std::visit([](auto& values) { return Table::Numbers(values); },
+                      values_);
+  }
+
+ private:
+  using Wholes = std::shared_ptr<std::vector<std::int64_t>>;
+  using Reals = std::shared_ptr<std::vector<double>>;
+
+  TableValue (*value_)(const GenerationRow&);
+  std::variant<Wholes, Reals> values_ =
+      std::make_shared<std::vector<std::int64_t>>();
+};
 
 // A run from a land as the lab's run makes it from a saved land, handed to
 // Python in parts: its rows every `every` generations from the first (1:
@@ -99,10 +138,9 @@ class RunParts {
     const std::uint64_t lands =
         landsEvery_ > 0 ? DueFrom(from, to, first_, landsEvery_) : 0;
     Reserve(rows, lands);
-    std::vector<std::shared_ptr<std::vector<std::int64_t>>> columns;
-    for (std::size_t column = 0; column < columns_.size(); ++column) {
-      columns.push_back(std::make_shared<std::vector<std::int64_t>>());
-      columns.back()->reserve(rows);
+    std::vector<RowsColumn> columns;
+    for (const CsvColumn<GenerationRow>& column : columns_) {
+      columns.emplace_back(column, rows);
     }
     std::vector<std::uint8_t> kept;
     const auto cells =
@@ -116,9 +154,8 @@ class RunParts {
         const GenerationRow row = replay_.Next(due);
         made_ = generation;
         if (due) {
-          for (std::size_t column = 0; column < columns_.size(); ++column) {
-            // Every row kept carries the measures asked for.
-            columns[column]->push_back(columns_[column].Value(row).Whole);
+          for (RowsColumn& column : columns) {
+            column.Add(row);
           }
         }
         if (landsEvery_ > 0 && Due(generation, landsEvery_)) {
@@ -130,13 +167,13 @@ class RunParts {
       }
     }
     std::vector<const char*> names;
-    std::vector<Table::Wholes> wholes;
+    std::vector<Table::Numbers> numbers;
     for (std::size_t column = 0; column < columns_.size(); ++column) {
       names.push_back(columns_[column].Name);
-      wholes.emplace_back(std::move(columns[column]));
+      numbers.push_back(std::move(columns[column]).Made());
     }
     Table table;
-    table.AddWholes(std::move(names), std::move(wholes));
+    table.AddNumbers(std::move(names), std::move(numbers));
     return py::make_tuple(
         std::move(table),
         landsEvery_ > 0 ? py::object(LandsArray(

@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -28,11 +29,14 @@ std::vector<std::string> Table::Names() const {
   return names;
 }
 
-void Table::AddWholes(std::vector<const char*> names,
-                      std::vector<Wholes> columns) {
-  rows_ = columns.empty() ? 0 : columns.front()->size();
+void Table::AddNumbers(std::vector<const char*> names,
+                       std::vector<Numbers> columns) {
+  rows_ = columns.empty()
+              ? 0
+              : std::visit([](const auto& values) { return values->size(); },
+                           columns.front());
   parts_.push_back(
-      std::make_shared<WholesPart>(std::move(names), std::move(columns)));
+      std::make_shared<NumbersPart>(std::move(names), std::move(columns)));
 }
 
 py::dict Table::Arrays() const {
@@ -89,25 +93,36 @@ py::array Table::CellsPart::Array(std::size_t column, std::size_t rows) const {
   return any ? std::move(objects) : NaNs(rows);
 }
 
-py::array Table::WholesPart::Array(std::size_t column,
-                                   std::size_t /*rows*/) const {
-  auto* owned = new Wholes(Of[column]);
-  const py::capsule owner(
-      owned, [](void* held) { delete static_cast<Wholes*>(held); });
-  py::array_t<std::int64_t> array(static_cast<py::ssize_t>((*owned)->size()),
-                                  (*owned)->data(), owner);
-  // The table's CSV is of these values: they stay as they were made.
-  array.attr("flags").attr("writeable") = false;
-  return array;
+py::array Table::NumbersPart::Array(std::size_t column,
+                                    std::size_t /*rows*/) const {
+  return std::visit(
+      [](const auto& values) -> py::array {
+        using Values = std::decay_t<decltype(values)>;
+        auto* owned = new Values(values);
+        const py::capsule owner(
+            owned, [](void* held) { delete static_cast<Values*>(held); });
+        py::array_t<typename Values::element_type::value_type> array(
+            static_cast<py::ssize_t>((*owned)->size()), (*owned)->data(),
+            owner);
+        // The table's CSV is of these values: they stay as they were made.
+        array.attr("flags").attr("writeable") = false;
+        return array;
+      },
+      Of[column]);
 }
 
-std::string Table::WholesPart::Line(std::size_t row) const {
+std::string Table::NumbersPart::Line(std::size_t row) const {
   std::string line;
   for (std::size_t column = 0; column < Of.size(); ++column) {
     if (column > 0) {
       line += ',';
     }
-    line += Text(WholeValue((*Of[column])[row]));
+    if (const auto* wholes = std::get_if<Wholes>(&Of[column])) {
+      line += Text(WholeValue((**wholes)[row]));
+    } else {
+      const double number = (*std::get<Reals>(Of[column]))[row];
+      line += Text(std::isnan(number) ? RealValue() : RealValue(number));
+    }
   }
   return line;
 }

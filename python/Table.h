@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "CsvColumns.h"
@@ -15,13 +16,16 @@
 
 // A table as the lab writes it: columns in order, each from one of the
 // table's parts, a part being the columns of one kind of row over rows it
-// shares, or columns of whole numbers held as the arrays Python is handed.
+// shares, or columns of numbers held as the arrays Python is handed.
 // Its CSV is the lab's, line for line (CsvLine, Text); its arrays are the
 // cells' values, without text in between.
 class Table {
  public:
   // A column of whole numbers, one a row.
   using Wholes = std::shared_ptr<const std::vector<std::int64_t>>;
+  // A column of real numbers, one a row, NaN where empty.
+  using Reals = std::shared_ptr<const std::vector<double>>;
+  using Numbers = std::variant<Wholes, Reals>;
 
   // Adds `columns` over `rows`: row i of the table is rows[at[i]], or
   // rows[i] without `at`. Every part has the table's number of rows.
@@ -34,10 +38,10 @@ class Table {
         std::move(rows), std::move(at)));
   }
 
-  // Adds columns of whole numbers by name, every one of the table's
-  // number of rows: the table's one copy of them, which Python is handed
-  // as read-only arrays.
-  void AddWholes(std::vector<const char*> names, std::vector<Wholes> columns);
+  // Adds columns of numbers by name, every one of the table's number of
+  // rows: the table's one copy of them, which Python is handed as
+  // read-only arrays.
+  void AddNumbers(std::vector<const char*> names, std::vector<Numbers> columns);
 
   std::size_t Rows() const { return rows_; }
   std::vector<std::string> Names() const;
@@ -141,8 +145,8 @@ class Table {
     std::shared_ptr<const std::vector<std::uint32_t>> At;
   };
 
-  struct WholesPart : Part {
-    WholesPart(std::vector<const char*> names, std::vector<Wholes> columns)
+  struct NumbersPart : Part {
+    NumbersPart(std::vector<const char*> names, std::vector<Numbers> columns)
         : Names(std::move(names)), Of(std::move(columns)) {}
 
     std::size_t Columns() const override { return Of.size(); }
@@ -153,7 +157,7 @@ class Table {
     std::string Line(std::size_t row) const override;
 
     std::vector<const char*> Names;
-    std::vector<Wholes> Of;
+    std::vector<Numbers> Of;
   };
 
   std::vector<std::shared_ptr<const Part>> parts_;

@@ -13,7 +13,9 @@ struct GenerationRow {
   std::int32_t GroupB = 0;
   int CellsChanged = 0;
   int Draws = 0;
-  // The measures asked for, on the rows that carry them (see RowMeasures).
+  // The measures asked for, on the rows that carry them (see RowMeasures):
+  // the pairs also for the interface, the clusters also for the
+  // segregation, which are made of them.
   std::optional<PairCounts> Pairs;
   std::optional<std::int32_t> Unchanged;
   std::optional<ClusterCounts> Clusters;

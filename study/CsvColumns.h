@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Advance.h"
+#include "DerivedMeasures.h"
 #include "Endings.h"
 #include "Measures.h"
 #include "SweepRow.h"
@@ -176,9 +177,7 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 6> PairColumns = {{
      [](const GenerationRow& row) {
        return row.Pairs ? WholeValue(row.Pairs->BB) : WholeValue();
      }},
-    {"pairs_ab",
-     "neighbour pairs of an A and a B person (the interface density is this "
-     "over 4 x width x height, 40000 at 100 x 100)",
+    {"pairs_ab", "neighbour pairs of an A and a B person",
      [](const GenerationRow& row) {
        return row.Pairs ? WholeValue(row.Pairs->AB) : WholeValue();
      }},
@@ -222,16 +221,80 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 4> ClusterColumns = {{
      }},
 }};
 
+inline constexpr std::array<CsvColumn<GenerationRow>, 1> InterfaceColumns = {{
+    {"interface",
+     "the interface density: pairs_ab / (4 W H) on a land of W x H, "
+     "pairs_ab / 40000 at 100 x 100",
+     [](const GenerationRow& row) {
+       return row.Pairs ? RealValue(InterfaceDensity(*row.Pairs)) : RealValue();
+     }},
+}};
+
+inline constexpr std::array<CsvColumn<GenerationRow>, 1> OrderColumns = {{
+    {"order",
+     "the order parameter m = (A - B) / (A + B), A and B the groups' people, "
+     "empty when both are 0",
+     [](const GenerationRow& row) {
+       return RealValue(OrderParameter(row.GroupA, row.GroupB));
+     }},
+}};
+
+namespace measure_columns {
+
+// `Of` a group's count of its clusters and its people, on a row with
+// clusters.
+template <auto Of, auto Count, std::int32_t GenerationRow::*People>
+TableValue OfClusters(const GenerationRow& row) {
+  return row.Clusters ? RealValue(Of((*row.Clusters).*Count, row.*People))
+                      : RealValue();
+}
+
+}  // namespace measure_columns
+
+inline constexpr std::array<CsvColumn<GenerationRow>, 4> SegregationColumns = {{
+    {"largest_share_a",
+     "the people of group A's largest cluster over the group's people, "
+     "clusters joined as for clusters_a, empty when it has none",
+     measure_columns::OfClusters<LargestShare, &ClusterCounts::LargestA,
+                                 &GenerationRow::GroupA>},
+    {"largest_share_b", "the same of group B",
+     measure_columns::OfClusters<LargestShare, &ClusterCounts::LargestB,
+                                 &GenerationRow::GroupB>},
+    {"segregation_a",
+     "group A's segregation: the sum over its clusters of s^2 / N^2, s a "
+     "cluster's people and N the group's; 1 for one cluster, near 0 for "
+     "dust; empty when it has none",
+     measure_columns::OfClusters<Segregation, &ClusterCounts::SquaresA,
+                                 &GenerationRow::GroupA>},
+    {"segregation_b", "the same of group B",
+     measure_columns::OfClusters<Segregation, &ClusterCounts::SquaresB,
+                                 &GenerationRow::GroupB>},
+}};
+
 struct MeasureColumns {
   Measure Kind;
   std::span<const CsvColumn<GenerationRow>> Columns;
 };
+// In the order of MeasureNames.
 inline constexpr std::array<MeasureColumns, MeasureNames.size()> MeasureTables =
     {{
         {Measure::Pairs, PairColumns},
         {Measure::Persistence, PersistenceColumns},
         {Measure::Clusters, ClusterColumns},
+        {Measure::Interface, InterfaceColumns},
+        {Measure::Order, OrderColumns},
+        {Measure::Segregation, SegregationColumns},
     }};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < MeasureNames.size(); ++i) {
+        if (MeasureTables[i].Kind != MeasureNames[i].Kind) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "MeasureTables lists the measures in the order of MeasureNames");
 
 // The columns of a run's rows that carry `measures`.
 inline std::vector<CsvColumn<GenerationRow>> RowColumns(MeasureSet measures) {

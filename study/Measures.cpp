@@ -371,13 +371,16 @@ class ColumnRuns {
   struct Clusters {
     std::int32_t Count = 0;
     std::int32_t Largest = 0;
+    std::int64_t Squares = 0;
   };
   Clusters Count() {
     Clusters clusters;
     for (int run = 0; run < Runs(); ++run) {
       if (parent_[run] == run) {
+        const std::int64_t size = size_[run];
         clusters.Count += 1;
         clusters.Largest = std::max(clusters.Largest, size_[run]);
+        clusters.Squares += size * size;
       }
     }
     return clusters;
@@ -506,7 +509,9 @@ ClusterCounts CountClusters(const Land& land) {
   return {.ClustersA = a.Count,
           .LargestA = a.Largest,
           .ClustersB = b.Count,
-          .LargestB = b.Largest};
+          .LargestB = b.Largest,
+          .SquaresA = a.Squares,
+          .SquaresB = b.Squares};
 }
 
 void Persistence::Start(const Land& land) {

@@ -12,18 +12,30 @@
 // What a row can measure of the land beside its people, each asked for by
 // name. Unordered pairs of Moore neighbours on the torus number four a
 // cell (NeighbourPairsOf): each cell with its neighbours east, south,
-// south-east and north-east. The measures count lands of every shape.
+// south-east and north-east. The measures count lands of every shape. The
+// derived measures (interface, order, segregation) are real numbers made of
+// the counts of a row (DerivedMeasures.h).
 
-enum class Measure { Pairs, Persistence, Clusters };
+enum class Measure {
+  Pairs,
+  Persistence,
+  Clusters,
+  Interface,
+  Order,
+  Segregation
+};
 
 struct MeasureName {
   const char* Name;
   Measure Kind;
 };
-inline constexpr std::array<MeasureName, 3> MeasureNames = {{
+inline constexpr std::array<MeasureName, 6> MeasureNames = {{
     {"pairs", Measure::Pairs},
     {"persistence", Measure::Persistence},
     {"clusters", Measure::Clusters},
+    {"interface", Measure::Interface},
+    {"order", Measure::Order},
+    {"segregation", Measure::Segregation},
 }};
 
 // The measure named `name` in MeasureNames; none where no measure has that
@@ -65,13 +77,16 @@ struct PairCounts {
 PairCounts CountPairs(const Land& land, bool vectors = true);
 
 // Each group's clusters, people being joined through their eight
-// neighbours across the torus's edges, and the people in its largest (0
-// when it has none).
+// neighbours across the torus's edges, the people in its largest (0 when it
+// has none) and the sum over its clusters of their people squared (at most
+// (4096 * 4096)^2, which an int64 holds).
 struct ClusterCounts {
   std::int32_t ClustersA = 0;
   std::int32_t LargestA = 0;
   std::int32_t ClustersB = 0;
   std::int32_t LargestB = 0;
+  std::int64_t SquaresA = 0;
+  std::int64_t SquaresB = 0;
 
   friend bool operator==(const ClusterCounts&, const ClusterCounts&) = default;
 };

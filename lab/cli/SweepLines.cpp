@@ -1,9 +1,12 @@
 #include "SweepLines.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <span>
 #include <vector>
 
+#include "DecimalText.h"
 #include "Endings.h"
 #include "SweepWorker.h"
 
@@ -32,6 +35,19 @@ bool IsCount(std::string_view field) {
          (field == "0" || field.front() != '0');
 }
 
+// A real number as the sweep writes one, the shortest text that reads back
+// as it, or nothing for one that is empty.
+bool IsDecimal(std::string_view field) {
+  if (field.empty()) {
+    return true;
+  }
+  double value = 0;
+  const char* end = field.data() + field.size();
+  const auto [stop, error] = std::from_chars(field.data(), end, value);
+  return error == std::errc() && stop == end && std::isfinite(value) &&
+         DecimalText(value) == field;
+}
+
 std::int64_t CountOf(std::string_view field) {
   std::int64_t value = 0;
   for (const char digit : field) {
@@ -51,11 +67,17 @@ std::string FieldsFault(std::size_t fields, std::size_t columns) {
                    " fields, the sweep's rows " + std::to_string(columns);
 }
 
-// Whether the field of each of `columns`, from `first` on, is a count.
-std::string CountsFault(const std::vector<std::string_view>& fields,
-                        std::size_t first, const auto& columns) {
+// Whether the field of each of `columns`, from `first` on, is a number of
+// its column's kind: a count, or a decimal.
+std::string NumbersFault(const std::vector<std::string_view>& fields,
+                         std::size_t first, const auto& columns) {
   for (std::size_t at = 0; at < std::size(columns); ++at) {
-    if (!IsCount(fields[first + at])) {
+    const std::string_view field = fields[first + at];
+    if (columns[at].Value({}).Of == TableValue::Kind::Real) {
+      if (!IsDecimal(field)) {
+        return Its(columns[at].Name, "is not a decimal");
+      }
+    } else if (!IsCount(field)) {
       return Its(columns[at].Name, "is not a count");
     }
   }
@@ -120,8 +142,8 @@ std::string SweepLines::RowFault(std::uint64_t line,
   // final_a, final_b, generations, ended_at, ended_because, period.
   const std::string_view* finals = &fields[runColumns];
   const auto name = [](std::size_t at) { return SweepFinalColumns[at].Name; };
-  if (std::string fault = CountsFault(fields, runColumns,
-                                      std::span(SweepFinalColumns).first(2));
+  if (std::string fault = NumbersFault(fields, runColumns,
+                                       std::span(SweepFinalColumns).first(2));
       !fault.empty()) {
     return fault;
   }
@@ -183,8 +205,8 @@ std::string SweepLines::StepFault(std::uint64_t line,
   if (fields[runColumns] != generation) {
     return Its(RunColumns[0].Name, "should be " + generation);
   }
-  return CountsFault(fields, runColumns + 1,
-                     std::span(stepColumns_).subspan(1));
+  return NumbersFault(fields, runColumns + 1,
+                      std::span(stepColumns_).subspan(1));
 }
 
 SweepLines::RunLines SweepLines::Remade(std::uint64_t run) const {

@@ -27,11 +27,11 @@ class SweepLines {
 
   // What is wrong with `text`, line `line` below the header (from 0), as
   // far as the plan decides it without running the sweep: its number of
-  // fields, its run's design point and seed, the generation, a count or a
-  // word where the columns hold one, and finals that agree with each other
-  // (a group that died out has nobody at the end, a run that stood still
-  // has the period 1). For a message ("its seed should be 7"); empty where
-  // it may be the line the sweep writes there.
+  // fields, its run's design point and seed, the generation, a count, a
+  // decimal or a word where the columns hold one, and finals that agree
+  // with each other (a group that died out has nobody at the end, a run
+  // that stood still has the period 1). For a message ("its seed should be
+  // 7"); empty where it may be the line the sweep writes there.
   std::string RowFault(std::uint64_t line, std::string_view text) const;
   std::string StepFault(std::uint64_t line, std::string_view text) const;
 

@@ -535,13 +535,15 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     (default: the land's; see ``Land.setup``). The run is at the land's
     size.
     ``measures``: names of what the rows measure beside the people:
-    ``"pairs"``, ``"persistence"``, ``"clusters"``. ``every``: keep the row
+    ``"pairs"``, ``"persistence"``, ``"clusters"``, and the derived
+    ``"interface"``, ``"order"``, ``"segregation"`` (float64 columns, NaN
+    where empty; see ``tolvane-lab run --help``). ``every``: keep the row
     of every that many generations from the first (the sweep's step rows;
     the measures are made only for those). ``lands_every``: keep the land
     every that many generations. ``land`` itself is left as it was.
 
     The rows are held in memory: 8 bytes a column, 40 bytes a row without
-    measures (128 with all), so 400 MB for 10**7 generations, and a land
+    measures (176 with all), so 400 MB for 10**7 generations, and a land
     kept is width x height bytes (10,000 on the window's land). A run whose rows the machine's memory cannot hold
     raises ``MemoryError`` before it starts. For long runs keep fewer rows
     with ``every``, or take them as they come with ``stream=True``: an

@@ -43,7 +43,8 @@ STARTS = {
 
 
 @pytest.mark.parametrize("start", STARTS)
-@pytest.mark.parametrize("measures", [(), ("pairs",), ("persistence",), ("clusters",)])
+@pytest.mark.parametrize("measures", [(), ("pairs",), ("persistence",), ("clusters",),
+                                      ("interface", "order", "segregation")])
 def test_a_run_has_the_labs_rows(tmp_path, start, measures):
     make, options = STARTS[start]
     csv = tmp_path / "run.csv"
@@ -112,9 +113,9 @@ SWEEPS = {
     # name: (the module's arguments, the lab's options)
     "random": (
         dict(sliders=range(0, 4), seeds=range(SEED, SEED + 5), generations=150, every=30,
-             measures=("pairs", "clusters")),
+             measures=("pairs", "clusters", "interface", "order", "segregation")),
         ["--slider", "0..3", "--seeds", f"{SEED}..{SEED + 4}", "--generations", 150,
-         "--every", 30, "--measures", "pairs,clusters"],
+         "--every", 30, "--measures", "pairs,clusters,interface,order,segregation"],
     ),
     "mix": (
         dict(sliders=[2, 9], seeds=[4, 1, 8], start="mix", a=[10, 45], b=range(20, 22),
@@ -278,7 +279,7 @@ def test_rows_every_k_generations_are_the_labs_rows_at_those_generations(
 @pytest.mark.parametrize("every, lands_every", [(None, None), (3, 5), (10, 1)])
 def test_a_streamed_runs_parts_joined_are_the_whole_run(monkeypatch, part_rows, every,
                                                          lands_every):
-    options = dict(slider=5, generations=121, measures=("persistence", "clusters"),
+    options = dict(slider=5, generations=121, measures=("persistence", "clusters", "order"),
                    every=every, lands_every=lands_every)
     whole = tolvane.run(random_land(), **options)
     monkeypatch.setattr(tolvane, "RUN_PART_ROWS", part_rows)

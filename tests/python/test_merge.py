@@ -12,7 +12,7 @@ SWEEPS = [
     dict(sliders=[0, 6, 10], seeds=range(1, 8), generations=100, every=25),
     dict(sliders=range(0, 11), start="group-a", generations=60, every=20),
     dict(sliders=[1, 8], seeds=[1, 2, 3], start="mix", a=[2, 40], b=[3, 30],
-         generations=120, every=25, measures=["pairs"]),
+         generations=120, every=25, measures=["pairs", "order", "segregation"]),
     dict(sliders=[2, 7], seeds=[9, 3, 5], generations=80),
     dict(sliders=5, seeds=range(1, 3), generations=60, every=20, sizes=[12, (20, 9)],
          a_survives_with=[2, 4], b_dies_with=range(3, 5)),

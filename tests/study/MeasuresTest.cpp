@@ -1,14 +1,17 @@
 // The measures of a land against a plain counting of the tests' own, cell
 // by cell with wrap-around by arithmetic, and on hand-made lands against
 // answers known by hand, on lands of several shapes: columns that fill
-// their words to the bit, or not, or need more words than one.
+// their words to the bit, or not, or need more words than one. The derived
+// measures' columns on hand-made lands against their values known by hand.
 #include "Measures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "CsvColumns.h"
 #include "GenerationRule.h"
 #include "LandGrid.h"
 #include "RowMeasures.h"
@@ -73,12 +76,15 @@ ClusterCounts PlainClusters(const Land& land) {
           }
         }
       }
+      const std::int64_t square = std::int64_t{size} * size;
       if (group == CellState::GroupA) {
         counts.ClustersA += 1;
         counts.LargestA = std::max(counts.LargestA, size);
+        counts.SquaresA += square;
       } else {
         counts.ClustersB += 1;
         counts.LargestB = std::max(counts.LargestB, size);
+        counts.SquaresB += square;
       }
     }
   }
@@ -157,12 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
                  PairCounts{.EE = WindowPairs}, ClusterCounts{}},
         LandCase{"AllA", Window, [](Land& land) { AllGroupA(land); },
                  PairCounts{.AA = WindowPairs},
-                 ClusterCounts{.ClustersA = 1, .LargestA = WindowCells}},
+                 ClusterCounts{.ClustersA = 1,
+                               .LargestA = WindowCells,
+                               .SquaresA = std::int64_t{WindowCells} *
+                                           WindowCells}},
         LandCase{"AllAOf129x7",
                  {129, 7},
                  [](Land& land) { AllGroupA(land); },
                  PairCounts{.AA = 4 * 129 * 7},
-                 ClusterCounts{.ClustersA = 1, .LargestA = 129 * 7}},
+                 ClusterCounts{.ClustersA = 1,
+                               .LargestA = 129 * 7,
+                               .SquaresA = (129 * 7) * (129 * 7)}},
         // East and south partners differ, diagonal ones agree: each group
         // one cluster through its corners.
         LandCase{"Checkerboard", Window, Checkerboard,
@@ -170,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ClusterCounts{.ClustersA = 1,
                                .LargestA = WindowCells / 2,
                                .ClustersB = 1,
-                               .LargestB = WindowCells / 2}},
+                               .LargestB = WindowCells / 2,
+                               .SquaresA = 5000 * 5000,
+                               .SquaresB = 5000 * 5000}},
         LandCase{"CheckerboardOf4x6",
                  {4, 6},
                  Checkerboard,
@@ -178,12 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                  ClusterCounts{.ClustersA = 1,
                                .LargestA = 12,
                                .ClustersB = 1,
-                               .LargestB = 12}},
+                               .LargestB = 12,
+                               .SquaresA = 144,
+                               .SquaresB = 144}},
         LandCase{
             "StripeAcrossTheSeam", Window,
             [](Land& land) { PlaceGrid(land, 97, 10, {"AAAAAA"}); },
             PairCounts{.AA = 5, .AE = 6 * 8 - 10, .EE = WindowPairs - 5 - 38},
-            ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+            ClusterCounts{.ClustersA = 1, .LargestA = 6, .SquaresA = 6 * 6}},
         // The east seam of a land 129 wide, on its last row: the stripe
         // has its south neighbours across the other seam.
         LandCase{
@@ -191,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
             {129, 7},
             [](Land& land) { PlaceGrid(land, 126, 6, {"AAAAAA"}); },
             PairCounts{.AA = 5, .AE = 6 * 8 - 10, .EE = (4 * 129 * 7) - 5 - 38},
-            ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+            ClusterCounts{.ClustersA = 1, .LargestA = 6, .SquaresA = 6 * 6}},
         LandCase{
             "ColumnAcrossTheSeam", Window,
             [](Land& land) {
@@ -201,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             std::nullopt,
             ClusterCounts{
-                .ClustersA = 1, .LargestA = 4, .ClustersB = 1, .LargestB = 3}},
+                .ClustersA = 1, .LargestA = 4, .ClustersB = 1, .LargestB = 3, .SquaresA = 4 * 4, .SquaresB = 3 * 3}},
         // A whole column, a ring through the south seam, and one person
         // beside it across the east seam: one cluster of six.
         LandCase{"RingAcrossBothSeamsOf7x5",
@@ -211,12 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                    PlaceGrid(land, 0, 2, {"A"});
                  },
                  PairCounts{.AA = 5 + 3, .AE = 48 - 16, .EE = 140 - 8 - 32},
-                 ClusterCounts{.ClustersA = 1, .LargestA = 6}},
+                 ClusterCounts{.ClustersA = 1, .LargestA = 6, .SquaresA = 6 * 6}},
         LandCase{"StripeAcrossTheCorner", Window,
                  [](Land& land) {
                    PlaceGrid(land, 99, 99, {"A.", ".A"});
                  },
-                 std::nullopt, ClusterCounts{.ClustersA = 1, .LargestA = 2}},
+                 std::nullopt, ClusterCounts{.ClustersA = 1, .LargestA = 2, .SquaresA = 2 * 2}},
         LandCase{
             "StripeAcrossTheCornerOf4x3",
             {4, 3},
@@ -226,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             std::nullopt,
             ClusterCounts{
-                .ClustersA = 1, .LargestA = 2, .ClustersB = 1, .LargestB = 1}},
+                .ClustersA = 1, .LargestA = 2, .ClustersB = 1, .LargestB = 1, .SquaresA = 2 * 2, .SquaresB = 1 * 1}},
         // On a torus 3 x 3 every two cells are neighbours, once.
         LandCase{
             "EveryCellANeighbourOf3x3",
@@ -242,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .BE = 2 * 4,
                        .EE = 6},
             ClusterCounts{
-                .ClustersA = 1, .LargestA = 3, .ClustersB = 1, .LargestB = 2}},
+                .ClustersA = 1, .LargestA = 3, .ClustersB = 1, .LargestB = 2, .SquaresA = 3 * 3, .SquaresB = 2 * 2}},
         LandCase{
             "GroupsTouchingAtCorners", Window,
             [](Land& land) {
@@ -255,7 +270,22 @@ INSTANTIATE_TEST_SUITE_P(
                        .BE = 10,
                        .EE = WindowPairs - 26},
             ClusterCounts{
-                .ClustersA = 1, .LargestA = 2, .ClustersB = 1, .LargestB = 2}},
+                .ClustersA = 1, .LargestA = 2, .ClustersB = 1, .LargestB = 2, .SquaresA = 2 * 2, .SquaresB = 2 * 2}},
+        // Clusters of A of 4, 9 and 1, and one of B round the south seam.
+        LandCase{"BlocksApart", Window,
+                 [](Land& land) {
+                   PlaceGrid(land, 10, 10, {"AA", "AA"});
+                   PlaceGrid(land, 20, 20, {"AAA", "AAA", "AAA"});
+                   PlaceGrid(land, 50, 50, {"A"});
+                   PlaceGrid(land, 70, 99, {"B", "B"});
+                 },
+                 std::nullopt,
+                 ClusterCounts{.ClustersA = 3,
+                               .LargestA = 9,
+                               .ClustersB = 1,
+                               .LargestB = 2,
+                               .SquaresA = 16 + 81 + 1,
+                               .SquaresB = 4}},
         LandCase{"OneBInASeaOfA", Window,
                  [](Land& land) {
                    AllGroupA(land);
@@ -265,7 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                  ClusterCounts{.ClustersA = 1,
                                .LargestA = WindowCells - 1,
                                .ClustersB = 1,
-                               .LargestB = 1}},
+                               .LargestB = 1,
+                               .SquaresA = std::int64_t{WindowCells - 1} *
+                                           (WindowCells - 1),
+                               .SquaresB = 1}},
         LandCase{"RandomPeople", Window, Random, std::nullopt, std::nullopt},
         LandCase{"RandomPeopleGrown", Window, Grown, std::nullopt,
                  std::nullopt},
@@ -306,6 +339,106 @@ INSTANTIATE_TEST_SUITE_P(
                  Random,
                  std::nullopt,
                  std::nullopt}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A land's derived measures, known by hand: each value the quotient it
+// is, or empty.
+struct DerivedCase {
+  const char* Name;
+  std::function<void(Land&)> Make;
+  double Interface;
+  std::optional<double> Order;
+  std::optional<double> LargestShareA;
+  std::optional<double> LargestShareB;
+  std::optional<double> SegregationA;
+  std::optional<double> SegregationB;
+};
+
+void PrintTo(const DerivedCase& c, std::ostream* out) { *out << c.Name; }
+
+class DerivedMeasures : public testing::TestWithParam<DerivedCase> {};
+
+TEST_P(DerivedMeasures, AreTheirQuotientsOfTheLandsCounts) {
+  const DerivedCase& c = GetParam();
+  Land land(Window);
+  c.Make(land);
+  MeasureSet asked;
+  asked.Add(Measure::Interface);
+  asked.Add(Measure::Order);
+  asked.Add(Measure::Segregation);
+  RowMeasures measures(asked);
+  measures.Start(land);
+  GenerationRow row{.GroupA = land.PopulationA, .GroupB = land.PopulationB};
+  measures.Fill(land, row);
+  const std::vector<CsvColumn<GenerationRow>> columns = RowColumns(asked);
+  const auto expect = [&](const char* name, std::optional<double> expected) {
+    const auto column = std::find_if(
+        columns.begin(), columns.end(),
+        [&](const auto& one) { return one.Name == std::string(name); });
+    ASSERT_NE(column, columns.end()) << name;
+    const TableValue value = column->Value(row);
+    EXPECT_EQ(value.Of, TableValue::Kind::Real) << name;
+    ASSERT_EQ(value.Present, expected.has_value()) << name;
+    if (expected) {
+      EXPECT_EQ(value.Number, *expected) << name;
+    }
+  };
+  expect("interface", c.Interface);
+  expect("order", c.Order);
+  expect("largest_share_a", c.LargestShareA);
+  expect("largest_share_b", c.LargestShareB);
+  expect("segregation_a", c.SegregationA);
+  expect("segregation_b", c.SegregationB);
+}
+
+// A person at every third cell of every third column, 33 x 33 of them,
+// and one at the last cell, which joins the first across both seams: 1088
+// clusters of one and one of two.
+void Dust(Land& land) {
+  for (int x = 0; x < 99; x += 3) {
+    for (int y = 0; y < 99; y += 3) {
+      PlaceGrid(land, x, y, {"A"});
+    }
+  }
+  PlaceGrid(land, 99, 99, {"A"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lands, DerivedMeasures,
+    testing::Values(
+        DerivedCase{"AllEmpty", [](Land&) {}, 0, std::nullopt, std::nullopt,
+                    std::nullopt, std::nullopt, std::nullopt},
+        DerivedCase{"AllA", [](Land& land) { AllGroupA(land); }, 0, 1, 1,
+                    std::nullopt, 1, std::nullopt},
+        DerivedCase{"Checkerboard", Checkerboard, 0.5, 0, 1, 1, 1, 1},
+        // A two columns wide across the east seam, B a column beside it
+        // (three pairs with A a cell) and another apart: each column a
+        // ring through the south seam.
+        DerivedCase{"StripesAcrossBothSeams",
+                    [](Land& land) {
+                      for (int y = 0; y < 100; ++y) {
+                        PlaceGrid(land, 99, y, {"AAB"});
+                        PlaceGrid(land, 50, y, {"B"});
+                      }
+                    },
+                    300.0 / WindowPairs, 0, 1, 0.5, 1, 0.5},
+        DerivedCase{"Dust", Dust, 0, 1, 2.0 / 1090, std::nullopt,
+                    (1088.0 + 4) / (1090 * 1090), std::nullopt},
+        // A: clusters of 4, 9 and 1 (98 / 14^2 = 1/2); B: one of 2.
+        DerivedCase{"BlocksApart",
+                    [](Land& land) {
+                      PlaceGrid(land, 10, 10, {"AA", "AA"});
+                      PlaceGrid(land, 20, 20, {"AAA", "AAA", "AAA"});
+                      PlaceGrid(land, 50, 50, {"A"});
+                      PlaceGrid(land, 70, 99, {"B", "B"});
+                    },
+                    0, 12.0 / 16, 9.0 / 14, 1, 0.5, 1},
+        DerivedCase{"OneBInASeaOfA",
+                    [](Land& land) {
+                      AllGroupA(land);
+                      PlaceGrid(land, 0, 0, {"B"});
+                    },
+                    8.0 / WindowPairs, 9998.0 / 10000, 1, 1, 1, 1}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Persistence against the cells compared generation by generation; a cell

@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MisspeltOption", "run --cvs x.csv",
                  "'--cvs' is not an option of 'run' (did you mean '--csv'?)"},
         BadInput{"UnknownMeasure", "run --measures pairs,colours",
-                 "--measures: 'colours' is not one of pairs, persistence or "
-                 "clusters"},
+                 "--measures: 'colours' is not one of pairs, persistence, "
+                 "clusters, interface, order or segregation"},
         BadInput{"EmptyMeasures", "run --csv out.csv --measures ''",
                  "--measures: the value is empty"},
         BadInput{"EmptySeed", "run --csv out.csv --seed ''",

@@ -15,12 +15,16 @@ TEST(LabMeasures, AreTheReplayedRunsRowForRow) {
   QTemporaryDir folder;
   const Result made = Shell(
       "$LAB run --setup random --seed 31 --slider 3 --generations 40 "
-      "--measures clusters,pairs,persistence --csv run.csv && $LAB sweep "
-      "--seeds 31..31 --slider 3 --generations 40 --every 1 --measures "
-      "persistence,clusters,pairs --steps steps.csv --csv /dev/null",
+      "--measures segregation,clusters,order,pairs,interface,persistence "
+      "--csv run.csv && $LAB sweep --seeds 31..31 --slider 3 --generations 40 "
+      "--every 1 --measures persistence,interface,clusters,pairs,order,"
+      "segregation --steps steps.csv --csv /dev/null",
       folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
-  const MeasureSet all{{true, true, true}};
+  MeasureSet all;
+  for (const MeasureName& measure : MeasureNames) {
+    all.Add(measure.Kind);
+  }
   std::string expected = CsvHeader(RowColumns(all)) + "\n";
   std::string expectedSteps =
       "slider,seed," + CsvHeader(RowColumns(all)) + "\n";
@@ -41,7 +45,8 @@ TEST(LabMeasures, AreTheReplayedRunsRowForRow) {
   EXPECT_EQ(expected.substr(0, expected.find('\n')),
             "generation,group_a,group_b,cells_changed,draws,pairs_aa,pairs_bb,"
             "pairs_ab,pairs_ae,pairs_be,pairs_ee,unchanged,clusters_a,"
-            "largest_a,clusters_b,largest_b")
+            "largest_a,clusters_b,largest_b,interface,order,largest_share_a,"
+            "largest_share_b,segregation_a,segregation_b")
       << "the measures in their table's order, whatever the order asked";
 }
 

@@ -27,10 +27,11 @@ constexpr const char* Generations = "1000";
 constexpr const char* Generations = "15000";
 #endif
 
+// The step rows carry whole and real measures.
 std::string Sweep(const std::string& files) {
   return std::string(
-             "$LAB sweep --quiet --slider 4,9 --seeds 1..150 "
-             "--every 700 --measures persistence --generations ") +
+             "$LAB sweep --quiet --slider 4,9 --seeds 1..150 --every 700 "
+             "--measures persistence,order,segregation --generations ") +
          Generations + " " + files;
 }
 
@@ -291,7 +292,7 @@ TEST_P(ResumeRefuses, WithAOneLineMessageAndTheFilesKept) {
   }
   const Result result = RunLab(
       "sweep --quiet --slider 4,9 --seeds 1..150 --every 700 --measures "
-      "persistence --steps s.csv " +
+      "persistence,order,segregation --steps s.csv " +
           arguments,
       folder.path());
   EXPECT_EQ(result.ExitCode, 2);
@@ -416,6 +417,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "--resume",
                 "--steps: 's.csv.partial' line 2 is not this "
                 "sweep's: its generation should be 0"},
+        // A decimal that reads back as the sweep's, but not as it writes
+        // it.
+        Refusal{"ADecimalNotAsTheSweepWritesIt",
+                "&& sweep --csv w.csv --steps w-steps.csv && head -n 30 "
+                "w-steps.csv | sed '2s/$/0/' > s.csv.partial",
+                "--resume",
+                "--steps: 's.csv.partial' line 2 is not this "
+                "sweep's: its segregation_b is not a decimal"},
         // A file in place whole is of this sweep, as its sidecar says.
         Refusal{"AWholeFileChangedSinceItsSidecar",
                 "&& sweep --csv w.csv --steps w-steps.csv && rm f.csv.partial "
@@ -425,8 +434,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "--csv: 'f.csv' is not the file its sidecar describes"},
         Refusal{"AWholeFileOfAnotherSweep",
                 "&& rm f.csv.partial* && $LAB sweep --quiet --slider 4,9 "
-                "--seeds 1..150 --every 700 --measures persistence "
-                "--generations 77 --csv f.csv --steps o.csv",
+                "--seeds 1..150 --every 700 --measures "
+                "persistence,order,segregation --generations 77 --csv f.csv "
+                "--steps o.csv",
                 "--resume",
                 "'f.csv' is not this sweep's whole output: it is "
                 "of another sweep (its generations differ)"},

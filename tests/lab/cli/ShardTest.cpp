@@ -39,8 +39,10 @@ bool IsBuildIdentity(const std::string& text) {
          commit.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// The step rows carry whole and real measures.
 const std::string Sweep =
-    "$LAB sweep --slider 1,5,9 --seeds 7..10 --generations 30 --every 4 ";
+    "$LAB sweep --slider 1,5,9 --seeds 7..10 --generations 30 --every 4 "
+    "--measures clusters,interface,order,segregation ";
 
 // Three shards of the sweep, each with its CSV, its steps and their
 // sidecars, then the whole sweep on one machine.
@@ -183,6 +185,8 @@ TEST_F(ShardedSweep, SidecarsSayTheToolTheCommandLineTheDateAndTheRuns) {
   EXPECT_EQ(runs["seeds"].toString(), "7..10");
   EXPECT_EQ(runs["sliders"].toArray(), (QJsonArray{1, 5, 9}));
   EXPECT_EQ(runs["generations"].toInt(), 30);
+  EXPECT_EQ(runs["measures"].toArray(),
+            (QJsonArray{"clusters", "interface", "order", "segregation"}));
   EXPECT_EQ(runs["start"].toObject()["setup"].toString(), "random");
   EXPECT_EQ(runs["shard"].toObject()["part"].toInt(), 1);
 }
