@@ -84,9 +84,7 @@ int CommitGeneration(Land& land, LandView& view) {
       planes.CurrentB[at] = b;
       for (; changed != 0; changed &= changed - 1) {
         const int bit = std::countr_zero(changed);
-        view.ShowCell(x, (64 * word) + bit,
-                      static_cast<CellState>(((a >> bit) & 1U) |
-                                             (((b >> bit) & 1U) << 1)));
+        view.ShowCell(x, (64 * word) + bit, CellOfBits(a, b, bit));
       }
     }
   }

@@ -89,8 +89,8 @@ void StoreCells(const PlaneLayout& layout, const Plane& a, const Plane& b,
         std::memcpy(column + 64 * word + bit, &eight, sizeof eight);
       }
       for (; bit < count; ++bit) {
-        column[64 * word + bit] = static_cast<std::uint8_t>(
-            ((bitsA >> bit) & 1U) | (((bitsB >> bit) & 1U) << 1));
+        column[64 * word + bit] =
+            static_cast<std::uint8_t>(CellOfBits(bitsA, bitsB, bit));
       }
     }
   }

@@ -80,13 +80,16 @@ void LoadPlanes(const PlaneLayout& layout, const std::uint8_t* cells, Plane& a,
 void StoreCells(const PlaneLayout& layout, const Plane& a, const Plane& b,
                 std::uint8_t* cells);
 
+// The state of the cell at `bit` of a word of each plane.
+inline CellState CellOfBits(std::uint64_t a, std::uint64_t b, int bit) {
+  return static_cast<CellState>(((a >> bit) & 1U) | (((b >> bit) & 1U) << 1));
+}
+
 // The state of cell (x, y) on a pair of planes.
 inline CellState PlaneCell(const PlaneLayout& layout, const Plane& a,
                            const Plane& b, int x, int y) {
   const int at = layout.Index(x, y / 64);
-  const int bit = y % 64;
-  return static_cast<CellState>(((a[at] >> bit) & 1U) |
-                                (((b[at] >> bit) & 1U) << 1));
+  return CellOfBits(a[at], b[at], y % 64);
 }
 
 // Cell (x, y) of a pair of planes set to `state`, and its copy in a seam

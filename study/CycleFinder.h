@@ -37,7 +37,8 @@ class CycleFinder {
 
  private:
   struct Saved {
-    Plane CellsA{};  // the land's current planes
+    // The land's current planes: equal planes are equal cells (SameCells).
+    Plane CellsA{};
     Plane CellsB{};
     std::int32_t PopulationA = 0;
     std::int32_t PopulationB = 0;

@@ -80,7 +80,7 @@ PairCounts SeamPairs(const PairPlanes& planes) {
   const PlaneLayout& layout = planes.Layout;
   const int lastBit = layout.LastBits - 1;
   // Each column's first word and its last, the seam after the last column
-  // included; plain pointers and sums, which the compiler puts on vectors.
+  // included.
   const std::uint64_t* firstA = planes.A + layout.Index(0, 0);
   const std::uint64_t* firstB = planes.B + layout.Index(0, 0);
   const std::uint64_t* lastA = planes.A + layout.Index(0, layout.Words - 1);
@@ -352,7 +352,6 @@ class ColumnRuns {
  public:
   ColumnRuns(const Columns& columns, const Words& cells)
       : width_(columns.Width), height_(columns.Height), first_(width_ + 1) {
-    Reserve(columns, cells);
     for (int x = 0; x < width_; ++x) {
       first_[x] = Runs();
       AddRuns(cells.get() + columns.At(x, 0), columns.ColumnWords);
@@ -414,25 +413,6 @@ class ColumnRuns {
         open = (64 * word) + std::countr_zero(firsts);
       }
     }
-  }
-
-  // Room for every run, counted first as the set bits that follow a clear
-  // one down each column: growing the lists run by run costs more.
-  void Reserve(const Columns& columns, const Words& cells) {
-    std::size_t runs = 0;
-    for (int x = 0; x < width_; ++x) {
-      std::uint64_t before = 0;  // the bit above the column's first
-      for (int word = 0; word < columns.ColumnWords; ++word) {
-        const std::uint64_t bits = cells[columns.At(x, word)];
-        runs += static_cast<std::size_t>(
-            std::popcount(bits & ~((bits << 1) | before)));
-        before = bits >> 63;
-      }
-    }
-    start_.reserve(runs);
-    end_.reserve(runs);
-    parent_.reserve(runs);
-    size_.reserve(runs);
   }
 
   void Add(int start, int end) {
