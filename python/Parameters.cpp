@@ -188,8 +188,8 @@ std::string Parameters::Said(const PlanError& error) const {
   switch (error.Problem) {
     case PlanProblem::OutOfRange:
       if (error.Field == PlanField::At) {
-        return name + ": " + number(error.Value) +
-               " is beyond generations " + std::to_string(error.Most);
+        return name + ": " + number(error.Value) + " is beyond generations " +
+               std::to_string(error.Most);
       }
       // The log rule's points per decade, given as "log:K".
       if (error.Field == PlanField::Every && error.Least == LeastPerDecade &&
@@ -286,7 +286,8 @@ std::string Parameters::Said(const PlanError& error) const {
              "give one";
     case PlanProblem::NotAscending:
       return name + ": " + number(error.Value) + " comes after " +
-             number(error.Other) + ": list the generations ascending, each "
+             number(error.Other) +
+             ": list the generations ascending, each "
              "once";
     case PlanProblem::MixesWithAxes:
       return "mix: the mix's pairs go in place of a and b: give one";

@@ -13,9 +13,9 @@
 #include "Parameters.h"
 #include "PlanFacts.h"
 #include "PlanSpec.h"
+#include "StepDesign.h"
 #include "Sweep.h"
 #include "SweepDesign.h"
-#include "StepDesign.h"
 #include "SweepProducts.h"
 #include "Table.h"
 #include "TableColumns.h"
@@ -130,8 +130,7 @@ SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
         parameters.Whole(given["generations"], PlanField::Generations);
     wanted.Jobs = parameters.Maybe(given["jobs"], PlanField::Jobs);
     wanted.Every = parameters.Maybe(given["every"], PlanField::Every);
-    wanted.PerDecade =
-        parameters.Maybe(given["every_log"], PlanField::Every);
+    wanted.PerDecade = parameters.Maybe(given["every_log"], PlanField::Every);
     if (!given["at"].is_none()) {
       wanted.At = values("at", PlanField::At);
     }

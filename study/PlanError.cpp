@@ -143,31 +143,31 @@ PlanError OffStep(std::int64_t first, std::int64_t last, std::int64_t step) {
 }
 
 PlanError MixOverWhole(std::int64_t a, std::int64_t b, PlanField field) {
-  PlanError error(field, PlanProblem::MixOverWhole,
-                  Said(field,
-                       std::to_string(a) + " and " + std::to_string(b) +
-                           " make " + std::to_string(a + b) +
-                           " %: a cell's chances add up to at most 100"));
+  PlanError error(
+      field, PlanProblem::MixOverWhole,
+      Said(field, std::to_string(a) + " and " + std::to_string(b) + " make " +
+                      std::to_string(a + b) +
+                      " %: a cell's chances add up to at most 100"));
   error.Value = a;
   error.Other = b;
   return error;
 }
 
 PlanError NotAscending(std::int64_t generation, std::int64_t before) {
-  PlanError error(PlanField::At, PlanProblem::NotAscending,
-                  Said(PlanField::At, std::to_string(generation) +
-                                          " is not after " +
-                                          std::to_string(before)));
+  PlanError error(
+      PlanField::At, PlanProblem::NotAscending,
+      Said(PlanField::At, std::to_string(generation) + " is not after " +
+                              std::to_string(before)));
   error.Value = generation;
   error.Other = before;
   return error;
 }
 
 PlanError PairGivenTwice(std::int64_t a, std::int64_t b) {
-  PlanError error(PlanField::Mixes, PlanProblem::PairGivenTwice,
-                  Said(PlanField::Mixes, std::to_string(a) + "/" +
-                                             std::to_string(b) +
-                                             " is given twice"));
+  PlanError error(
+      PlanField::Mixes, PlanProblem::PairGivenTwice,
+      Said(PlanField::Mixes,
+           std::to_string(a) + "/" + std::to_string(b) + " is given twice"));
   error.Value = a;
   error.Other = b;
   return error;

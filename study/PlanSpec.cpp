@@ -274,8 +274,8 @@ SweepPlan SweepPlanOf(const SweepSpec& wanted) {
   plan.Sizes = SizesOf(plan.Start, PlanField::Sizes, wanted.Sizes);
   plan.Start.Clicks = ClicksOf(wanted.Start, plan.Sizes);
   plan.Sliders = Axis(PlanField::Sliders, wanted.Sliders, MostSlider);
-  const Mixes mixes = MixesOf(plan.Start, wanted.APercents, wanted.BPercents,
-                              wanted.Mixes);
+  const Mixes mixes =
+      MixesOf(plan.Start, wanted.APercents, wanted.BPercents, wanted.Mixes);
   plan.APercents = mixes.A;
   plan.BPercents = mixes.B;
   plan.PairedMix = wanted.Mixes.has_value();

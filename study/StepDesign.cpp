@@ -10,9 +10,8 @@ std::vector<std::int64_t> LogGenerations(std::int64_t perDecade,
   // A whole power of ten is exact in a double, and no other power of ten
   // lies halfway between two wholes, so the rounding is the rule's.
   for (std::int64_t i = 0;; ++i) {
-    const double value =
-        std::round(std::pow(10.0, static_cast<double>(i) /
-                                      static_cast<double>(perDecade)));
+    const double value = std::round(std::pow(
+        10.0, static_cast<double>(i) / static_cast<double>(perDecade)));
     if (value > static_cast<double>(generations)) {
       break;
     }

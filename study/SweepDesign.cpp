@@ -32,7 +32,7 @@ namespace {
 // How many design points the design has.
 std::uint64_t PointCount(const SweepDesign& design) {
   const std::uint64_t mixes =
-      !Mixed(design)    ? 1
+      !Mixed(design)     ? 1
       : design.PairedMix ? design.APercents.size()
                          : design.APercents.size() * design.BPercents.size();
   return design.Sliders.size() * mixes * design.Sizes.size() *

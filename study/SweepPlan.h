@@ -51,7 +51,7 @@ struct SweepPlan {
   // where the log rule made them, its points per decade.
   std::vector<std::int64_t> StepAt;
   std::int64_t PerDecade = 0;
-  MeasureSet Measures;     // what the step rows measure
+  MeasureSet Measures;  // what the step rows measure
   // This part of the sweep only; the whole sweep when absent.
   std::optional<Shard> Part;
   // The first this many runs of the part are done already (an interrupted

@@ -16,9 +16,9 @@ void ReadEvery(const std::string& text, SweepSpec& wanted) {
     return;
   }
   if (text.starts_with(LogPrefix)) {
-    wanted.PerDecade = ParseWhole(text.substr(LogPrefix.size()),
-                                  "--every log:K", LeastPerDecade,
-                                  MostPerDecade);
+    wanted.PerDecade =
+        ParseWhole(text.substr(LogPrefix.size()), "--every log:K",
+                   LeastPerDecade, MostPerDecade);
     return;
   }
   wanted.Every = ParseEvery(text);

@@ -316,10 +316,11 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "SVG by the ending")
       ->type_name("FILE.png|FILE.svg");
   command
-      .add_option(StatsOption, sweep.Tables.Stats,
-                  "With --every: write the people's statistics over the "
-                  "seeds here, per slider position (and mix) and step "
-                  "generation")
+      .add_option(
+          StatsOption, sweep.Tables.Stats,
+          "With --every or --at: write the people's statistics over the "
+          "seeds here, per slider position (and mix) and step "
+          "generation")
       ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(RunKeyColumns) + ", " +

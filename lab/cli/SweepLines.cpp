@@ -109,9 +109,7 @@ std::string SweepLines::StepLine(const SweepRow& run,
   return CsvLine(runColumns_, run) + "," + CsvLine(stepColumns_, step);
 }
 
-std::uint64_t SweepLines::StepsPerRun() const {
-  return ::StepsPerRun(plan_);
-}
+std::uint64_t SweepLines::StepsPerRun() const { return ::StepsPerRun(plan_); }
 
 // The fields of the run's design point and seed, the first of every line;
 // `fields` has as many as the line's columns.
@@ -200,8 +198,8 @@ std::string SweepLines::StepFault(std::uint64_t line,
   if (std::string fault = RunFault(line / perRun, fields); !fault.empty()) {
     return fault;
   }
-  const std::string generation = std::to_string(
-      FirstGeneration(plan_.Start) + NthStep(plan_, line % perRun));
+  const std::string generation = std::to_string(FirstGeneration(plan_.Start) +
+                                                NthStep(plan_, line % perRun));
   if (fields[runColumns] != generation) {
     return Its(RunColumns[0].Name, "should be " + generation);
   }

@@ -119,19 +119,19 @@ TEST(StepDesign, PairedMixesAreTheDesignsPointsInTheirOrder) {
     points.emplace_back(point.Slider, *point.APercent, *point.BPercent,
                         point.BDiesWith);
   }
-  EXPECT_EQ(points, (std::vector<std::tuple<int, int, int, int>>{
-                        {2, 50, 50, 4},
-                        {2, 50, 50, 6},
-                        {2, 40, 40, 4},
-                        {2, 40, 40, 6},
-                        {2, 30, 60, 4},
-                        {2, 30, 60, 6},
-                        {5, 50, 50, 4},
-                        {5, 50, 50, 6},
-                        {5, 40, 40, 4},
-                        {5, 40, 40, 6},
-                        {5, 30, 60, 4},
-                        {5, 30, 60, 6}}));
+  EXPECT_EQ(points,
+            (std::vector<std::tuple<int, int, int, int>>{{2, 50, 50, 4},
+                                                         {2, 50, 50, 6},
+                                                         {2, 40, 40, 4},
+                                                         {2, 40, 40, 6},
+                                                         {2, 30, 60, 4},
+                                                         {2, 30, 60, 6},
+                                                         {5, 50, 50, 4},
+                                                         {5, 50, 50, 6},
+                                                         {5, 40, 40, 4},
+                                                         {5, 40, 40, 6},
+                                                         {5, 30, 60, 4},
+                                                         {5, 30, 60, 6}}));
   EXPECT_EQ(RunCount(plan), 24U);
   // Each run is the run of its own pair's mix, not of a grid's.
   const std::vector<SweepRow> rows = RunSweep(plan);
@@ -157,11 +157,20 @@ TEST(StepDesign, RefusalsNameTheFieldAndTheProblem) {
   using P = PlanProblem;
   const std::vector<Refusal> cases = {
       {"AtBeyondTheGenerations",
-       [](SweepSpec& w) { w.At = {{0, 5, 101}}; }, F::At, P::OutOfRange, 101},
-      {"AtUnsorted", [](SweepSpec& w) { w.At = {{0, 9, 5}}; }, F::At,
-       P::NotAscending, 5, 9},
-      {"AtTwice", [](SweepSpec& w) { w.At = {{0, 5, 5}}; }, F::At,
-       P::NotAscending, 5, 5},
+       [](SweepSpec& w) {
+         w.At = {{0, 5, 101}};
+       },
+       F::At, P::OutOfRange, 101},
+      {"AtUnsorted",
+       [](SweepSpec& w) {
+         w.At = {{0, 9, 5}};
+       },
+       F::At, P::NotAscending, 5, 9},
+      {"AtTwice",
+       [](SweepSpec& w) {
+         w.At = {{0, 5, 5}};
+       },
+       F::At, P::NotAscending, 5, 5},
       {"AtEmpty", [](SweepSpec& w) { w.At = std::vector<std::int64_t>{}; },
        F::At, P::Empty},
       {"AtWithEvery",
@@ -189,12 +198,19 @@ TEST(StepDesign, RefusalsNameTheFieldAndTheProblem) {
       {"MixAsPairsAndAxes", [](SweepSpec& w) { w.APercents = {{10}}; },
        F::Mixes, P::MixesWithAxes},
       {"MixPairOverTheWhole",
-       [](SweepSpec& w) { w.Mixes = {{{40, 40}, {60, 50}}}; }, F::Mixes,
-       P::MixOverWhole, 60, 50},
-      {"MixPairOutOfRange", [](SweepSpec& w) { w.Mixes = {{{-1, 40}}}; },
+       [](SweepSpec& w) {
+         w.Mixes = {{{40, 40}, {60, 50}}};
+       },
+       F::Mixes, P::MixOverWhole, 60, 50},
+      {"MixPairOutOfRange",
+       [](SweepSpec& w) {
+         w.Mixes = {{{-1, 40}}};
+       },
        F::Mixes, P::OutOfRange, -1},
       {"MixPairTwice",
-       [](SweepSpec& w) { w.Mixes = {{{40, 40}, {30, 60}, {40, 40}}}; },
+       [](SweepSpec& w) {
+         w.Mixes = {{{40, 40}, {30, 60}, {40, 40}}};
+       },
        F::Mixes, P::PairGivenTwice, 40, 40},
       {"MixPairsNone",
        [](SweepSpec& w) {

@@ -84,8 +84,7 @@ std::string StepGenerations(const std::string& steps, int column) {
       at = fields.find(',', at) + 1;
     }
     const std::string run = fields.substr(0, at);
-    const std::string generation =
-        fields.substr(at, fields.find(',', at) - at);
+    const std::string generation = fields.substr(at, fields.find(',', at) - at);
     runs += runs.empty() ? "" : (run == lastRun ? "," : "|");
     runs += generation;
     lastRun = run;
@@ -108,8 +107,7 @@ TEST(StepDesignOptions, StepRowsComeAtTheDesignsGenerationsOnly) {
   // rows written from the cycle.
   EXPECT_EQ(StepGenerations(Contents(folder.filePath("log.csv")), 2),
             "0,1,10,100,1000|0,1,10,100,1000");
-  EXPECT_EQ(StepGenerations(Contents(folder.filePath("at.csv")), 2),
-            "3,7,898");
+  EXPECT_EQ(StepGenerations(Contents(folder.filePath("at.csv")), 2), "3,7,898");
   // slider,generation,runs,...
   EXPECT_EQ(StepGenerations(Contents(folder.filePath("stats.csv")), 1),
             "3,7,898");
