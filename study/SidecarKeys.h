@@ -46,16 +46,16 @@ inline constexpr const char* Rows = "rows";
 }  // namespace FileKey
 
 // What `runs` holds. A sweep's: start, sliders, a_percents and b_percents
-// (with the mix set-up; mixes, [a, b] each, for its pairs), sizes ([width,
-// height] each), a_survives_with and b_dies_with (the rule's thresholds, lists;
-// each of the three only where it is not the window's alone), seeds ("A..B",
-// "A,B,C" or empty), seed_for (with seeds), generations, every (N, or "log:K"),
-// at (listed step generations, with every 0), runs (the whole sweep's number),
-// measures (where any) and shard (a part's: part, parts). A run's: start, seed
-// and seed_for (where seeded), a_percent and b_percent (a mix's), slider, size,
-// a_survives_with and b_dies_with (each only where not the window's),
-// generations, measures. A merge adds merged_from (the parts' paths), a chart
-// that plot drew drawn_from (the file it read), frames every and whole_land.
+// (with the mix set-up), sizes ([width, height] each), a_survives_with and
+// b_dies_with (the rule's thresholds, lists; each of the three only where
+// it is not the window's alone), seeds ("A..B", "A,B,C" or empty), seed_for
+// (with seeds), generations, every, runs (the whole sweep's number), measures
+// (where any) and shard (a part's: part, parts). A run's: start, seed and
+// seed_for (where seeded), a_percent and b_percent (a mix's), slider,
+// size, a_survives_with and b_dies_with (each only where not the
+// window's), generations, measures. A merge adds merged_from (the parts'
+// paths), a chart that plot drew drawn_from (the file it read), frames every
+// and whole_land.
 namespace RunsKey {
 
 inline constexpr const char* Start = "start";
@@ -69,8 +69,6 @@ inline constexpr const char* Generations = "generations";
 // beside at, the generations listed; mixes, [a, b] each, are a mix given as
 // pairs, in place of a_percents and b_percents.
 inline constexpr const char* Every = "every";
-inline constexpr const char* At = "at";
-inline constexpr const char* Mixes = "mixes";
 inline constexpr const char* At = "at";
 inline constexpr const char* Mixes = "mixes";
 inline constexpr const char* Runs = "runs";
