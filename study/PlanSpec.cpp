@@ -176,21 +176,6 @@ Mixes MixesOf(const RunStart& start,
   return mixes;
 }
 
-// The step rows' generations listed: each 0..generations, ascending.
-std::vector<std::int64_t> StepsAt(const std::vector<std::int64_t>& at,
-                                  std::int64_t generations) {
-  if (at.empty()) {
-    throw Refused(PlanField::At, PlanProblem::Empty);
-  }
-  for (std::size_t i = 0; i < at.size(); ++i) {
-    InRange(PlanField::At, at[i], 0, generations);
-    if (i > 0 && at[i] <= at[i - 1]) {
-      throw NotAscending(at[i], at[i - 1]);
-    }
-  }
-  return at;
-}
-
 template <typename Value>
 std::optional<std::vector<Value>> SentenceList(
     const std::optional<Value>& value) {
@@ -348,7 +333,7 @@ SweepPlan SweepPlanOf(const SweepSpec& wanted) {
     plan.StepAt = LogGenerations(plan.PerDecade, plan.Generations);
   }
   if (wanted.At) {
-    plan.StepAt = StepsAt(*wanted.At, plan.Generations);
+    plan.StepAt = ListedSteps(*wanted.At, plan.Generations);
   }
   if (wanted.Part) {
     const std::int64_t count =

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "PlanError.h"
+
 std::vector<std::int64_t> LogGenerations(std::int64_t perDecade,
                                          std::int64_t generations) {
   std::vector<std::int64_t> at = {0};
@@ -26,6 +28,22 @@ std::vector<std::int64_t> LogGenerations(std::int64_t perDecade,
   return at;
 }
 
+std::vector<std::int64_t> ListedSteps(const std::vector<std::int64_t>& at,
+                                      std::int64_t generations) {
+  if (at.empty()) {
+    throw Refused(PlanField::At, PlanProblem::Empty);
+  }
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    if (at[i] < 0 || at[i] > generations) {
+      throw OutOfRange(PlanField::At, at[i], 0, generations);
+    }
+    if (i > 0 && at[i] <= at[i - 1]) {
+      throw NotAscending(at[i], at[i - 1]);
+    }
+  }
+  return at;
+}
+
 bool Stepped(const SweepPlan& plan) {
   return plan.Every > 0 || !plan.StepAt.empty();
 }
@@ -43,7 +61,12 @@ std::int64_t NthStep(const SweepPlan& plan, std::uint64_t n) {
 }
 
 StepSchedule::StepSchedule(const SweepPlan& plan, std::int64_t first)
-    : every_(plan.Every), at_(plan.StepAt), first_(first) {}
+    : StepSchedule(plan.Every, plan.StepAt, first) {}
+
+StepSchedule::StepSchedule(std::int64_t every,
+                           const std::vector<std::int64_t>& at,
+                           std::int64_t first)
+    : every_(every), at_(at), first_(first) {}
 
 bool StepSchedule::Due(std::int64_t generation) const {
   if (every_ > 0) {
@@ -59,6 +82,34 @@ std::int64_t StepSchedule::DueAfter(std::int64_t generation) const {
   const auto next =
       std::upper_bound(at_.begin(), at_.end(), generation - first_);
   return next == at_.end() ? None : first_ + *next;
+}
+
+std::uint64_t StepSchedule::DueIn(std::int64_t from, std::int64_t to) const {
+  if (to < from) {
+    return 0;
+  }
+  if (every_ > 0) {
+    // From `from` to the first due, compared with the distance so that a
+    // run's end near the most generations does not overflow.
+    const std::int64_t offset = (every_ - (from - first_) % every_) % every_;
+    return offset > to - from
+               ? 0
+               : static_cast<std::uint64_t>((to - from - offset) / every_) + 1;
+  }
+  return static_cast<std::uint64_t>(
+      std::upper_bound(at_.begin(), at_.end(), to - first_) -
+      std::lower_bound(at_.begin(), at_.end(), from - first_));
+}
+
+std::int64_t StepSchedule::NthDueFrom(std::int64_t from,
+                                      std::uint64_t n) const {
+  if (every_ > 0) {
+    const std::int64_t next =
+        from + (every_ - (from - first_) % every_) % every_;
+    return next + static_cast<std::int64_t>(n) * every_;
+  }
+  const auto next = std::lower_bound(at_.begin(), at_.end(), from - first_);
+  return first_ + *(next + static_cast<std::ptrdiff_t>(n));
 }
 
 StepSchedule::CyclePlaces StepSchedule::InCycle(std::int64_t from,

@@ -18,6 +18,12 @@
 std::vector<std::int64_t> LogGenerations(std::int64_t perDecade,
                                          std::int64_t generations);
 
+// Listed step generations checked: each 0..generations (PlanError
+// OutOfRange of PlanField::At), ascending (NotAscending), at least one
+// (Empty).
+std::vector<std::int64_t> ListedSteps(const std::vector<std::int64_t>& at,
+                                      std::int64_t generations);
+
 // Whether the plan's runs have step rows.
 bool Stepped(const SweepPlan& plan);
 
@@ -34,13 +40,20 @@ class StepSchedule {
   // Past every step row.
   static constexpr std::int64_t None = std::numeric_limits<std::int64_t>::max();
 
-  // `plan` outlives the schedule.
+  // `plan` (or `at`) outlives the schedule.
   StepSchedule(const SweepPlan& plan, std::int64_t first);
+  // Every `every` generations (> 0), or with 0 those of `at` after the first.
+  StepSchedule(std::int64_t every, const std::vector<std::int64_t>& at,
+               std::int64_t first);
 
   bool Any() const { return every_ > 0 || !at_.empty(); }
   bool Due(std::int64_t generation) const;
   // The first generation due after `generation`, or None.
   std::int64_t DueAfter(std::int64_t generation) const;
+  // How many are due from `from` to `to`, both included.
+  std::uint64_t DueIn(std::int64_t from, std::int64_t to) const;
+  // The `n`th (from 0) generation due from `from` on, which is one.
+  std::int64_t NthDueFrom(std::int64_t from, std::uint64_t n) const;
 
   // The places 1..period of a cycle whose land is at `from` that the step
   // rows after it up to `last` fall on, which a run keeps rows of to write

@@ -555,7 +555,7 @@ def _run_parts(parts, most, sidecar=None):
 
 
 def run(land, slider=None, generations=100, measures=(), lands_every=None, every=None,
-        stream=False, a_survives_with=None, b_dies_with=None):
+        stream=False, a_survives_with=None, b_dies_with=None, at=None):
     """Run ``land`` on for ``generations`` generations, as
     ``tolvane-lab run --land`` runs a saved land, and return a ``Run``.
 
@@ -568,7 +568,10 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     ``"interface"``, ``"order"``, ``"segregation"`` (float64 columns, NaN
     where empty; see ``tolvane-lab run --help``). ``every``: keep the row
     of every that many generations from the first (the sweep's step rows;
-    the measures are made only for those). ``lands_every``: keep the land
+    the measures are made only for those), or ``"log:K"`` the rows of the
+    log rule's generations, as the sweep's; ``at``: in place of ``every``,
+    the rows of these generations after the first, ascending, none beyond
+    ``generations``. ``lands_every``: keep the land
     every that many generations. ``land`` itself is left as it was.
 
     The rows are held in memory: 8 bytes a column, 40 bytes a row without
@@ -582,6 +585,8 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     the run's end); memory stays flat however long the run. The parts'
     rows, joined, are the whole run's.
     """
+    at = _kept(at)
+    step = _maybe(every, "every", _every)
     parts = _tolvane.RunParts(
         _land(land, "land"),
         _maybe(slider, "slider"),
@@ -589,14 +594,16 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
         _maybe(b_dies_with, "b_dies_with"),
         _int(generations, "generations"),
         _measures(measures),
-        _maybe(every, "every"),
+        None if isinstance(step, tuple) else step,
         _maybe(lands_every, "lands_every"),
+        step[1] if isinstance(step, tuple) else None,
+        _maybe(at, "at", _ints),
     )
     if stream:
         return _run_parts(parts, RUN_PART_ROWS)
     call = _call("run", land=land, slider=slider, generations=generations,
                  measures=measures, lands_every=lands_every, every=every,
-                 **_given(a_survives_with=a_survives_with, b_dies_with=b_dies_with))
+                 **_given(a_survives_with=a_survives_with, b_dies_with=b_dies_with, at=at))
     sidecar = _Sidecar(call, "rows", _json.loads(parts.runs()), csv=True)
     return next(_run_parts(parts, 2**64 - 1, sidecar))
 

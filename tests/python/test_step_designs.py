@@ -4,6 +4,7 @@ its refusals name the parameter."""
 
 import json
 
+import pandas
 import pytest
 import tolvane
 from conftest import lab, same_table
@@ -60,6 +61,28 @@ def test_the_designs_generations_and_points():
     assert list(zip(frame["a_percent"], frame["b_percent"])) == [(40, 40), (10, 20)]
 
 
+@pytest.mark.parametrize("kept", [dict(every="log:4"), dict(at=[0, 1, 7, 8, 9, 250, 300])])
+def test_a_runs_rows_are_the_whole_runs_at_those_generations_in_any_parts(kept):
+    land = tolvane.Land.setup("random", seed=3)
+    whole = tolvane.run(land, generations=300, measures=("pairs",)).rows.to_pandas()
+    made = tolvane.run(land, generations=300, measures=("pairs",), **kept).rows.to_pandas()
+    at = tolvane.sweep([land.slider], seeds=[3], generations=300, **kept).steps.to_pandas()
+    assert list(made["generation"]) == list(at["generation"])
+    expected = whole[whole["generation"].isin(at["generation"])].reset_index(drop=True)
+    pandas.testing.assert_frame_equal(made, expected)
+    # Parts of three rows each end before the next part's first row.
+    step = kept.get("every")
+    parts = tolvane._tolvane.RunParts(
+        land._state, None, None, None, 300, ["pairs"], None, 5,
+        int(step[4:]) if step else None, kept.get("at"))
+    taken = list(tolvane._run_parts(parts, 3))
+    assert len(taken) == -(-len(made) // 3)
+    joined = pandas.concat([part.rows.to_pandas() for part in taken], ignore_index=True)
+    pandas.testing.assert_frame_equal(joined, made)
+    for k, part in enumerate(taken[:-1]):
+        assert part.land.generation == taken[k + 1].rows["generation"][0] - 1
+
+
 def sweep(**given):
     return lambda: tolvane.sweep([1], seeds=[1], generations=100, **given)
 
@@ -73,6 +96,12 @@ CASES = [
      "at: 10 comes after 50: list the generations ascending, each once"),
     (sweep(at=[]), ValueError, "at: empty: list at least one generation"),
     (sweep(at=[0, 1.5]), TypeError, "at: expected an int, got float"),
+    (lambda: tolvane.run(tolvane.Land(), generations=100, at=[0, 101]), ValueError,
+     "at: 101 is beyond generations 100"),
+    (lambda: tolvane.run(tolvane.Land(), at=[0], every="log:2"), ValueError,
+     "at: the step rows' generations listed go in place of every: give one"),
+    (lambda: tolvane.run(tolvane.Land(), every="log:x"), ValueError,
+     "every: expected an int or \"log:K\", got 'log:x'"),
     (sweep(at=[0, 5], every=5), ValueError,
      "at: the step rows' generations listed go in place of every: give one"),
     (sweep(every="log:0"), ValueError, "every: log:0: K is not in 1..1000"),
