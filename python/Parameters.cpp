@@ -172,6 +172,8 @@ std::string Parameters::NameOf(PlanField field) const {
       return "b";
     case PlanField::Steps:
       return "every";
+    case PlanField::Mixes:
+      return "mix";
     default:
       return FieldName(field);
   }
@@ -185,6 +187,16 @@ std::string Parameters::Said(const PlanError& error) const {
   };
   switch (error.Problem) {
     case PlanProblem::OutOfRange:
+      if (error.Field == PlanField::At) {
+        return name + ": " + number(error.Value) + " is beyond generations " +
+               std::to_string(error.Most);
+      }
+      // The log rule's points per decade, given as "log:K".
+      if (error.Field == PlanField::Every && error.Least == LeastPerDecade &&
+          error.Most == MostPerDecade) {
+        return name + ": log:" + number(error.Value) + ": K is not in " +
+               std::to_string(error.Least) + ".." + std::to_string(error.Most);
+      }
       return name + ": " + number(error.Value) + " is not in " +
              std::to_string(error.Least) + ".." + std::to_string(error.Most) +
              (error.Field == PlanField::Pressed
@@ -207,6 +219,12 @@ std::string Parameters::Said(const PlanError& error) const {
           error.Field == PlanField::BDiesWith) {
         return name + ": empty: a sweep needs at least one threshold";
       }
+      if (error.Field == PlanField::At) {
+        return name + ": empty: list at least one generation";
+      }
+      if (error.Field == PlanField::Mixes) {
+        return name + ": empty: the mix needs at least one pair";
+      }
       return name + ": empty: the mix needs at least one percentage";
     case PlanProblem::EmptySpan:
       return name + ": " + SeedSpanText(error.Value, error.Other, error.Step) +
@@ -221,12 +239,22 @@ std::string Parameters::Said(const PlanError& error) const {
     case PlanProblem::LandWithSetup:
       return std::string(start_) + ": a saved land takes no set-up";
     case PlanProblem::MixWithoutMixSetup:
+      if (error.Field == PlanField::Mixes) {
+        return "mix gives the mix of " + StartWords(start_, SetupKind::Mix);
+      }
       return "a and b give the mix of " + StartWords(start_, SetupKind::Mix);
     case PlanProblem::MixSetupWithoutMix:
       return StartWords(start_, SetupKind::Mix) +
              " needs a and b: each cell's chance in percent of group A and "
              "of group B";
     case PlanProblem::MixOverWhole:
+      if (error.Field == PlanField::Mixes) {
+        return "mix: (" + std::to_string(error.Value) + ", " +
+               std::to_string(error.Other) + ") makes " +
+               std::to_string(error.Value + error.Other) +
+               " %: a cell's chances add up to at most " +
+               std::to_string(MostPercent);
+      }
       return "a: " + std::to_string(error.Value) +
              " and b: " + std::to_string(error.Other) + " make " +
              std::to_string(error.Value + error.Other) +
@@ -253,6 +281,19 @@ std::string Parameters::Said(const PlanError& error) const {
       return "every: the step rows need a step";
     case PlanProblem::EveryWithoutSteps:
       return "every: a step needs step rows to make";
+    case PlanProblem::AtWithEvery:
+      return "at: the step rows' generations listed go in place of every: "
+             "give one";
+    case PlanProblem::NotAscending:
+      return name + ": " + number(error.Value) + " comes after " +
+             number(error.Other) +
+             ": list the generations ascending, each "
+             "once";
+    case PlanProblem::MixesWithAxes:
+      return "mix: the mix's pairs go in place of a and b: give one";
+    case PlanProblem::PairGivenTwice:
+      return name + ": (" + number(error.Value) + ", " + number(error.Other) +
+             ") is given twice";
     case PlanProblem::MeasuresWithoutEvery:
       return "measures: a sweep measures its step rows, which it makes only "
              "with every";

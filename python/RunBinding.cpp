@@ -17,6 +17,7 @@
 #include "PlanSpec.h"
 #include "Replay.h"
 #include "RunBounds.h"
+#include "StepDesign.h"
 #include "Table.h"
 
 namespace py = pybind11;
@@ -101,21 +102,26 @@ class RowsColumn {
 // GIL.
 class RunParts {
  public:
-  // `slider`, the thresholds, `every` and `landsEvery` None where not
-  // given.
+  // `slider`, the thresholds, `every`, `everyLog` (the log rule's points
+  // a decade, in place of `every`), `landsEvery` and `at` (the rows'
+  // generations listed, in place of both) None where not given.
   RunParts(const RunState& start, const py::object& slider,
            const py::object& aSurvivesWith, const py::object& bDiesWith,
            const py::int_& generations,
            const std::vector<std::string>& measures, const py::object& every,
-           const py::object& landsEvery)
+           const py::object& landsEvery, const py::object& everyLog,
+           const py::object& at)
       : plan_(Plan(start, slider, aSurvivesWith, bDiesWith, generations)),
         asked_(Parameters::Measures(measures)),
         columns_(RowColumns(asked_)),
-        every_(StepOf(every, "every", 1)),
+        kept_(KeptOf(every, everyLog, at, plan_.Generations)),
         landsEvery_(StepOf(landsEvery, "lands_every", 0)),
         first_(FirstGeneration(plan_)),
         last_(first_ + plan_.Generations),
+        rows_(kept_.Every, kept_.At, first_),
         replay_(plan_, asked_) {}
+  RunParts(const RunParts&) = delete;
+  RunParts& operator=(const RunParts&) = delete;
 
   // The run's facts as JSON text, for its rows' sidecars.
   std::string Runs() const { return JsonText(RunFacts(plan_, asked_)); }
@@ -127,14 +133,11 @@ class RunParts {
       return py::none();
     }
     const std::int64_t from = Upcoming();
-    const std::uint64_t due = DueFrom(from, last_, first_, every_);
+    const std::uint64_t due = rows_.DueIn(from, last_);
     const std::uint64_t rows = std::min(most, due);
     // The part's generations: up to the next part's first row.
     const std::int64_t to =
-        rows == due
-            ? last_
-            : from + Offset(from) +
-                  static_cast<std::int64_t>(rows - 1) * every_ + (every_ - 1);
+        rows == due ? last_ : rows_.NthDueFrom(from, rows) - 1;
     const std::uint64_t lands =
         landsEvery_ > 0 ? DueFrom(from, to, first_, landsEvery_) : 0;
     Reserve(rows, lands);
@@ -150,7 +153,7 @@ class RunParts {
       Interruption interruption;
       while (replay_.Going() && Upcoming() <= to) {
         const std::int64_t generation = Upcoming();
-        const bool due = Due(generation, every_);
+        const bool due = rows_.Due(generation);
         const GenerationRow row = replay_.Next(due);
         made_ = generation;
         if (due) {
@@ -201,6 +204,38 @@ class RunParts {
     });
   }
 
+  // The rows kept, as a sweep's step rows: every Every generations (1:
+  // all), or with 0 those of At after the first, by the log rule or
+  // listed.
+  struct Kept {
+    std::int64_t Every = 1;
+    std::vector<std::int64_t> At;
+  };
+  static Kept KeptOf(const py::object& every, const py::object& everyLog,
+                     const py::object& at, std::int64_t generations) {
+    Parameters parameters("land");
+    return parameters.Checked([&] {
+      if (!at.is_none() && !(every.is_none() && everyLog.is_none())) {
+        throw Refused(PlanField::At, PlanProblem::AtWithEvery);
+      }
+      if (!everyLog.is_none()) {
+        const std::int64_t perDecade =
+            parameters.Whole(everyLog, PlanField::Every);
+        if (perDecade < LeastPerDecade || perDecade > MostPerDecade) {
+          throw OutOfRange(PlanField::Every, perDecade, LeastPerDecade,
+                           MostPerDecade);
+        }
+        return Kept{.Every = 0, .At = LogGenerations(perDecade, generations)};
+      }
+      if (!at.is_none()) {
+        return Kept{.Every = 0,
+                    .At = ListedSteps(parameters.Wholes(at, PlanField::At),
+                                      generations)};
+      }
+      return Kept{.Every = StepOf(every, "every", 1)};
+    });
+  }
+
   // A step of rows or of lands, as a sweep's steps are; `otherwise` for
   // None.
   static std::int64_t StepOf(const py::object& every, const char* name,
@@ -214,10 +249,6 @@ class RunParts {
   std::int64_t Upcoming() const { return made_ ? *made_ + 1 : first_; }
   bool Due(std::int64_t generation, std::int64_t every) const {
     return (generation - first_) % every == 0;
-  }
-  // From `generation` to the next row due.
-  std::int64_t Offset(std::int64_t generation) const {
-    return ToNextDue(generation, first_, every_);
   }
 
   // A part that this machine's memory cannot hold is refused before it
@@ -246,10 +277,11 @@ class RunParts {
   RunPlan plan_;
   MeasureSet asked_;
   std::vector<CsvColumn<GenerationRow>> columns_;
-  std::int64_t every_;
+  Kept kept_;
   std::int64_t landsEvery_;
   std::int64_t first_;
   std::int64_t last_;
+  StepSchedule rows_;  // of kept_
   Replay replay_;
   std::optional<std::int64_t> made_;  // the generation of the last row made
 };
@@ -261,7 +293,7 @@ void BindRun(py::module_& module) {
       .def(py::init<const RunState&, const py::object&, const py::object&,
                     const py::object&, const py::int_&,
                     const std::vector<std::string>&, const py::object&,
-                    const py::object&>())
+                    const py::object&, const py::object&, const py::object&>())
       .def("take", &RunParts::Take)
       .def("runs", &RunParts::Runs);
 }

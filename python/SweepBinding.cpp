@@ -13,6 +13,7 @@
 #include "Parameters.h"
 #include "PlanFacts.h"
 #include "PlanSpec.h"
+#include "StepDesign.h"
 #include "Sweep.h"
 #include "SweepDesign.h"
 #include "SweepProducts.h"
@@ -104,6 +105,14 @@ SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
     if (!given["b"].is_none()) {
       wanted.BPercents = values("b", PlanField::BPercents);
     }
+    if (!given["mix"].is_none()) {
+      auto& pairs = wanted.Mixes.emplace();
+      for (const py::handle pair : given["mix"]) {
+        pairs.emplace_back(
+            parameters.Whole(pair[py::int_(0)], PlanField::Mixes),
+            parameters.Whole(pair[py::int_(1)], PlanField::Mixes));
+      }
+    }
     if (!given["sizes"].is_none()) {
       wanted.Sizes = parameters.Sizes(given["sizes"], PlanField::Sizes);
     }
@@ -121,7 +130,11 @@ SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
         parameters.Whole(given["generations"], PlanField::Generations);
     wanted.Jobs = parameters.Maybe(given["jobs"], PlanField::Jobs);
     wanted.Every = parameters.Maybe(given["every"], PlanField::Every);
-    wanted.Steps = wanted.Every.has_value();
+    wanted.PerDecade = parameters.Maybe(given["every_log"], PlanField::Every);
+    if (!given["at"].is_none()) {
+      wanted.At = values("at", PlanField::At);
+    }
+    wanted.Steps = wanted.Every || wanted.PerDecade || wanted.At;
     wanted.Measures = Parameters::Measures(
         given["measures"].cast<std::vector<std::string>>());
     const py::object shard = given["shard"];
@@ -235,7 +248,7 @@ MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
   const SweepPlan plan = PlanOf(given, start);
   MadeSweep made{.Plan = plan,
                  .Axes = AxesOf(plan),
-                 .Stepped = plan.Every > 0,
+                 .Stepped = Stepped(plan),
                  .Measures = plan.Measures,
                  .Part = plan.Part};
   const SweepDesign design = DesignOf(plan);
@@ -356,7 +369,7 @@ class SweepStream {
     }
     auto row = std::make_shared<std::vector<SweepRow>>(1, made->Row);
     py::object steps = py::none();
-    if (plan_.Every > 0) {
+    if (Stepped(plan_)) {
       auto stepRuns =
           std::make_shared<std::vector<std::uint32_t>>(made->Steps.size(), 0);
       steps = py::cast(StepsTable(

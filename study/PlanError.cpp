@@ -36,6 +36,10 @@ const char* ProblemText(PlanProblem problem) {
       return "a step goes with step rows only";
     case PlanProblem::MeasuresWithoutEvery:
       return "measures go with step rows, which need a step";
+    case PlanProblem::AtWithEvery:
+      return "the step rows' generations are listed or stepped, not both";
+    case PlanProblem::MixesWithAxes:
+      return "the mix is given as pairs or as two axes, not both";
     default:
       return "refused";
   }
@@ -85,6 +89,10 @@ const char* FieldName(PlanField field) {
       return "a_survives_with";
     case PlanField::BDiesWith:
       return "b_dies_with";
+    case PlanField::At:
+      return "at";
+    case PlanField::Mixes:
+      return "mixes";
   }
   return "";
 }
@@ -134,12 +142,32 @@ PlanError OffStep(std::int64_t first, std::int64_t last, std::int64_t step) {
   return error;
 }
 
-PlanError MixOverWhole(std::int64_t a, std::int64_t b) {
-  PlanError error(PlanField::APercents, PlanProblem::MixOverWhole,
-                  Said(PlanField::APercents,
-                       std::to_string(a) + " and " + std::to_string(b) +
-                           " make " + std::to_string(a + b) +
-                           " %: a cell's chances add up to at most 100"));
+PlanError MixOverWhole(std::int64_t a, std::int64_t b, PlanField field) {
+  PlanError error(
+      field, PlanProblem::MixOverWhole,
+      Said(field, std::to_string(a) + " and " + std::to_string(b) + " make " +
+                      std::to_string(a + b) +
+                      " %: a cell's chances add up to at most 100"));
+  error.Value = a;
+  error.Other = b;
+  return error;
+}
+
+PlanError NotAscending(std::int64_t generation, std::int64_t before) {
+  PlanError error(
+      PlanField::At, PlanProblem::NotAscending,
+      Said(PlanField::At, std::to_string(generation) + " is not after " +
+                              std::to_string(before)));
+  error.Value = generation;
+  error.Other = before;
+  return error;
+}
+
+PlanError PairGivenTwice(std::int64_t a, std::int64_t b) {
+  PlanError error(
+      PlanField::Mixes, PlanProblem::PairGivenTwice,
+      Said(PlanField::Mixes,
+           std::to_string(a) + "/" + std::to_string(b) + " is given twice"));
   error.Value = a;
   error.Other = b;
   return error;

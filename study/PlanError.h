@@ -35,6 +35,8 @@ enum class PlanField {
   Sizes,          // a sweep's
   ASurvivesWith,  // the rule's threshold of group A (a run's or a sweep's)
   BDiesWith,      // and of group B
+  At,             // the step rows' generations, listed
+  Mixes,          // the mix's pairs of percentages
 };
 
 enum class PlanProblem {
@@ -61,7 +63,7 @@ enum class PlanProblem {
   // The mix set-up without both percentages (Field: the one missing).
   MixSetupWithoutMix,
   // Group A's Value and group B's Other percent add up to over 100 (Field:
-  // APercents).
+  // APercents, or Mixes for a pair).
   MixOverWhole,
   // A run of the mix set-up without a seed, or with a pressed time (Field:
   // Seed).
@@ -84,6 +86,15 @@ enum class PlanProblem {
   EveryWithoutSteps,
   // Measures asked for without step rows to carry them (Field: Measures).
   MeasuresWithoutEvery,
+  // Both a list of step generations and a step (Field: At).
+  AtWithEvery,
+  // A listed step generation Value not after the one before it, Other
+  // (Field: At).
+  NotAscending,
+  // The mix's pairs and its axes both given (Field: Mixes).
+  MixesWithAxes,
+  // The mix's pair Value/Other given twice (Field: Mixes).
+  PairGivenTwice,
   // A size Value x Other given twice on a sweep's axis of sizes.
   SizeGivenTwice,
   // A size other than the saved land's own, Value x Other (Field: Size or
@@ -127,7 +138,10 @@ PlanError Refused(PlanField field, PlanProblem problem);
 PlanError EmptySpan(std::int64_t first, std::int64_t last,
                     std::int64_t step = 1);
 PlanError OffStep(std::int64_t first, std::int64_t last, std::int64_t step);
-PlanError MixOverWhole(std::int64_t a, std::int64_t b);
+PlanError MixOverWhole(std::int64_t a, std::int64_t b,
+                       PlanField field = PlanField::APercents);
+PlanError NotAscending(std::int64_t generation, std::int64_t before);
+PlanError PairGivenTwice(std::int64_t a, std::int64_t b);
 PlanError SeedsRequired(SetupKind setup);
 PlanError SizeGivenTwice(std::int64_t width, std::int64_t height);
 // `field`: Size or Sizes; the saved land's size.

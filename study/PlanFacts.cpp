@@ -97,7 +97,13 @@ Fact SweepFacts(const SweepPlan& plan) {
   Fact runs = Fact::Object();
   runs.Set(RunsKey::Start, StartFacts(plan.Start));
   runs.Set(RunsKey::Sliders, Wholes(plan.Sliders));
-  if (!plan.APercents.empty()) {
+  if (plan.PairedMix) {
+    Fact::List mixes;
+    for (std::size_t i = 0; i < plan.APercents.size(); ++i) {
+      mixes.emplace_back(Fact::List{plan.APercents[i], plan.BPercents[i]});
+    }
+    runs.Set(RunsKey::Mixes, std::move(mixes));
+  } else if (!plan.APercents.empty()) {
     runs.Set(RunsKey::APercents, Wholes(plan.APercents));
     runs.Set(RunsKey::BPercents, Wholes(plan.BPercents));
   }
@@ -107,7 +113,19 @@ Fact SweepFacts(const SweepPlan& plan) {
     runs.Set(RunsKey::SeedFor, SeedUse(plan.Start));
   }
   runs.Set(RunsKey::Generations, plan.Generations);
-  runs.Set(RunsKey::Every, plan.Every);
+  // A log design by its rule, a list by its generations.
+  if (plan.PerDecade > 0) {
+    runs.Set(RunsKey::Every, "log:" + std::to_string(plan.PerDecade));
+  } else {
+    runs.Set(RunsKey::Every, plan.Every);
+    if (!plan.StepAt.empty()) {
+      Fact::List at;
+      for (const std::int64_t generation : plan.StepAt) {
+        at.emplace_back(generation);
+      }
+      runs.Set(RunsKey::At, std::move(at));
+    }
+  }
   runs.Set(RunsKey::Runs, RunCount(plan));
   AddMeasures(runs, plan.Measures);
   if (plan.Part) {

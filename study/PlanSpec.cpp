@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "StepDesign.h"
+
 namespace {
 
 std::int64_t InRange(PlanField field, std::int64_t value, std::int64_t least,
@@ -114,15 +116,49 @@ struct Mixes {
   std::vector<int> A;
   std::vector<int> B;
 };
+using MixPairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The mix's pairs as two axes of one length, A's i-th with B's i-th.
+Mixes PairsOf(const MixPairs& pairs) {
+  if (pairs.empty()) {
+    throw Refused(PlanField::Mixes, PlanProblem::Empty);
+  }
+  Mixes mixes;
+  for (const auto& [a, b] : pairs) {
+    InRange(PlanField::Mixes, a, 0, MostPercent);
+    InRange(PlanField::Mixes, b, 0, MostPercent);
+    if (a + b > MostPercent) {
+      throw MixOverWhole(a, b, PlanField::Mixes);
+    }
+    for (std::size_t i = 0; i < mixes.A.size(); ++i) {
+      if (mixes.A[i] == a && mixes.B[i] == b) {
+        throw PairGivenTwice(a, b);
+      }
+    }
+    mixes.A.push_back(static_cast<int>(a));
+    mixes.B.push_back(static_cast<int>(b));
+  }
+  return mixes;
+}
+
 Mixes MixesOf(const RunStart& start,
               const std::optional<std::vector<std::int64_t>>& a,
-              const std::optional<std::vector<std::int64_t>>& b) {
+              const std::optional<std::vector<std::int64_t>>& b,
+              const std::optional<MixPairs>& pairs = std::nullopt) {
+  if (pairs && (a || b)) {
+    throw Refused(PlanField::Mixes, PlanProblem::MixesWithAxes);
+  }
   if (start.Setup != SetupKind::Mix || start.Start) {
-    if (a || b) {
-      throw Refused(a ? PlanField::APercents : PlanField::BPercents,
+    if (a || b || pairs) {
+      throw Refused(pairs ? PlanField::Mixes
+                    : a   ? PlanField::APercents
+                          : PlanField::BPercents,
                     PlanProblem::MixWithoutMixSetup);
     }
     return {};
+  }
+  if (pairs) {
+    return PairsOf(*pairs);
   }
   if (!a || !b) {
     throw Refused(a ? PlanField::BPercents : PlanField::APercents,
@@ -223,9 +259,11 @@ SweepPlan SweepPlanOf(const SweepSpec& wanted) {
   plan.Sizes = SizesOf(plan.Start, PlanField::Sizes, wanted.Sizes);
   plan.Start.Clicks = ClicksOf(wanted.Start, plan.Sizes);
   plan.Sliders = Axis(PlanField::Sliders, wanted.Sliders, MostSlider);
-  const Mixes mixes = MixesOf(plan.Start, wanted.APercents, wanted.BPercents);
+  const Mixes mixes =
+      MixesOf(plan.Start, wanted.APercents, wanted.BPercents, wanted.Mixes);
   plan.APercents = mixes.A;
   plan.BPercents = mixes.B;
+  plan.PairedMix = wanted.Mixes.has_value();
   const RuleFamily own = OwnRule(plan.Start);
   plan.ASurvivesWith = ThresholdsOf(PlanField::ASurvivesWith,
                                     wanted.ASurvivesWith, own.ASurvivesWith);
@@ -269,18 +307,33 @@ SweepPlan SweepPlanOf(const SweepSpec& wanted) {
                   ? static_cast<int>(InRange(PlanField::Jobs, *wanted.Jobs,
                                              LeastJobs, MostJobs))
                   : UsableProcessors();
-  if (wanted.Every.has_value() != wanted.Steps) {
-    throw Refused(PlanField::Every, wanted.Steps
-                                        ? PlanProblem::StepsWithoutEvery
-                                        : PlanProblem::EveryWithoutSteps);
+  if (wanted.At && (wanted.Every || wanted.PerDecade)) {
+    throw Refused(PlanField::At, PlanProblem::AtWithEvery);
   }
-  if (wanted.Measures.Any() && !wanted.Every) {
+  if (wanted.Every && wanted.PerDecade) {
+    throw Refused(PlanField::Every, PlanProblem::AtWithEvery);
+  }
+  const bool stepped = wanted.Every || wanted.PerDecade || wanted.At;
+  if (stepped != wanted.Steps) {
+    throw Refused(wanted.At ? PlanField::At : PlanField::Every,
+                  wanted.Steps ? PlanProblem::StepsWithoutEvery
+                               : PlanProblem::EveryWithoutSteps);
+  }
+  if (wanted.Measures.Any() && !stepped) {
     throw Refused(PlanField::Measures, PlanProblem::MeasuresWithoutEvery);
   }
   plan.Measures = wanted.Measures;
   if (wanted.Every) {
     plan.Every =
         InRange(PlanField::Every, *wanted.Every, LeastEvery, MostGenerations);
+  }
+  if (wanted.PerDecade) {
+    plan.PerDecade = InRange(PlanField::Every, *wanted.PerDecade,
+                             LeastPerDecade, MostPerDecade);
+    plan.StepAt = LogGenerations(plan.PerDecade, plan.Generations);
+  }
+  if (wanted.At) {
+    plan.StepAt = ListedSteps(*wanted.At, plan.Generations);
   }
   if (wanted.Part) {
     const std::int64_t count =

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -104,6 +105,9 @@ struct SweepSpec {
   // pair adding up to at most MostPercent; refused with any other start.
   std::optional<std::vector<std::int64_t>> APercents;
   std::optional<std::vector<std::int64_t>> BPercents;
+  // In place of those axes (MixesWithAxes): the mix's pairs (A, B), each
+  // as the axes' values and given once (PairGivenTwice), in their order.
+  std::optional<std::vector<std::pair<std::int64_t, std::int64_t>>> Mixes;
   // Each 0..MostSlider and given once; at least one.
   std::vector<std::int64_t> Sliders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   // The axes of sizes and of the rule's thresholds, as a run's each, each
@@ -124,8 +128,13 @@ struct SweepSpec {
   // Step rows (or what is made of them) are asked for: they need Every,
   // which goes with them only.
   bool Steps = false;
-  // A step row every this many generations, LeastEvery..MostGenerations.
+  // A step row every this many generations, LeastEvery..MostGenerations;
+  // or, in its place, the log rule's points per decade (LeastPerDecade..
+  // MostPerDecade), or the generations after the start listed, ascending
+  // (NotAscending), each 0..Generations (AtWithEvery with either).
   std::optional<std::int64_t> Every;
+  std::optional<std::int64_t> PerDecade;
+  std::optional<std::vector<std::int64_t>> At;
   // What the step rows measure: none without Every.
   MeasureSet Measures;
   // This part only: Count 1..MostShards, Index 0..Count-1.

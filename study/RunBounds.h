@@ -28,6 +28,9 @@ inline constexpr std::int64_t MostThreshold = MostRuleThreshold;
 inline constexpr std::int64_t LeastJobs = 1;
 inline constexpr std::int64_t MostJobs = 4096;
 inline constexpr std::int64_t LeastEvery = 1;
+// The log rule's points per decade of step generations.
+inline constexpr std::int64_t LeastPerDecade = 1;
+inline constexpr std::int64_t MostPerDecade = 1000;
 inline constexpr std::int64_t MostShards = 1000000;
 
 // The most generations a run may make after starting at `first` (>= 0), so

@@ -65,7 +65,12 @@ inline constexpr const char* BPercents = "b_percents";
 inline constexpr const char* Seeds = "seeds";
 inline constexpr const char* SeedFor = "seed_for";
 inline constexpr const char* Generations = "generations";
+// A sweep's every is "log:K" for the log rule's step generations, and 0
+// beside at, the generations listed; mixes, [a, b] each, are a mix given as
+// pairs, in place of a_percents and b_percents.
 inline constexpr const char* Every = "every";
+inline constexpr const char* At = "at";
+inline constexpr const char* Mixes = "mixes";
 inline constexpr const char* Runs = "runs";
 inline constexpr const char* Measures = "measures";
 inline constexpr const char* Shard = "shard";

@@ -8,6 +8,7 @@ SweepDesign DesignOf(const SweepPlan& plan) {
   return {.Sliders = plan.Sliders,
           .APercents = plan.APercents,
           .BPercents = plan.BPercents,
+          .PairedMix = plan.PairedMix,
           .Sizes = plan.Sizes,
           .ASurvivesWith = plan.ASurvivesWith,
           .BDiesWith = plan.BDiesWith,
@@ -31,7 +32,9 @@ namespace {
 // How many design points the design has.
 std::uint64_t PointCount(const SweepDesign& design) {
   const std::uint64_t mixes =
-      Mixed(design) ? design.APercents.size() * design.BPercents.size() : 1;
+      !Mixed(design)     ? 1
+      : design.PairedMix ? design.APercents.size()
+                         : design.APercents.size() * design.BPercents.size();
   return design.Sliders.size() * mixes * design.Sizes.size() *
          design.ASurvivesWith.size() * design.BDiesWith.size();
 }

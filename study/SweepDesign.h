@@ -20,6 +20,7 @@ struct SweepDesign {
   // otherwise.
   std::vector<int> APercents;
   std::vector<int> BPercents;
+  bool PairedMix = false;  // as SweepPlan's
   // At least one each: the window's alone unless swept.
   std::vector<LandShape> Sizes = {LandShape{}};
   std::vector<int> ASurvivesWith = {RuleFamily{}.ASurvivesWith};
@@ -35,7 +36,8 @@ bool Mixed(const SweepDesign& design);
 SweptAxes AxesOf(const SweepDesign& design);
 
 // The design points in order: sliders outer, then group A's percentages,
-// then group B's, then the sizes, then A's threshold, then B's.
+// then group B's (or the mix's pairs in their order), then the sizes, then
+// A's threshold, then B's.
 std::vector<DesignPoint> DesignPoints(const SweepDesign& design);
 
 // The `index`th of DesignPoints (without making them all), of a
@@ -56,7 +58,12 @@ DesignPoint PointAt(const Design& design, std::uint64_t index) {
   const LandShape size = take(design.Sizes);
   point.Width = size.Width;
   point.Height = size.Height;
-  if (!design.APercents.empty() && !design.BPercents.empty()) {
+  if (design.PairedMix && !design.APercents.empty()) {
+    const std::size_t pair = index % design.APercents.size();
+    index /= design.APercents.size();
+    point.APercent = design.APercents[pair];
+    point.BPercent = design.BPercents[pair];
+  } else if (!design.APercents.empty() && !design.BPercents.empty()) {
     point.BPercent = take(design.BPercents);
     point.APercent = take(design.APercents);
   }

@@ -25,6 +25,9 @@ struct SweepPlan {
   // summing to at most 100; empty otherwise.
   std::vector<int> APercents;
   std::vector<int> BPercents;
+  // The mix's pairs only, in their order: A's i-th percentage with B's
+  // i-th, in place of every A with every B.
+  bool PairedMix = false;
   // The lands' sizes, and the rule's thresholds (RuleFamily's two), each
   // given once; at least one of each.
   std::vector<LandShape> Sizes = {LandShape{}};
@@ -43,7 +46,12 @@ struct SweepPlan {
   // run's.
   RunStart Start{.Setup = SetupKind::Random};
   std::int64_t Every = 0;  // > 0: a step row every this many generations
-  MeasureSet Measures;     // what the step rows measure
+  // In place of Every: the step rows' generations after the start,
+  // ascending, each once, none beyond Generations (StepDesign.h); and,
+  // where the log rule made them, its points per decade.
+  std::vector<std::int64_t> StepAt;
+  std::int64_t PerDecade = 0;
+  MeasureSet Measures;  // what the step rows measure
   // This part of the sweep only; the whole sweep when absent.
   std::optional<Shard> Part;
   // The first this many runs of the part are done already (an interrupted

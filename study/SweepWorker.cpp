@@ -1,11 +1,11 @@
 #include "SweepWorker.h"
 
-#include <numeric>
 #include <unordered_map>
 #include <utility>
 
 #include "CycleFinder.h"
 #include "RowMeasures.h"
+#include "StepDesign.h"
 #include "SweepDesign.h"
 
 namespace {
@@ -25,14 +25,11 @@ constexpr std::int64_t MostCycleRows = std::int64_t{1} << 16;
 class StepRows {
  public:
   StepRows(const SweepPlan& plan, std::int64_t first, const StepSink& sink)
-      : every_(plan.Every), first_(first), sink_(sink) {}
+      : schedule_(plan, first), first_(first), sink_(sink) {}
 
+  const StepSchedule& Schedule() const { return schedule_; }
   bool Due(std::int64_t generation) const {
-    return every_ > 0 && (generation - first_) % every_ == 0;
-  }
-  // The first generation due after `generation`.
-  std::int64_t DueAfter(std::int64_t generation) const {
-    return generation + every_ - (generation - first_) % every_;
+    return schedule_.Any() && schedule_.Due(generation);
   }
   bool Going() const { return going_; }
   // Asks, every GenerationsPerProbe generations, whether the sweep goes on.
@@ -56,7 +53,7 @@ class StepRows {
   }
 
  private:
-  std::int64_t every_;
+  StepSchedule schedule_;
   std::int64_t first_;
   const StepSink& sink_;
   StepChunk chunk_;
@@ -119,7 +116,7 @@ class RunMaker {
       NoteEnding(row_, land, step.Generation, still);
       if (still) {
         // The next generation is this one again.
-        if (plan_.Every > 0 && !steps_.Due(step.Generation)) {
+        if (steps_.Schedule().Any() && !steps_.Due(step.Generation)) {
           measures_.Fill(land, step);
         }
         RepeatCycle(1, {{1, step}}, {land.PopulationA, land.PopulationB},
@@ -183,10 +180,9 @@ class RunMaker {
     }
   }
 
-  // How many of a cycle's places some step row falls on: with steps every
-  // N generations, those a multiple of gcd(N, period) from a due one.
+  // How many of a cycle's places some later step row falls on.
   std::int64_t CycleRows(std::int64_t period) const {
-    return plan_.Every > 0 ? period / std::gcd(plan_.Every, period) : 0;
+    return steps_.Schedule().InCycle(run_.Generation, period, last_).Count();
   }
 
   // The land now is one it had `period` generations before: computes one
@@ -195,19 +191,20 @@ class RunMaker {
   // them.
   void RecordCycle(std::int64_t period) {
     const std::int64_t from = run_.Generation;
-    const std::int64_t spacing =
-        plan_.Every > 0 ? std::gcd(plan_.Every, period) : 0;
+    const StepSchedule& schedule = steps_.Schedule();
+    const StepSchedule::CyclePlaces needed =
+        schedule.InCycle(from, period, last_);
     CycleRowsAt rows;
     Populations finals;
     // Without step rows only the last generation's place is needed.
     const std::int64_t places =
-        spacing > 0 ? period : PlaceOf(last_, from, period);
+        schedule.Any() ? period : PlaceOf(last_, from, period);
     for (std::int64_t place = 1; place <= places; ++place) {
       if (run_.Generation == last_ || !steps_.Going()) {
         return;
       }
       GenerationRow step = Next();
-      if (spacing > 0 && (step.Generation - first_) % spacing == 0) {
+      if (schedule.Any() && needed.Needs(place, step.Generation)) {
         measures_.Fill(run_.TheLand, step);
         rows.emplace(place, step);
       }
@@ -233,11 +230,12 @@ class RunMaker {
   void RepeatCycle(std::int64_t period, const CycleRowsAt& rows,
                    Populations finals, std::int64_t from) {
     finals_ = finals;
-    if (plan_.Every <= 0) {
+    const StepSchedule& schedule = steps_.Schedule();
+    if (!schedule.Any()) {
       return;
     }
-    for (std::int64_t next = steps_.DueAfter(run_.Generation);
-         next <= last_ && steps_.Going(); next += plan_.Every) {
+    for (std::int64_t next = schedule.DueAfter(run_.Generation);
+         next <= last_ && steps_.Going(); next = schedule.DueAfter(next)) {
       GenerationRow step = rows.at(PlaceOf(next, from, period));
       step.Generation = next;
       steps_.Keep(step);

@@ -82,6 +82,15 @@ std::string CaptionOf(const QJsonObject& runs) {
     caption += " (" + Number(runs[RunsKey::APercent]) + " % A, " +
                Number(runs[RunsKey::BPercent]) + " % B)";
   }
+  if (runs.contains(RunsKey::Mixes)) {
+    std::string pairs;
+    for (const QJsonValue pair : runs[RunsKey::Mixes].toArray()) {
+      const QJsonArray percents = pair.toArray();
+      pairs += (pairs.empty() ? "" : ", ") + Number(percents[0]) + "/" +
+               Number(percents[1]);
+    }
+    caption += " (A/B " + pairs + " %)";
+  }
   if (runs.contains(RunsKey::APercents)) {
     caption += " (A " + CommaJoined(runs[RunsKey::APercents]) + " %, B " +
                CommaJoined(runs[RunsKey::BPercents]) + " %)";

@@ -25,6 +25,14 @@ SweepDesign DesignOf(const QJsonObject& runs) {
   SweepDesign design{.Sliders = NumbersOf(runs[RunsKey::Sliders]),
                      .APercents = NumbersOf(runs[RunsKey::APercents]),
                      .BPercents = NumbersOf(runs[RunsKey::BPercents])};
+  if (runs.contains(RunsKey::Mixes)) {
+    design.PairedMix = true;
+    for (const QJsonValue pair : runs[RunsKey::Mixes].toArray()) {
+      const std::vector<int> percents = NumbersOf(pair);
+      design.APercents.push_back(percents.size() == 2 ? percents[0] : 0);
+      design.BPercents.push_back(percents.size() == 2 ? percents[1] : 0);
+    }
+  }
   if (runs.contains(RunsKey::Sizes)) {
     design.Sizes.clear();
     for (const QJsonValue size : runs[RunsKey::Sizes].toArray()) {

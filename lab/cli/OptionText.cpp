@@ -9,6 +9,7 @@
 #include "Pressed.h"
 #include "RunBounds.h"
 #include "SentenceList.h"
+#include "StepDesignText.h"
 
 namespace {
 
@@ -230,9 +231,9 @@ SweepSpec ReadSweep(const SweepText& text) {
       ParseGenerations(text.Generations, FirstGeneration(wanted.Start));
   wanted.Jobs = ReadWhole(text.Jobs, "--jobs", LeastJobs, MostJobs);
   wanted.Steps = text.Stepped;
-  if (!text.Every.empty()) {
-    wanted.Every = ParseEvery(text.Every);
-  }
+  ReadEvery(text.Every, wanted);
+  ReadAt(text.At, wanted);
+  ReadMix(text.Mix, wanted);
   wanted.Measures = ParseMeasures(text.Measures);
   if (!text.Shard.empty()) {
     wanted.Part = ParseShard(text.Shard);

@@ -66,7 +66,9 @@ RunPlan ParseRun(const RunText& text);
 // Start), the seeds, the generations, the worker threads (empty: the
 // processors this process may use), a step row every Every generations
 // (required where Stepped, the step rows or their statistics being asked
-// for, and refused otherwise), this part of it ("K/N") and the measures.
+// for, and refused otherwise; "log:K" the log rule's), or in its place the
+// generations At, the mix's pairs Mix in place of Start's percentages
+// (StepDesignText.h), this part of it ("K/N") and the measures.
 struct SweepText {
   StartText Start{SweepDefaultSetup, true};
   std::string Sliders = "0..10";
@@ -74,6 +76,8 @@ struct SweepText {
   std::string Generations = "100";
   std::string Jobs;
   std::string Every;
+  std::string At;
+  std::string Mix;
   bool Stepped = false;
   std::string Shard;
   std::string Measures;

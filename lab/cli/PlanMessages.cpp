@@ -42,6 +42,10 @@ const char* OptionOf(PlanField field) {
       return "--a-survives-with";
     case PlanField::BDiesWith:
       return "--b-dies-with";
+    case PlanField::At:
+      return "--at";
+    case PlanField::Mixes:
+      return "--mix";
   }
   return "";
 }
@@ -54,6 +58,10 @@ std::string PlanMessage(const PlanError& error) {
   const std::string other = std::to_string(error.Other);
   switch (error.Problem) {
     case PlanProblem::OutOfRange:
+      if (error.Field == PlanField::At) {
+        return "--at: " + value + " is beyond --generations " +
+               std::to_string(error.Most);
+      }
       return option + ": '" + value + "' is not a whole number in " +
              std::to_string(error.Least) + ".." + std::to_string(error.Most);
     case PlanProblem::GivenTwice:
@@ -71,11 +79,17 @@ std::string PlanMessage(const PlanError& error) {
     case PlanProblem::LandWithSetup:
       return "--land starts from a saved land: it takes no --setup";
     case PlanProblem::MixWithoutMixSetup:
-      return "--a and --b give the mix of --setup mix";
+      return option == "--mix" ? "--mix gives the mix of --setup mix"
+                               : "--a and --b give the mix of --setup mix";
     case PlanProblem::MixSetupWithoutMix:
       return "--setup mix needs --a and --b: each cell's chance in percent of "
              "group A and of group B";
     case PlanProblem::MixOverWhole:
+      if (error.Field == PlanField::Mixes) {
+        return "--mix: " + value + "/" + other + " makes " +
+               std::to_string(error.Value + error.Other) +
+               " %: a cell's chances add up to at most 100";
+      }
       return "--a " + value + " and --b " + other + " make " +
              std::to_string(error.Value + error.Other) +
              " %: a cell's chances add up to at most 100";
@@ -93,7 +107,17 @@ std::string PlanMessage(const PlanError& error) {
     case PlanProblem::StepsWithoutEvery:
       return "--steps and --stats need --every";
     case PlanProblem::EveryWithoutSteps:
-      return "--every goes with --steps or --stats";
+      return option + " goes with --steps or --stats";
+    case PlanProblem::AtWithEvery:
+      return "--at lists the step generations in place of --every: give "
+             "one";
+    case PlanProblem::NotAscending:
+      return "--at: " + value + " comes after " + other +
+             ": list the generations ascending, each once";
+    case PlanProblem::MixesWithAxes:
+      return "--mix gives the mix's pairs in place of --a and --b: give one";
+    case PlanProblem::PairGivenTwice:
+      return "--mix: " + value + "/" + other + " is given twice";
     case PlanProblem::MeasuresWithoutEvery:
       return "--measures goes with --steps";
     case PlanProblem::SizeGivenTwice:

@@ -261,8 +261,21 @@ CommandAction DeclareSweep(CLI::App& command) {
   command
       .add_option("--every", sweep.Sweep.Every,
                   "With --steps or --stats: a row of every run every N "
-                  "generations")
-      ->type_name("N");
+                  "generations; log:K (K 1..1000) at K generations a "
+                  "decade, round(10^(i/K)), with 0 and the last")
+      ->type_name("N|log:K");
+  command
+      .add_option("--at", sweep.Sweep.At,
+                  "With --steps or --stats, in place of --every: the rows "
+                  "of every run at these generations after the start, "
+                  "ascending, none beyond --generations")
+      ->type_name("G,G,...");
+  command
+      .add_option("--mix", sweep.Sweep.Mix,
+                  "With --setup mix, in place of --a and --b: the mixes "
+                  "A/B (each 0..100, A + B at most 100), the design's points "
+                  "in this order")
+      ->type_name("A/B,A/B,...");
   command
       .add_option("--steps", sweep.Steps,
                   "Write the rows of every run here, in long format ('-': "
@@ -303,10 +316,11 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "SVG by the ending")
       ->type_name("FILE.png|FILE.svg");
   command
-      .add_option(StatsOption, sweep.Tables.Stats,
-                  "With --every: write the people's statistics over the "
-                  "seeds here, per slider position (and mix) and step "
-                  "generation")
+      .add_option(
+          StatsOption, sweep.Tables.Stats,
+          "With --every or --at: write the people's statistics over the "
+          "seeds here, per slider position (and mix) and step "
+          "generation")
       ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(RunKeyColumns) + ", " +

@@ -8,6 +8,7 @@
 
 #include "DecimalText.h"
 #include "Endings.h"
+#include "StepDesign.h"
 #include "SweepWorker.h"
 
 namespace {
@@ -108,9 +109,7 @@ std::string SweepLines::StepLine(const SweepRow& run,
   return CsvLine(runColumns_, run) + "," + CsvLine(stepColumns_, step);
 }
 
-std::uint64_t SweepLines::StepsPerRun() const {
-  return static_cast<std::uint64_t>(plan_.Generations / plan_.Every) + 1;
-}
+std::uint64_t SweepLines::StepsPerRun() const { return ::StepsPerRun(plan_); }
 
 // The fields of the run's design point and seed, the first of every line;
 // `fields` has as many as the line's columns.
@@ -199,9 +198,8 @@ std::string SweepLines::StepFault(std::uint64_t line,
   if (std::string fault = RunFault(line / perRun, fields); !fault.empty()) {
     return fault;
   }
-  const std::string generation =
-      std::to_string(FirstGeneration(plan_.Start) +
-                     static_cast<std::int64_t>(line % perRun) * plan_.Every);
+  const std::string generation = std::to_string(FirstGeneration(plan_.Start) +
+                                                NthStep(plan_, line % perRun));
   if (fields[runColumns] != generation) {
     return Its(RunColumns[0].Name, "should be " + generation);
   }

@@ -185,6 +185,35 @@ def _shown(values):
     return "[" + ", ".join(map(str, values)) + "]"
 
 
+def _every(value, name):
+    """A step: an int N, or "log:K" as ("log", K)."""
+    if isinstance(value, str):
+        match = _re.fullmatch(r"log:(\d+)", value, _re.ASCII)
+        if match is None:
+            raise ValueError(f'{name}: expected an int or "log:K", got {value!r}')
+        return ("log", int(match[1]))
+    return _int(value, name)
+
+
+def _mixes(values, name):
+    """The mix's pairs: an iterable of (a, b) pairs of ints, as a list."""
+    if isinstance(values, _numpy.ndarray):
+        values = values.tolist()
+    if isinstance(values, (str, bytes)) or hasattr(type(values), "__index__"):
+        raise TypeError(f"{name}: expected a list of (a, b) pairs, got {_type_name(values)}")
+    try:
+        items = list(values)
+    except TypeError:
+        raise TypeError(
+            f"{name}: expected a list of (a, b) pairs, got {_type_name(values)}") from None
+    pairs = []
+    for item in items:
+        if isinstance(item, (str, bytes)) or not hasattr(item, "__len__") or len(item) != 2:
+            raise TypeError(f"{name}: expected (a, b) pairs of ints, got {_type_name(item)}")
+        pairs.append((_int(item[0], name), _int(item[1], name)))
+    return pairs
+
+
 def _maybe(value, name, read=None):
     """None, or the value as `read` (default: ``_int``) reads it."""
     return None if value is None else (read or _int)(value, name)
@@ -526,7 +555,7 @@ def _run_parts(parts, most, sidecar=None):
 
 
 def run(land, slider=None, generations=100, measures=(), lands_every=None, every=None,
-        stream=False, a_survives_with=None, b_dies_with=None):
+        stream=False, a_survives_with=None, b_dies_with=None, at=None):
     """Run ``land`` on for ``generations`` generations, as
     ``tolvane-lab run --land`` runs a saved land, and return a ``Run``.
 
@@ -539,7 +568,10 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     ``"interface"``, ``"order"``, ``"segregation"`` (float64 columns, NaN
     where empty; see ``tolvane-lab run --help``). ``every``: keep the row
     of every that many generations from the first (the sweep's step rows;
-    the measures are made only for those). ``lands_every``: keep the land
+    the measures are made only for those), or ``"log:K"`` the rows of the
+    log rule's generations, as the sweep's; ``at``: in place of ``every``,
+    the rows of these generations after the first, ascending, none beyond
+    ``generations``. ``lands_every``: keep the land
     every that many generations. ``land`` itself is left as it was.
 
     The rows are held in memory: 8 bytes a column, 40 bytes a row without
@@ -553,6 +585,8 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
     the run's end); memory stays flat however long the run. The parts'
     rows, joined, are the whole run's.
     """
+    at = _kept(at)
+    step = _maybe(every, "every", _every)
     parts = _tolvane.RunParts(
         _land(land, "land"),
         _maybe(slider, "slider"),
@@ -560,14 +594,16 @@ def run(land, slider=None, generations=100, measures=(), lands_every=None, every
         _maybe(b_dies_with, "b_dies_with"),
         _int(generations, "generations"),
         _measures(measures),
-        _maybe(every, "every"),
+        None if isinstance(step, tuple) else step,
         _maybe(lands_every, "lands_every"),
+        step[1] if isinstance(step, tuple) else None,
+        _maybe(at, "at", _ints),
     )
     if stream:
         return _run_parts(parts, RUN_PART_ROWS)
     call = _call("run", land=land, slider=slider, generations=generations,
                  measures=measures, lands_every=lands_every, every=every,
-                 **_given(a_survives_with=a_survives_with, b_dies_with=b_dies_with))
+                 **_given(a_survives_with=a_survives_with, b_dies_with=b_dies_with, at=at))
     sidecar = _Sidecar(call, "rows", _json.loads(parts.runs()), csv=True)
     return next(_run_parts(parts, 2**64 - 1, sidecar))
 
@@ -706,6 +742,8 @@ def sweep(
     sizes=None,
     a_survives_with=None,
     b_dies_with=None,
+    at=None,
+    mix=None,
 ):
     """Many runs, as ``tolvane-lab sweep`` makes them, on all cores.
 
@@ -721,7 +759,14 @@ def sweep(
     of each cell's chance of group A and of B), and replicates of any other
     start (its random source seeded with each right after the start);
     without seeds a design point makes one run. ``every``: a step row of
-    every run every that many generations (``steps`` and ``stats``).
+    every run every that many generations (``steps`` and ``stats``), or
+    ``"log:K"`` (K 1..1000) at K generations a decade, round(10^(i/K)) for
+    i = 0, 1, ..., with 0 and the last (``--every log:K``). ``at``: in
+    place of ``every``, the step rows' generations after the start, an
+    ascending list or range, none beyond ``generations`` (``--at``).
+    ``mix``: with ``start="mix"``, in place of ``a`` and ``b``, the mix's
+    pairs ``[(a, b), ...]`` (each 0..100, a + b at most 100), the design's
+    points in their order (``--mix``).
     ``jobs``: worker threads (default: the processors this process may
     use); the rows are the same whatever their number. ``shard``: ``(k,
     n)``, make part k (0..n-1) of n of the sweep. ``measures``: what the
@@ -741,16 +786,20 @@ def sweep(
     """
     sliders, seeds, a, b = _kept(sliders), _kept(seeds), _kept(a), _kept(b)
     sizes, a_survives_with = _kept(sizes), _kept(a_survives_with)
-    b_dies_with = _kept(b_dies_with)
+    b_dies_with, at, mix = _kept(b_dies_with), _kept(at), _kept(mix)
     call = _call("sweep", sliders=sliders, seeds=seeds, generations=generations,
                  start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b,
                  **_given(sizes=sizes, a_survives_with=a_survives_with,
-                          b_dies_with=b_dies_with))
+                          b_dies_with=b_dies_with, at=at, mix=mix))
+    step = _maybe(every, "every", _every)
     plan = {
         "sliders": _ints(sliders, "sliders"),
         "seeds": _maybe(seeds, "seeds", _ints),
         "generations": _int(generations, "generations"),
-        "every": _maybe(every, "every"),
+        "every": None if isinstance(step, tuple) else step,
+        "every_log": step[1] if isinstance(step, tuple) else None,
+        "at": _maybe(at, "at", _ints),
+        "mix": _maybe(mix, "mix", _mixes),
         "jobs": _maybe(jobs, "jobs"),
         "measures": _measures(measures),
         "a": _maybe(a, "a", _ints),
@@ -791,6 +840,8 @@ def _about(plan, start):
     for name in ("a", "b", "seeds"):
         if plan[name] is not None:
             parts.append(f"{name} {_shown(plan[name])}")
+    if plan["mix"] is not None:
+        parts.append("mix " + ", ".join(f"{a}/{b}" for a, b in plan["mix"]))
     if plan["sizes"] is not None:
         parts.append("sizes " + ", ".join(f"{w} x {h}" for w, h in plan["sizes"]))
     for name in ("a_survives_with", "b_dies_with"):
@@ -799,6 +850,10 @@ def _about(plan, start):
     parts.append(f"{plan['generations']} generations")
     if plan["every"] is not None:
         parts.append(f"every {plan['every']}")
+    if plan["every_log"] is not None:
+        parts.append(f"every log:{plan['every_log']}")
+    if plan["at"] is not None:
+        parts.append(f"at {_shown(plan['at'])}")
     if plan["measures"]:
         parts.append(f"measuring {', '.join(plan['measures'])}")
     if plan["shard"] is not None:
