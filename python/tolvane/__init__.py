@@ -588,7 +588,7 @@ class Sweep:
     its survival table, as the lab writes for ``merge``).
     """
 
-    _TABLES = ("finals", "steps", "summary", "survival", "stats", "survival_summary")
+    _TABLES = ("finals", "steps", "summary", "survival", "survival_summary", "stats")
     __slots__ = (*_TABLES, "_made", "_sweep", "_about", "_call")
 
     def __init__(self, made, call, about, cells=None, merged_from=None):

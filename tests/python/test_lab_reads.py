@@ -25,7 +25,8 @@ PLANS = {
 }
 # The module's tables by the lab's options that write them.
 TABLES = {"finals": "--csv", "steps": "--steps", "summary": "--summary",
-          "survival": "--survival", "stats": "--stats"}
+          "survival": "--survival", "stats": "--stats",
+          "survival_summary": "--survival-summary"}
 
 
 def lab_sweep(options, folder, *more):
