@@ -72,7 +72,7 @@ inline constexpr auto SurvivalSummaryColumns =
          "the start",
          [](const SurvivalSummaryRow& row) { return RealValue(row.Rmst); }},
         {"rmst_se",
-         "its standard error, the Greenwood-type estimator (as R's survRM2): "
+         "its standard error by the Greenwood-type estimator, as R's survRM2: "
          "over the deaths, (area from then to the end)^2 d/(n(n-d))",
          [](const SurvivalSummaryRow& row) { return RealValue(row.RmstSe); }},
         {"median",
@@ -80,9 +80,9 @@ inline constexpr auto SurvivalSummaryColumns =
          "0.5 or less, empty where it is not reached",
          [](const SurvivalSummaryRow& row) { return WholeValue(row.Median); }},
         {"median_low",
-         "its 95 % interval's lower end, by Brookmeyer and Crowley on the "
-         "log(-log) scale of the survival table's intervals (a generation of "
-         "a death), empty where none",
+         "its 95 % interval's lower end by Brookmeyer and Crowley, on the "
+         "log(-log) scale of the survival table's intervals: a generation of "
+         "a death, empty where none",
          [](const SurvivalSummaryRow& row) {
            return WholeValue(row.MedianLow);
          }},
