@@ -25,7 +25,8 @@ SurvivalSummaryRow SummaryOf(const std::vector<SurvivalRow>& curves,
   summary.Rmst = after.front();
   double variance = 0;
   double greenwood = 0;
-  // The deaths' generations, those inside the median's interval marked.
+  // Whether the last death seen is inside the median's interval, which the
+  // next death then closes.
   bool inside = false;
   for (std::size_t i = begin; i < end; ++i) {
     const SurvivalRow& row = curves[i];
