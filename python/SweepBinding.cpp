@@ -206,18 +206,22 @@ struct MadeSweep {
       std::make_shared<std::vector<std::uint32_t>>();
   Shared<SummaryRow> Summary = SharedOf<SummaryRow>({});
   Shared<SurvivalRow> Survival = SharedOf<SurvivalRow>({});
+  Shared<SurvivalSummaryRow> SurvivalSummary = SharedOf<SurvivalSummaryRow>({});
   Shared<StatsRow> Stats = SharedOf<StatsRow>({});
   Shared<PeopleCountRow> Counts = SharedOf<PeopleCountRow>({});
 
-  // The lab's sweep's tables: finals, steps, summary, survival and stats
-  // (the counts behind them for a part), the step tables None without
-  // every.
+  // The lab's sweep's tables: finals, steps, summary, survival, its
+  // summary (for a part, its survival, as the lab writes) and stats (the
+  // counts behind them for a part), the step tables None without every.
   py::dict Tables() const {
     py::dict tables;
     tables["runs"] = JsonText(SweepFacts(Plan));
     tables["finals"] = FinalsTable(Axes, Finals);
     tables["summary"] = TableOf(Chosen(SummaryColumns, Axes), Summary);
     tables["survival"] = TableOf(Chosen(SurvivalColumns, Axes), Survival);
+    tables["survival_summary"] =
+        Part ? TableOf(Chosen(SurvivalColumns, Axes), Survival)
+             : TableOf(Chosen(SurvivalSummaryColumns, Axes), SurvivalSummary);
     if (Stepped) {
       tables["steps"] = StepsTable(Axes, Measures, Finals, Steps, StepRuns);
       tables["stats"] = Part ? TableOf(Chosen(PeopleCountColumns, Axes), Counts)
@@ -229,6 +233,12 @@ struct MadeSweep {
     return tables;
   }
 };
+
+// The generations the plan's runs are followed over.
+FollowUp FollowUpOf(const SweepPlan& plan) {
+  const std::int64_t first = FirstGeneration(plan.Start);
+  return {.First = first, .Last = first + plan.Generations};
+}
 
 // A taker that keeps the statistics.
 StatsTaker Keeper(MadeSweep& made) {
@@ -280,7 +290,9 @@ MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
   made.Steps = SharedOf(std::move(rows.Steps));
   made.StepRuns = SharedOf(std::move(rows.StepRuns));
   made.Summary = SharedOf(products.Summary());
-  made.Survival = SharedOf(products.Survival());
+  const FollowUp span = FollowUpOf(plan);
+  made.Survival = SharedOf(products.Survival(span));
+  made.SurvivalSummary = SharedOf(products.SurvivalSummary(span));
   return made;
 }
 
@@ -320,7 +332,9 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
   }
   join.Finish();
   made.Summary = SharedOf(join.Summary());
-  made.Survival = SharedOf(join.Survival());
+  const FollowUp span = FollowUpOf(made.Plan);
+  made.Survival = SharedOf(join.Survival(span));
+  made.SurvivalSummary = SharedOf(join.SurvivalSummary(span));
   return made;
 }
 

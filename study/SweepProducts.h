@@ -10,6 +10,7 @@
 #include "Endings.h"
 #include "SeedStats.h"
 #include "Survival.h"
+#include "SurvivalSummary.h"
 #include "SweepRow.h"
 
 // The tables a sweep makes of its runs, made here once for every front end:
@@ -86,7 +87,12 @@ class SweepProducts {
   void Finish();
 
   std::vector<SummaryRow> Summary() const { return endings_.Rows(); }
-  std::vector<SurvivalRow> Survival() const { return survivals_.Rows(); }
+  std::vector<SurvivalRow> Survival(const FollowUp& span) const {
+    return survivals_.Rows(span);
+  }
+  std::vector<SurvivalSummaryRow> SurvivalSummary(const FollowUp& span) const {
+    return SurvivalSummaries(Survival(span));
+  }
   // The finals and steps kept; then none are.
   SweepRows TakeRows() { return std::exchange(rows_, {}); }
 
@@ -104,7 +110,8 @@ class SweepProducts {
 // given in shard order, and the statistics go to `stats` a design point at
 // a time (a point's counts are contiguous over the parts). The survival
 // needs each part's runs at each point (AddRuns: RunsByPoint of its
-// design), as its table lists only deaths.
+// design), as its table counts only the runs at risk and the deaths; its
+// summary is made from the joined survival.
 class SweepJoin {
  public:
   explicit SweepJoin(StatsTaker stats) : stats_(false, std::move(stats)) {}
@@ -116,7 +123,12 @@ class SweepJoin {
   void Finish() { stats_.Finish(); }
 
   std::vector<SummaryRow> Summary() const { return endings_.Rows(); }
-  std::vector<SurvivalRow> Survival() const { return survivals_.Rows(); }
+  std::vector<SurvivalRow> Survival(const FollowUp& span) const {
+    return survivals_.Rows(span);
+  }
+  std::vector<SurvivalSummaryRow> SurvivalSummary(const FollowUp& span) const {
+    return SurvivalSummaries(Survival(span));
+  }
 
  private:
   EndingTally endings_;

@@ -8,6 +8,7 @@
 #include "Endings.h"
 #include "SeedStats.h"
 #include "Survival.h"
+#include "SurvivalSummary.h"
 
 // The columns of the tables a sweep makes over its runs, as CsvColumns.h
 // has those of its rows.
@@ -35,7 +36,9 @@ inline constexpr auto SurvivalColumns = AfterDesign(std::array<
      [](const SurvivalRow& row) {
        return WordValue(GroupNames.at(row.Group));
      }},
-    {"generation", "a generation at which the group died out in some run",
+    {"generation",
+     "the start's generation, each at which the group died out in some run, "
+     "and the last",
      [](const SurvivalRow& row) { return WholeValue(row.Generation); }},
     {"at_risk", "the runs in which it was alive until then",
      [](const SurvivalRow& row) { return CountValue(row.AtRisk); }},
@@ -47,11 +50,47 @@ inline constexpr auto SurvivalColumns = AfterDesign(std::array<
      [](const SurvivalRow& row) { return RealValue(row.Survival); }},
     {"low",
      "the 95 % interval's lower end, from Greenwood's variance on the "
-     "log(-log) scale, empty where undefined",
+     "log(-log) scale, empty where the estimate is 0, 1 while it is 1",
      [](const SurvivalRow& row) { return RealValue(row.Low); }},
     {"high", "its upper end",
      [](const SurvivalRow& row) { return RealValue(row.High); }},
 }});
+
+inline constexpr auto SurvivalSummaryColumns =
+    AfterDesign(std::array<CsvColumn<SurvivalSummaryRow>, 8>{{
+        {"group", "a or b",
+         [](const SurvivalSummaryRow& row) {
+           return WordValue(GroupNames.at(row.Group));
+         }},
+        {"runs", "the design point's runs",
+         [](const SurvivalSummaryRow& row) { return CountValue(row.Runs); }},
+        {"died", "the runs in which the group died out",
+         [](const SurvivalSummaryRow& row) { return CountValue(row.Died); }},
+        {"rmst",
+         "the restricted mean survival time: the area under the Kaplan-Meier "
+         "curve from the start to the last generation, in generations from "
+         "the start",
+         [](const SurvivalSummaryRow& row) { return RealValue(row.Rmst); }},
+        {"rmst_se",
+         "its standard error by the Greenwood-type estimator, as R's survRM2: "
+         "over the deaths, (area from then to the end)^2 d/(n(n-d))",
+         [](const SurvivalSummaryRow& row) { return RealValue(row.RmstSe); }},
+        {"median",
+         "the median survival: the first generation at which the estimate is "
+         "0.5 or less, empty where it is not reached",
+         [](const SurvivalSummaryRow& row) { return WholeValue(row.Median); }},
+        {"median_low",
+         "its 95 % interval's lower end by Brookmeyer and Crowley, on the "
+         "log(-log) scale of the survival table's intervals: a generation of "
+         "a death, empty where none",
+         [](const SurvivalSummaryRow& row) {
+           return WholeValue(row.MedianLow);
+         }},
+        {"median_high", "its upper end, empty where not reached",
+         [](const SurvivalSummaryRow& row) {
+           return WholeValue(row.MedianHigh);
+         }},
+    }});
 
 namespace table_columns {
 

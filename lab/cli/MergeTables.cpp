@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "Captions.h"
 #include "CsvRows.h"
 #include "Design.h"
 #include "InputError.h"
+#include "SidecarKeys.h"
 #include "SweepProducts.h"
 #include "SweepTables.h"
 #include "TableColumns.h"
@@ -89,8 +91,18 @@ void MergeSummary(const std::vector<TablePart>& parts,
   WriteSummary(out, join.Summary(), AxesOf(design));
 }
 
+// The generations the parts' runs were followed over.
+FollowUp FollowUpOf(const QJsonObject& runs) {
+  const std::int64_t first = FirstGenerationOf(runs);
+  return {.First = first,
+          .Last = first + static_cast<std::int64_t>(
+                              runs[RunsKey::Generations].toDouble())};
+}
+
+// The parts' survival tables joined: the whole's survival, or with
+// `summary` its survival summary.
 void MergeSurvival(const std::vector<TablePart>& parts,
-                   const SweepDesign& design, Output& out) {
+                   const SweepDesign& design, bool summary, Output& out) {
   SweepJoin join({});
   for (const TablePart& part : parts) {
     const SweepDesign partDesign = DesignOf(part.Runs);
@@ -111,7 +123,13 @@ void MergeSurvival(const std::vector<TablePart>& parts,
           .Died = rows.Whole<std::uint64_t>(fields, died)});
     };
   });
-  WriteSurvival(out, join.Survival(), AxesOf(design));
+  const FollowUp span =
+      parts.empty() ? FollowUp{} : FollowUpOf(parts.front().Runs);
+  if (summary) {
+    WriteSurvivalSummary(out, join.SurvivalSummary(span), AxesOf(design));
+  } else {
+    WriteSurvival(out, join.Survival(span), AxesOf(design));
+  }
 }
 
 void MergeStats(const std::vector<TablePart>& parts, const SweepDesign& design,
@@ -139,7 +157,7 @@ void MergeStats(const std::vector<TablePart>& parts, const SweepDesign& design,
 
 bool IsTable(const std::string& option) {
   return option == SummaryOption || option == SurvivalOption ||
-         option == StatsOption;
+         option == StatsOption || option == SurvivalSummaryOption;
 }
 
 void MergeTable(const std::string& option, const std::vector<TablePart>& parts,
@@ -149,7 +167,9 @@ void MergeTable(const std::string& option, const std::vector<TablePart>& parts,
   if (option == SummaryOption) {
     MergeSummary(parts, design, out);
   } else if (option == SurvivalOption) {
-    MergeSurvival(parts, design, out);
+    MergeSurvival(parts, design, false, out);
+  } else if (option == SurvivalSummaryOption) {
+    MergeSurvival(parts, design, true, out);
   } else {
     MergeStats(parts, design, out);
   }

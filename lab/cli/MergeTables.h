@@ -7,8 +7,9 @@
 #include "Output.h"
 #include "Sidecar.h"
 
-// Joins the tables that parts of a sweep wrote (--summary, --survival and
-// --stats) into the table of the whole sweep, as one machine writes it: each
+// Joins the tables that parts of a sweep wrote (--summary, --survival,
+// --survival-summary, whose parts hold their survival tables, and --stats)
+// into the table of the whole sweep, as one machine writes it: each
 // part's rows are read by their columns' names and handed to the engine's
 // SweepJoin, which adds the counts and makes the shares, estimates and
 // statistics from the sums. The parts come in shard order, each with the

@@ -311,6 +311,12 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "position (and mix), with 95 % intervals")
       ->type_name("FILE");
   command
+      .add_option(SurvivalSummaryOption, sweep.Tables.SurvivalSummary,
+                  "Write each group's restricted mean survival time and "
+                  "median survival, with their errors, here, per slider "
+                  "position (and mix)")
+      ->type_name("FILE");
+  command
       .add_option(PlotSurvivalOption, sweep.Tables.PlotSurvival,
                   "Chart the survival curves with their bands, as PNG or "
                   "SVG by the ending")
@@ -329,6 +335,8 @@ CommandAction DeclareSweep(CLI::App& command) {
       CsvHelp(RunColumns) + "; with --measures, " + MeasureColumnsHelp() +
       ". " + SummaryOption + " columns: " + CsvHelp(SummaryColumns) + ". " +
       SurvivalOption + " columns: " + CsvHelp(SurvivalColumns) + ". " +
+      SurvivalSummaryOption + " columns: " + CsvHelp(SurvivalSummaryColumns) +
+      "; with --shard, the " + SurvivalOption + " columns, for merge. " +
       StatsOption + " columns: " + CsvHelp(StatsColumns) +
       "; with --shard, the counts they are made of, for merge: " +
       CsvHelp(PeopleCountColumns) +

@@ -36,6 +36,17 @@ void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
   output.Commit();
 }
 
+void WriteSurvivalSummary(Output& output,
+                          const std::vector<SurvivalSummaryRow>& rows,
+                          const SweptAxes& axes) {
+  const auto columns = Chosen(SurvivalSummaryColumns, axes);
+  WriteLine(output, CsvHeader(columns));
+  for (const SurvivalSummaryRow& row : rows) {
+    WriteLine(output, CsvLine(columns, row));
+  }
+  output.Commit();
+}
+
 void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes) {
   WriteLine(output, counts ? CsvHeader(Chosen(PeopleCountColumns, axes))
                            : CsvHeader(Chosen(StatsColumns, axes)));
@@ -67,6 +78,8 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
       summary_(DeclareIf(outputs, SummaryOption, paths.Summary)),
       survival_(DeclareIf(outputs, SurvivalOption, paths.Survival)),
       stats_(DeclareIf(outputs, StatsOption, paths.Stats)),
+      survivalSummary_(
+          DeclareIf(outputs, SurvivalSummaryOption, paths.SurvivalSummary)),
       plot_(paths.PlotSurvival, outputs, PlotSurvivalOption),
       // The outputs are found by their ids only once they are open.
       products_(
@@ -99,17 +112,27 @@ void SweepTables::Finish(const std::vector<DesignPoint>& points,
                          const std::string& caption, std::int64_t first,
                          std::int64_t last) {
   products_.Finish();
+  const FollowUp span{.First = first, .Last = last};
   if (summary_) {
     WriteSummary(outputs_[*summary_], products_.Summary(), axes_);
   }
   if (survival_) {
-    WriteSurvival(outputs_[*survival_], products_.Survival(), axes_);
+    WriteSurvival(outputs_[*survival_], products_.Survival(span), axes_);
   }
   if (stats_) {
     outputs_[*stats_].Commit();
   }
+  if (survivalSummary_) {
+    if (part_) {
+      WriteSurvival(outputs_[*survivalSummary_], products_.Survival(span),
+                    axes_);
+    } else {
+      WriteSurvivalSummary(outputs_[*survivalSummary_],
+                           products_.SurvivalSummary(span), axes_);
+    }
+  }
   if (plot_) {
-    SaveSurvivalPlot(points, products_.Survival(), first, last, caption, {},
+    SaveSurvivalPlot(points, products_.Survival(span), first, last, caption, {},
                      plot_.File(), plot_.Format());
   }
 }

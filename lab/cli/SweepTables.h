@@ -13,16 +13,18 @@
 inline constexpr const char* PlotSurvivalOption = "--plot-survival";
 
 // Where a sweep's tables over its runs go: --summary, --survival,
-// --plot-survival and --stats, each absent when its path is empty.
+// --plot-survival, --stats and --survival-summary, each absent when its path
+// is empty.
 struct SweepTablePaths {
   std::string Summary;
   std::string Survival;
   std::string PlotSurvival;
   std::string Stats;
+  std::string SurvivalSummary;
 
   bool Any() const {
     return !Summary.empty() || !Survival.empty() || !PlotSurvival.empty() ||
-           !Stats.empty();
+           !Stats.empty() || !SurvivalSummary.empty();
   }
 };
 
@@ -31,7 +33,9 @@ struct SweepTablePaths {
 // for the engine's SweepProducts to make them, and written once the runs
 // are done, the statistics a design point at a time as they are made. A
 // part of a sweep writes the counts behind its statistics instead
-// (PeopleCountColumns), for merge to make the whole's.
+// (PeopleCountColumns), for merge to make the whole's, and its survival
+// table in place of its survival summary, which merge makes the whole's
+// from.
 class SweepTables {
  public:
   // `axes`: what the runs sweep, and so their tables' design columns;
@@ -56,6 +60,7 @@ class SweepTables {
   std::optional<OutputSet::Id> summary_;
   std::optional<OutputSet::Id> survival_;
   std::optional<OutputSet::Id> stats_;
+  std::optional<OutputSet::Id> survivalSummary_;
   ChartOutput plot_;
   SweepProducts products_;
 };
@@ -69,5 +74,8 @@ void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
                   const SweptAxes& axes);
 void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
                    const SweptAxes& axes);
+void WriteSurvivalSummary(Output& output,
+                          const std::vector<SurvivalSummaryRow>& rows,
+                          const SweptAxes& axes);
 void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes);
 StatsTaker StatsWriter(Output& output, const SweptAxes& axes);

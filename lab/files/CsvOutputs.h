@@ -10,9 +10,11 @@ inline constexpr const char* StepsOption = "--steps";
 inline constexpr const char* SummaryOption = "--summary";
 inline constexpr const char* SurvivalOption = "--survival";
 inline constexpr const char* StatsOption = "--stats";
+inline constexpr const char* SurvivalSummaryOption = "--survival-summary";
 
-inline constexpr std::array<const char*, 5> CsvOptions = {
-    CsvOption, StepsOption, SummaryOption, SurvivalOption, StatsOption};
+inline constexpr std::array<const char*, 6> CsvOptions = {
+    CsvOption,      StepsOption, SummaryOption,
+    SurvivalOption, StatsOption, SurvivalSummaryOption};
 
 inline bool IsCsvOption(const std::string& option) {
   for (const char* one : CsvOptions) {

@@ -522,6 +522,11 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
     }
   }
   for (const SurvivalRow& row : rows) {
+    // A row without deaths is the start's or the end's, where every curve
+    // begins and ends anyway.
+    if (row.Died == 0) {
+      continue;
+    }
     const auto at =
         std::find(keys.begin(), keys.end(), std::pair{row.Point, row.Group});
     if (at != keys.end()) {

@@ -619,9 +619,12 @@ class Sweep:
     (``--survival``). ``stats``: with ``every``, the people's statistics
     over the seeds by design point and step generation (``--stats``; for a
     shard, the counts behind them, as the lab writes for ``merge``).
+    ``survival_summary``: each group's restricted mean survival time and
+    median survival with their errors (``--survival-summary``; for a shard,
+    its survival table, as the lab writes for ``merge``).
     """
 
-    _TABLES = ("finals", "steps", "summary", "survival", "stats")
+    _TABLES = ("finals", "steps", "summary", "survival", "survival_summary", "stats")
     __slots__ = (*_TABLES, "_made", "_sweep", "_about", "_call")
 
     def __init__(self, made, call, about, cells=None, merged_from=None):
@@ -646,7 +649,8 @@ class Sweep:
     def save(self, folder):
         """Write every table into ``folder`` (made if missing) as the lab
         writes it, each with the lab's sidecar: ``finals.csv``,
-        ``summary.csv``, ``survival.csv`` and, with ``every``, ``steps.csv``
+        ``summary.csv``, ``survival.csv``, ``survival_summary.csv`` and, with
+        ``every``, ``steps.csv``
         and ``stats.csv``. ``tolvane-lab plot`` charts any of them, and the
         tables of a shard merge with the lab's shards of the same sweep
         (``tolvane-lab merge``). A table this sweep does not have (``steps.csv``
@@ -877,7 +881,7 @@ def merge(parts):
     ``parts``: the ``Sweep`` of every shard ``(k, n)``, k = 0..n-1, of one
     sweep (same parameters but ``shard`` and ``jobs``), each once, in any
     order. The finals and steps are joined in shard order; the summary,
-    survival and stats are made anew from the shards' counts, as
+    survival, survival summary and stats are made anew from the shards' counts, as
     ``tolvane-lab merge`` does. Its tables' sidecars say what it was merged
     from, as the lab's do (``merged_from``: the parts' calls, where the lab
     names their files), so that ``tolvane-lab plot`` captions it alike.

@@ -115,6 +115,7 @@ OUTPUTS = {
     "summary": "--summary",
     "survival": "--survival",
     "stats": "--stats",
+    "survival_summary": "--survival-summary",
     "rows": "--csv",
     "land": "--save-land",
 }

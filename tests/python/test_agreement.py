@@ -164,10 +164,10 @@ DESIGN_COLUMNS = {
 def test_a_sweep_has_the_labs_tables(tmp_path, name):
     arguments, options = SWEEPS[name]
     files = {table: tmp_path / f"{table}.csv" for table in
-             ("finals", "steps", "summary", "survival", "stats")}
+             ("finals", "steps", "summary", "survival", "survival_summary", "stats")}
     lab("sweep", *options, "--quiet", "--csv", files["finals"], "--steps", files["steps"],
         "--summary", files["summary"], "--survival", files["survival"],
-        "--stats", files["stats"])
+        "--survival-summary", files["survival_summary"], "--stats", files["stats"])
     made = tolvane.sweep(**arguments)
     for table, path in files.items():
         same_table(getattr(made, table), path)

@@ -217,7 +217,7 @@ def test_a_sweep_saved_into_a_used_folder_leaves_no_table_of_another(tmp_path, l
             (folder / f"{name}.csv").symlink_to(elsewhere / f"{name}.csv")
     tolvane.sweep([3], seeds=[1, 2], generations=5, every=1).save(folder)
     written = tolvane.sweep([4], seeds=[1, 2], generations=5).save(folder)
-    assert sorted(written) == ["finals", "summary", "survival"]
+    assert sorted(written) == ["finals", "summary", "survival", "survival_summary"]
     assert sorted(os.listdir(folder)) == sorted(
         f"{name}.csv{ending}" for name in written for ending in ("", ".json"))
     # A link goes, its target stays without the sidecar that called it the

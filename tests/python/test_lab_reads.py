@@ -25,7 +25,8 @@ PLANS = {
 }
 # The module's tables by the lab's options that write them.
 TABLES = {"finals": "--csv", "steps": "--steps", "summary": "--summary",
-          "survival": "--survival", "stats": "--stats"}
+          "survival": "--survival", "stats": "--stats",
+          "survival_summary": "--survival-summary"}
 
 
 def lab_sweep(options, folder, *more):
@@ -93,6 +94,8 @@ def test_a_merge_by_the_module_says_what_it_was_merged_from_as_the_labs_does(tmp
                 lab_runs.pop("merged_from")] == ["part-0", "part-1"]
         assert [part["shard"] for part in module.pop("merged_from")] == [[0, 2], [1, 2]]
         assert module == lab_runs, table
+        if table == "survival_summary":
+            continue  # a table plot does not chart
         # So the charts are the same, caption and all.
         charts = []
         for path in (ours, theirs):

@@ -17,7 +17,7 @@ SWEEPS = [
     dict(sliders=5, seeds=range(1, 3), generations=60, every=20, sizes=[12, (20, 9)],
          a_survives_with=[2, 4], b_dies_with=range(3, 5)),
 ]
-TABLES = ("finals", "steps", "summary", "survival", "stats")
+TABLES = ("finals", "steps", "summary", "survival", "survival_summary", "stats")
 
 
 def csv_bytes(table, path):

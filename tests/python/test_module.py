@@ -20,19 +20,19 @@ def test_a_sweeps_repr_says_its_plan_and_tables():
     sweep = tolvane.sweep(range(0, 11), seeds=range(1, 3), generations=30, every=10)
     assert repr(sweep) == (
         "<tolvane.Sweep of 22 runs: sliders 0..10, seeds 1..2, 30 generations, "
-        "every 10: finals, steps, summary, survival, stats>"
+        "every 10: finals, steps, summary, survival, survival_summary, stats>"
     )
     mixed = tolvane.sweep(3, start="mix", a=[10, 20], b=30, seeds=[4, 9, 1, 7, 2],
                           generations=5, shard=(1, 2))
     assert repr(mixed) == (
         "<tolvane.Sweep of 5 runs: sliders 3, start mix, a [10, 20], b 30, "
         "seeds [4, 9, 1, ... (5 values)], 5 generations, part 1 of 2: "
-        "finals, summary, survival>"
+        "finals, summary, survival, survival_summary>"
     )
     land = tolvane.sweep(3, start=tolvane.Land.setup("group-a"), generations=0)
     assert repr(land) == (
         "<tolvane.Sweep of 1 run: sliders 3, from a land, 0 generations: "
-        "finals, summary, survival>"
+        "finals, summary, survival, survival_summary>"
     )
 
 

@@ -16,6 +16,7 @@
 #include "Endings.h"
 #include "SeedStats.h"
 #include "Survival.h"
+#include "SurvivalSummary.h"
 #include "Sweep.h"
 #include "SweepDesign.h"
 #include "SweepProducts.h"
@@ -72,6 +73,7 @@ TEST(Summary, ListsEveryEndingOfEachPositionInTheOrderSeen) {
 
 struct SurvivalCase {
   const char* Name;
+  FollowUp Span;
   std::uint64_t Runs;
   std::vector<std::pair<std::int64_t, std::uint64_t>> Deaths;
   // generation, at risk, died, survival, low, high (NaN: none)
@@ -89,7 +91,13 @@ TEST_P(KaplanMeier, IsTheLibrarysEstimateAndInterval) {
   for (const auto& [generation, died] : c.Deaths) {
     tally.AddDeaths({.Slider = 3}, 1, generation, died);
   }
-  const std::vector<SurvivalRow> rows = tally.Rows();
+  // Group A, which nobody died out of, first: its curve's two rows.
+  std::vector<SurvivalRow> rows = tally.Rows(c.Span);
+  ASSERT_GE(rows.size(), 2U);
+  EXPECT_EQ(rows[0].Group, 0);
+  EXPECT_EQ(rows[1].Generation, c.Span.Last);
+  rows.erase(rows.begin(),
+             rows.begin() + (c.Span.First == c.Span.Last ? 1 : 2));
   ASSERT_EQ(rows.size(), c.Rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& want = c.Rows[i];
@@ -111,19 +119,151 @@ TEST_P(KaplanMeier, IsTheLibrarysEstimateAndInterval) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, KaplanMeier,
     testing::Values(
-        SurvivalCase{"NoEvents", 5, {}, {}},
+        // The whole curve: from the start, at 1, to the end.
+        SurvivalCase{"NoEvents",
+                     {0, 10},
+                     5,
+                     {},
+                     {{0, 5, 0, 1, 1, 1}, {10, 5, 0, 1, 1, 1}}},
         SurvivalCase{
             "TiesAtOneGenerationOneCensored",
+            {0, 10},
             4,
             {{2, 1}, {5, 2}},
-            {{2, 4, 1, 0.75, 0.12794691351395393, 0.9605486428848652},
-             {5, 3, 2, 0.25, 0.008947824009029473, 0.6653253454071846}}},
-        SurvivalCase{"HalfCensoredAtTheEnd",
-                     10,
-                     {{3, 3}, {7, 2}},
-                     {{3, 10, 3, 0.7, 0.32871658999808845, 0.8919490421400296},
-                      {7, 7, 2, 0.5, 0.18360558842404132, 0.7531740785040323}}},
-        SurvivalCase{"OneRun", 1, {{4, 1}}, {{4, 1, 1, 0, NAN, NAN}}}),
+            {{0, 4, 0, 1, 1, 1},
+             {2, 4, 1, 0.75, 0.12794691351395393, 0.9605486428848652},
+             {5, 3, 2, 0.25, 0.008947824009029473, 0.6653253454071846},
+             {10, 1, 0, 0.25, 0.008947824009029473, 0.6653253454071846}}},
+        SurvivalCase{
+            "HalfCensoredAtTheEnd",
+            {0, 10},
+            10,
+            {{3, 3}, {7, 2}},
+            {{0, 10, 0, 1, 1, 1},
+             {3, 10, 3, 0.7, 0.32871658999808845, 0.8919490421400296},
+             {7, 7, 2, 0.5, 0.18360558842404132, 0.7531740785040323},
+             {10, 5, 0, 0.5, 0.18360558842404132, 0.7531740785040323}}},
+        // Nobody left at risk at the end, which still has its row.
+        SurvivalCase{"OneRun",
+                     {0, 10},
+                     1,
+                     {{4, 1}},
+                     {{0, 1, 0, 1, 1, 1},
+                      {4, 1, 1, 0, NAN, NAN},
+                      {10, 0, 0, 0, NAN, NAN}}},
+        // A group absent at the start, and deaths at the last generation:
+        // the start's and the end's rows are theirs, once each.
+        SurvivalCase{
+            "DeathsAtTheStartAndTheEnd",
+            {0, 10},
+            4,
+            {{0, 1}, {10, 1}},
+            {{0, 4, 1, 0.75, 0.12794691351395393, 0.9605486428848652},
+             {10, 3, 1, 0.5, 0.05784708115661103, 0.8448612827787424}}},
+        SurvivalCase{"FromASavedLand",
+                     {1000, 1200},
+                     2,
+                     {{1200, 2}},
+                     {{1000, 2, 0, 1, 1, 1}, {1200, 2, 2, 0, NAN, NAN}}},
+        SurvivalCase{
+            "NoGenerations",
+            {5, 5},
+            3,
+            {{5, 1}},
+            {{5, 3, 1, 2.0 / 3, 0.054073424330900045, 0.9452063881011618}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The summaries' values: statsmodels' quantile (at S <= 0.5) and
+// quantile_ci of SurvfuncRight, the area under its step function, and the
+// standard error from the textbook sum.
+struct SurvivalSummaryCase {
+  const char* Name;
+  FollowUp Span;
+  std::uint64_t Runs;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> Deaths;
+  double Rmst;
+  double RmstSe;
+  std::optional<std::int64_t> Median;
+  std::optional<std::int64_t> Low;
+  std::optional<std::int64_t> High;
+};
+
+void PrintTo(const SurvivalSummaryCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class SurvivalSummary : public testing::TestWithParam<SurvivalSummaryCase> {};
+
+TEST_P(SurvivalSummary, IsTheAreaAndTheMedianOfTheCurve) {
+  const SurvivalSummaryCase& c = GetParam();
+  SurvivalTally tally;
+  tally.AddRuns({.Slider = 3}, c.Runs);
+  for (const auto& [generation, died] : c.Deaths) {
+    tally.AddDeaths({.Slider = 3}, 1, generation, died);
+  }
+  const std::vector<SurvivalSummaryRow> rows =
+      SurvivalSummaries(tally.Rows(c.Span));
+  ASSERT_EQ(rows.size(), 2U);
+  // Group A never dies: alive throughout.
+  EXPECT_EQ(rows[0].Group, 0);
+  EXPECT_DOUBLE_EQ(rows[0].Rmst,
+                   static_cast<double>(c.Span.Last - c.Span.First));
+  EXPECT_EQ(rows[0].RmstSe, 0);
+  EXPECT_EQ(rows[0].Median, std::nullopt);
+  const SurvivalSummaryRow& row = rows[1];
+  EXPECT_EQ(row.Group, 1);
+  EXPECT_EQ(row.Runs, c.Runs);
+  std::uint64_t died = 0;
+  for (const auto& death : c.Deaths) {
+    died += death.second;
+  }
+  EXPECT_EQ(row.Died, died);
+  EXPECT_NEAR(row.Rmst, c.Rmst, 1e-12);
+  EXPECT_NEAR(row.RmstSe, c.RmstSe, 1e-12);
+  EXPECT_EQ(row.Median, c.Median);
+  EXPECT_EQ(row.MedianLow, c.Low);
+  EXPECT_EQ(row.MedianHigh, c.High);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, SurvivalSummary,
+    testing::Values(
+        SurvivalSummaryCase{"NothingDies", {0, 10}, 5, {}, 10, 0, {}, {}, {}},
+        // Gone at the start: no time alive, and no interval where the
+        // estimate falls to 0 at once.
+        SurvivalSummaryCase{
+            "AllAbsentAtTheStart", {0, 10}, 3, {{0, 3}}, 0, 0, 0, {}, {}},
+        // Deaths at the end take no area, and so add no error.
+        SurvivalSummaryCase{
+            "HalfDieAtTheEnd", {0, 10}, 4, {{10, 2}}, 10, 0, 10, 10, {}},
+        SurvivalSummaryCase{"MixedTheEndNotReached",
+                            {0, 20},
+                            10,
+                            {{3, 3}, {7, 2}, {12, 2}},
+                            10.7,
+                            2.1635618780150474,
+                            7,
+                            3,
+                            {}},
+        SurvivalSummaryCase{"AllDieTheIntervalClosed",
+                            {0, 10},
+                            10,
+                            {{2, 2}, {4, 3}, {6, 3}, {8, 2}},
+                            5,
+                            0.648074069840786,
+                            4,
+                            2,
+                            6},
+        // Counted from a saved land's generation; the median a generation.
+        SurvivalSummaryCase{"FromASavedLand",
+                            {100, 120},
+                            2,
+                            {{110, 1}},
+                            15,
+                            3.5355339059327378,
+                            110,
+                            110,
+                            {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Survival, EachGroupDiesOutOnItsOwnAndTheRestAreCensored) {
@@ -131,15 +271,19 @@ TEST(Survival, EachGroupDiesOutOnItsOwnAndTheRestAreCensored) {
   tally.Add(SweepRow{.Point = {.Slider = 0}, .DiedOutA = 3, .DiedOutB = 3});
   tally.Add(SweepRow{.Point = {.Slider = 0}, .DiedOutB = 9});
   tally.Add(SweepRow{.Point = {.Slider = 0}});
-  const std::vector<SurvivalRow> rows = tally.Rows();
-  ASSERT_EQ(rows.size(), 3U);
-  EXPECT_EQ(rows[0].Group, 0);
-  EXPECT_EQ(rows[0].AtRisk, 3U);
-  EXPECT_DOUBLE_EQ(rows[0].Survival, 2.0 / 3);
-  EXPECT_EQ(rows[2].Group, 1);
-  EXPECT_EQ(rows[2].Generation, 9);
+  const std::vector<SurvivalRow> rows = tally.Rows({0, 20});
+  // Each group from generation 0 to 20, its deaths between.
+  ASSERT_EQ(rows.size(), 7U);
+  EXPECT_EQ(rows[1].Group, 0);
+  EXPECT_EQ(rows[1].AtRisk, 3U);
+  EXPECT_DOUBLE_EQ(rows[1].Survival, 2.0 / 3);
   EXPECT_EQ(rows[2].AtRisk, 2U);
-  EXPECT_DOUBLE_EQ(rows[2].Survival, 1.0 / 3);
+  EXPECT_EQ(rows[5].Group, 1);
+  EXPECT_EQ(rows[5].Generation, 9);
+  EXPECT_EQ(rows[5].AtRisk, 2U);
+  EXPECT_DOUBLE_EQ(rows[5].Survival, 1.0 / 3);
+  EXPECT_EQ(rows[6].Generation, 20);
+  EXPECT_EQ(rows[6].AtRisk, 1U);
 }
 
 // numpy 1.24's np.quantile (its default, linear method) of the same values
@@ -262,6 +406,7 @@ struct Made {
   std::vector<SurvivalRow> SurvivalRows;
   std::vector<std::string> Summary;
   std::vector<std::string> Survival;
+  std::vector<std::string> SurvivalSummary;
   std::vector<std::string> Stats;
   std::vector<PeopleCountRow> Counts;
   std::size_t Takes = 0;
@@ -289,6 +434,10 @@ StatsTaker Keeper(Made& made) {
               }};
 }
 
+FollowUp SpanOf(const SweepPlan& plan) {
+  return {.First = 0, .Last = plan.Generations};
+}
+
 Made MadeOf(const SweepPlan& plan) {
   Made made;
   SweepProducts products(
@@ -301,7 +450,9 @@ Made MadeOf(const SweepPlan& plan) {
                   .Row = [&](const SweepRow& row) { products.Row(row); }});
   products.Finish();
   made.SummaryRows = products.Summary();
-  made.SurvivalRows = products.Survival();
+  made.SurvivalRows = products.Survival(SpanOf(plan));
+  AddLines(made.SurvivalSummary, SurvivalSummaryColumns,
+           products.SurvivalSummary(SpanOf(plan)));
   AddLines(made.Summary, SummaryColumns, made.SummaryRows);
   AddLines(made.Survival, SurvivalColumns, made.SurvivalRows);
   made.Rows = products.TakeRows();
@@ -325,7 +476,7 @@ TEST(SweepProducts, AreTheTalliesOfItsRunsTheStatisticsAPointAtATime) {
   std::vector<std::string> summary;
   std::vector<std::string> survival;
   AddLines(summary, SummaryColumns, endings.Rows());
-  AddLines(survival, SurvivalColumns, survivals.Rows());
+  AddLines(survival, SurvivalColumns, survivals.Rows(SpanOf(plan)));
   EXPECT_EQ(made.Summary, summary);
   EXPECT_EQ(made.Survival, survival);
   EXPECT_FALSE(made.Survival.empty());
@@ -372,9 +523,14 @@ TEST(SweepJoin, OfEveryShardIsTheWholeSweepsProducts) {
     }
     join.Finish();
     AddLines(joined.Summary, SummaryColumns, join.Summary());
-    AddLines(joined.Survival, SurvivalColumns, join.Survival());
+    AddLines(joined.Survival, SurvivalColumns,
+             join.Survival(SpanOf(MixSweep())));
+    AddLines(joined.SurvivalSummary, SurvivalSummaryColumns,
+             join.SurvivalSummary(SpanOf(MixSweep())));
     EXPECT_EQ(joined.Summary, whole.Summary) << count << " parts";
     EXPECT_EQ(joined.Survival, whole.Survival) << count << " parts";
+    EXPECT_EQ(joined.SurvivalSummary, whole.SurvivalSummary)
+        << count << " parts";
     EXPECT_EQ(joined.Stats, whole.Stats) << count << " parts";
     EXPECT_EQ(joined.Takes, whole.Takes) << count << " parts";
   }

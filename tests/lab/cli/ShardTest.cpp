@@ -199,7 +199,6 @@ struct TableSweep {
   const char* Name;
   const char* Sweep;  // $LAB sweep and its options, but the outputs
   const char* Shards;
-  bool Deaths;  // whether a group dies out in some run
 };
 
 void PrintTo(const TableSweep& c, std::ostream* out) { *out << c.Name; }
@@ -213,26 +212,27 @@ TEST_P(ShardedTables, MergeIntoTheOneMachineTables) {
   QTemporaryDir folder;
   const std::string tables =
       " --summary summary$k.csv --survival "
-      "survival$k.csv --stats stats$k.csv";
+      "survival$k.csv --stats stats$k.csv --survival-summary "
+      "survival_summary$k.csv";
   const std::string sweep =
       std::string("$LAB sweep ") + c.Sweep + " --every 25 --csv rows$k.csv";
   const Result made = Shell(
       "n=" + std::string(c.Shards) + "; for k in $(seq 0 $((n - 1))); do " +
           sweep + tables + " --shard $k/$n || exit; done; k=; " + sweep +
           tables +
-          " && for t in summary survival stats; do $LAB merge --out "
+          " && for t in summary survival stats survival_summary; do $LAB "
+          "merge --out "
           "$t-merged.csv $(seq -f \"$t%g.csv\" 0 $((n - 1))) || exit; done",
       folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
-  for (const char* table : {"summary", "survival", "stats"}) {
+  for (const char* table :
+       {"summary", "survival", "stats", "survival_summary"}) {
     const std::string whole =
         Contents(folder.filePath(QString(table) + ".csv"));
     EXPECT_EQ(Contents(folder.filePath(QString(table) + "-merged.csv")), whole)
         << table;
-    if (std::string(table) != "survival" || c.Deaths) {
-      EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 1)
-          << table << " has rows";
-    }
+    EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 1)
+        << table << " has rows";
   }
 }
 
@@ -240,33 +240,32 @@ INSTANTIATE_TEST_SUITE_P(
     Sweeps, ShardedTables,
     testing::Values(
         TableSweep{"SeedsCutWithinSliders",
-                   "--slider 0,6,10 --seeds 1..7 --generations 100", "4",
-                   false},
+                   "--slider 0,6,10 --seeds 1..7 --generations 100", "4"},
         TableSweep{"SeedsListed", "--slider 2,7 --seeds 9,3,5 --generations 80",
-                   "2", false},
+                   "2"},
         // Sparse mixes: groups die out, and each slider has several
         // design points.
         TableSweep{"MixesCutWithinSliders",
                    "--setup mix --a 2,40 --b 3,30 --slider 1,8 --seeds 1..3 "
                    "--generations 120",
-                   "5", true},
+                   "5"},
         // Sizes and thresholds as axes, cut within them; A that needs four
         // B neighbours dies out.
         TableSweep{"SizesAndThresholdsCutWithinThem",
                    "--size 12,20x9 --a-survives-with 2,4 --b-dies-with 3..4 "
                    "--slider 5 --seeds 1..2 --generations 60",
-                   "3", true},
+                   "3"},
         // One size and threshold not the window's: the columns of one, and
         // the design's points all at that size.
         TableSweep{"OneSmallSize",
                    "--size 16x10 --a-survives-with 4 --slider 3,9 --seeds 1..3 "
                    "--generations 60",
-                   "4", true},
+                   "4"},
         // Without B every A dies at once: each position's groups die out.
         TableSweep{"OneRunASlider",
                    "--setup group-a --slider 0..10 "
                    "--generations 60",
-                   "3", true}),
+                   "3"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Merge reads a part's table by its columns' names: one whose columns come
