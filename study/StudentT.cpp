@@ -22,8 +22,8 @@ double LogHalfRatio(double a) {
 }
 
 // The continued fraction of the regularised incomplete beta function
-// I_x(a, b), by the modified Lentz method; it converges fast for
-// x < (a + 1) / (a + b + 2).
+// I_x(a, b), by the modified Lentz method: for x < 1/2 and a >= 1/2, where
+// it converges in a few terms.
 double BetaFraction(double a, double b, double x) {
   constexpr double tiny = 1e-300;
   constexpr double epsilon = 1e-16;
@@ -50,6 +50,22 @@ double BetaFraction(double a, double b, double x) {
   return fraction;
 }
 
+// The hypergeometric series 2F1(a + b, 1; a + 1; x), of which
+// I_x(a, b) = x^a (1 - x)^b / (a B(a, b)) times it: terms all positive, so
+// without cancellation, and few for x below 1/2 unless a is large.
+double BetaSeries(double a, double b, double x) {
+  double sum = 1;
+  double term = 1;
+  for (int n = 0; n < 10000000; ++n) {
+    term *= (a + b + n) / (a + 1 + n) * x;
+    sum += term;
+    if (term < 1e-17 * sum) {
+      break;
+    }
+  }
+  return sum;
+}
+
 // P(T > t) for t >= 0: I_x(dof / 2, 1 / 2) / 2 with x = dof / (dof + t^2).
 double UpperTail(double t, double dof) {
   const double a = dof / 2;
@@ -61,11 +77,17 @@ double UpperTail(double t, double dof) {
   // log B(a, 1/2) = log Gamma(1/2) - log(Gamma(a + 1/2) / Gamma(a)).
   const double logBeta = 0.5 * std::log(std::numbers::pi) - LogHalfRatio(a);
   const double front = std::exp(a * logX + b * logY - logBeta);
-  const double x = std::exp(logX);
-  if (x < (a + 1) / (a + b + 2)) {
-    return front * BetaFraction(a, b, x) / a / 2;
+  // Near the centre (t^2 < dof) the series of
+  // I_{1-x}(1/2, dof / 2) = 1 - I_x(dof / 2, 1/2), unless the tail is so
+  // small that the difference would lose digits; else the fraction of x.
+  if (ratio < 1) {
+    const double tail =
+        (1 - front * BetaSeries(b, a, -std::expm1(logX)) / b) / 2;
+    if (tail > 1e-3) {
+      return tail;
+    }
   }
-  return (1 - front * BetaFraction(b, a, -std::expm1(logX)) / b) / 2;
+  return front * BetaFraction(a, b, std::exp(logX)) / a / 2;
 }
 
 // The density at t.
@@ -144,11 +166,11 @@ double StudentTQuantile(double p, double dof) {
   if (p == 0.5) {
     return 0;
   }
-  if (dof == 1) {
-    return std::tan(std::numbers::pi * (p - 0.5));
-  }
   const double q = p < 0.5 ? p : 1 - p;
   const double sign = p < 0.5 ? -1 : 1;
+  if (dof == 1) {
+    return sign / std::tan(std::numbers::pi * q);
+  }
   if (dof == 2) {
     return sign * (1 - 2 * q) / std::sqrt(2 * q * (1 - q));
   }
