@@ -179,3 +179,6 @@ def test_a_stats_file_charts_a_measure_and_refuses_a_column_it_has_not(tmp_path)
     assert "'a' is no column this file can draw: pairs_aa, " in done.stderr
     assert "interface, order, " in done.stderr and " or segregation_b" in done.stderr
     assert not (tmp_path / "a.png").exists()
+    done = subprocess.run([LAB, "plot", tmp_path / "f.csv", "--y", "interface", "--out",
+                           tmp_path / "f.png"], capture_output=True, text=True, check=False)
+    assert done.returncode != 0 and "--y goes with a --stats file" in done.stderr
