@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,24 +22,30 @@
 struct MeasureStatistic {
   const char* Suffix;  // after the column's name and "_"; "" for Binder's
   const char* Meaning;
+  std::optional<double> MeasureStats::*Value;
   bool Moment = false;  // of the order parameter only
+  bool OfKind = false;  // a value of the column, whole where it is
 };
 inline constexpr std::array<MeasureStatistic, 12> MeasureStatistics = {{
-    {"mean", "X's mean over the runs where X is not empty"},
-    {"sd", "their sample standard deviation, empty for one run"},
+    {"mean", "X's mean over the runs where X is not empty",
+     &MeasureStats::Mean},
+    {"sd", "their sample standard deviation, empty for one run",
+     &MeasureStats::Sd},
     {"low",
      "the 95 % interval of the mean, Student's t with n - 1 degrees of "
-     "freedom for n such runs, empty for one run"},
-    {"high", "its upper end"},
-    {"min", "the least"},
-    {"q1", "the lower quartile (as the people's)"},
-    {"median", "the median"},
-    {"q3", "the upper quartile"},
-    {"max", "the most; all empty where no run has X"},
-    {"m2", "the mean of m^2", true},
-    {"m4", "the mean of m^4", true},
-    {"", "Binder's cumulant 1 - <m^4> / (3 <m^2>^2), empty where <m^2> = 0",
+     "freedom for n such runs, empty for one run",
+     &MeasureStats::Low},
+    {"high", "its upper end", &MeasureStats::High},
+    {"min", "the least", &MeasureStats::Min, false, true},
+    {"q1", "the lower quartile (as the people's)", &MeasureStats::Q1},
+    {"median", "the median", &MeasureStats::Median},
+    {"q3", "the upper quartile", &MeasureStats::Q3},
+    {"max", "the most; all empty where no run has X", &MeasureStats::Max, false,
      true},
+    {"m2", "the mean of m^2", &MeasureStats::M2, true},
+    {"m4", "the mean of m^4", &MeasureStats::M4, true},
+    {"", "Binder's cumulant 1 - <m^4> / (3 <m^2>^2), empty where <m^2> = 0",
+     &MeasureStats::Binder, true},
 }};
 
 // The column named so of the statistic at `statistic` of the measure column
@@ -49,18 +56,13 @@ namespace measure_stat_columns {
 
 template <std::size_t Column, std::size_t Statistic>
 TableValue Value(const StatsRow& row) {
-  const bool whole =
-      (Statistic == 4 || Statistic == 8) && IsWholeColumn(Column);
+  constexpr MeasureStatistic statistic = MeasureStatistics[Statistic];
+  const bool whole = statistic.OfKind && IsWholeColumn(Column);
   for (const MeasureStats& stats : row.Measures) {
-    if (stats.Column != Column) {
-      continue;
+    if (stats.Column == Column) {
+      const std::optional<double>& value = stats.*statistic.Value;
+      return whole ? WholeValue(value) : RealValue(value);
     }
-    const std::array<const std::optional<double>*, 12> values = {
-        &stats.Mean, &stats.Sd, &stats.Low,    &stats.High,
-        &stats.Min,  &stats.Q1, &stats.Median, &stats.Q3,
-        &stats.Max,  &stats.M2, &stats.M4,     &stats.Binder};
-    const std::optional<double>& value = *values[Statistic];
-    return whole ? WholeValue(value) : RealValue(value);
   }
   return whole ? WholeValue() : RealValue();
 }

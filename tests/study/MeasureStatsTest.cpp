@@ -204,9 +204,10 @@ TEST(MeasureStats, OfAWholeColumnAreExactAndItsEndsWhole) {
                    std::sqrt((n * squares - sum * sum) / (n * (n - 1))));
   StatsRow row;
   row.Measures.push_back(stats);
+  // mean, then min and max, as their statistics are listed.
+  EXPECT_EQ(Text(MeasureStatValues[column][0](row)), "2500002.75");
   EXPECT_EQ(MeasureStatValues[column][4](row).Of, TableValue::Kind::Whole);
   EXPECT_EQ(Text(MeasureStatValues[column][8](row)), "10000000");
-  EXPECT_EQ(Text(MeasureStatValues[column][0](row)), "2500002.75");
 }
 
 TEST(MeasureStats, ColumnsFollowTheRowsMeasureColumnsWithTheOrdersMoments) {
