@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "Captions.h"
@@ -308,8 +309,8 @@ CommandAction DeclareSweep(CLI::App& command) {
   command
       .add_option(StatsOption, sweep.Tables.Stats,
                   "With --every: write the people's statistics over the "
-                  "seeds here, per slider position (and mix) and step "
-                  "generation")
+                  "seeds here (and each measure's, with --measures), per "
+                  "slider position (and mix) and step generation")
       ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(RunKeyColumns) + ", " +
@@ -322,8 +323,11 @@ CommandAction DeclareSweep(CLI::App& command) {
       "; with --measures, for every measure column X in their order, " +
       MeasureStatsHelp() +
       "; with --shard, the counts they are made of, for merge: " +
-      CsvHelp(PeopleCountColumns) + ", or with --measures " +
-      CsvHelp(ValueCountColumns) +
+      CsvHelp(PeopleCountColumns) +
+      ", or with --measures the counts of every column's values, after the "
+      "design columns: " +
+      CsvHelp(std::span(ValueCountColumns)
+                  .subspan(DesignPointColumns<ValueCountRow>.size())) +
       ". The rows come in a fixed order, sliders, then --a and --b, then "
       "--size, --a-survives-with and --b-dies-with, then seeds, whatever "
       "the "
