@@ -10,6 +10,7 @@
 
 #include "Bindings.h"
 #include "Interruption.h"
+#include "MeasureStatsColumns.h"
 #include "Parameters.h"
 #include "PlanFacts.h"
 #include "PlanSpec.h"
@@ -209,6 +210,7 @@ struct MadeSweep {
   Shared<SurvivalSummaryRow> SurvivalSummary = SharedOf<SurvivalSummaryRow>({});
   Shared<StatsRow> Stats = SharedOf<StatsRow>({});
   Shared<PeopleCountRow> Counts = SharedOf<PeopleCountRow>({});
+  Shared<ValueCountRow> Values = SharedOf<ValueCountRow>({});
 
   // The lab's sweep's tables: finals, steps, summary, survival, its
   // summary (for a part, its survival, as the lab writes) and stats (the
@@ -224,8 +226,13 @@ struct MadeSweep {
              : TableOf(Chosen(SurvivalSummaryColumns, Axes), SurvivalSummary);
     if (Stepped) {
       tables["steps"] = StepsTable(Axes, Measures, Finals, Steps, StepRuns);
-      tables["stats"] = Part ? TableOf(Chosen(PeopleCountColumns, Axes), Counts)
-                             : TableOf(Chosen(StatsColumns, Axes), Stats);
+      if (!Part) {
+        tables["stats"] = TableOf(StatsColumnsOf(Axes, Measures), Stats);
+      } else if (Measures.Any()) {
+        tables["stats"] = TableOf(Chosen(ValueCountColumns, Axes), Values);
+      } else {
+        tables["stats"] = TableOf(Chosen(PeopleCountColumns, Axes), Counts);
+      }
     } else {
       tables["steps"] = py::none();
       tables["stats"] = py::none();
@@ -242,15 +249,19 @@ FollowUp FollowUpOf(const SweepPlan& plan) {
 
 // A taker that keeps the statistics.
 StatsTaker Keeper(MadeSweep& made) {
-  return {.Rows =
-              [&made](std::vector<StatsRow>&& rows) {
-                made.Stats->insert(made.Stats->end(), rows.begin(), rows.end());
-              },
-          .Counts =
-              [&made](std::vector<PeopleCountRow>&& rows) {
-                made.Counts->insert(made.Counts->end(), rows.begin(),
-                                    rows.end());
-              }};
+  return {
+      .Rows =
+          [&made](std::vector<StatsRow>&& rows) {
+            made.Stats->insert(made.Stats->end(), rows.begin(), rows.end());
+          },
+      .Counts =
+          [&made](std::vector<PeopleCountRow>&& rows) {
+            made.Counts->insert(made.Counts->end(), rows.begin(), rows.end());
+          },
+      .Values =
+          [&made](std::vector<ValueCountRow>&& rows) {
+            made.Values->insert(made.Values->end(), rows.begin(), rows.end());
+          }};
 }
 
 // The whole sweep, without the GIL, and its products.
@@ -267,9 +278,11 @@ MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     made.RunsAt.emplace_back(points[i], runs[i]);
   }
-  SweepProducts products(
-      {.Kept = true, .Stats = made.Stepped, .Part = made.Part.has_value()},
-      Keeper(made));
+  SweepProducts products({.Kept = true,
+                          .Stats = made.Stepped,
+                          .Part = made.Part.has_value(),
+                          .Measures = made.Measures},
+                         Keeper(made));
   {
     Interruption interruption;
     RunSweep(plan, {.Step =
@@ -307,7 +320,7 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
                  .Stepped = first.Stepped,
                  .Measures = first.Measures};
   made.Plan.Part.reset();
-  SweepJoin join(Keeper(made));
+  SweepJoin join(Keeper(made), made.Measures);
   for (const MadeSweep* part : parts) {
     const auto offset = static_cast<std::uint32_t>(made.Finals->size());
     made.Finals->insert(made.Finals->end(), part->Finals->begin(),
@@ -327,6 +340,10 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
       join.Add(row);
     }
     for (const PeopleCountRow& count : *part->Counts) {
+      join.Add(count);
+    }
+    // The parts' columns are the rows' own, which the join knows.
+    for (const ValueCountRow& count : *part->Values) {
       join.Add(count);
     }
   }

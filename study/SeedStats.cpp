@@ -1,40 +1,19 @@
 #include "SeedStats.h"
 
 #include <cmath>
-#include <iterator>
+#include <cstring>
 
 namespace {
 
 __extension__ typedef unsigned __int128 Whole;  // NOLINT(modernize-use-using)
 
-// The value of order statistic `rank` (0-based) of the counts.
-std::int32_t OrderStatistic(const PeopleCounts& counts, std::uint64_t rank) {
-  std::uint64_t seen = 0;
-  for (const auto& [people, runs] : counts) {
-    seen += runs;
-    if (seen > rank) {
-      return people;
-    }
-  }
-  return counts.rbegin()->first;
+// The names of the people's columns of the step rows, as the parts write
+// them.
+const char* PeopleColumnName(int group) {
+  return RunColumns.at(1 + group).Name;
 }
 
 }  // namespace
-
-double QuantileOf(const PeopleCounts& counts, double share) {
-  std::uint64_t runs = 0;
-  for (const auto& [people, many] : counts) {
-    runs += many;
-  }
-  const double place = static_cast<double>(runs - 1) * share;
-  const auto below = static_cast<std::uint64_t>(std::floor(place));
-  const double low = OrderStatistic(counts, below);
-  if (below + 1 >= runs) {
-    return low;
-  }
-  const double high = OrderStatistic(counts, below + 1);
-  return low + (place - static_cast<double>(below)) * (high - low);
-}
 
 PeopleStats StatsOf(const PeopleCounts& counts) {
   std::uint64_t runs = 0;
@@ -65,31 +44,72 @@ PeopleStats StatsOf(const PeopleCounts& counts) {
   return stats;
 }
 
+SeedStatsTally::Counts& SeedStatsTally::At(std::int64_t generation) {
+  Counts& counts = generations_[generation];
+  counts.Measures.resize(measures_.size());
+  return counts;
+}
+
 void SeedStatsTally::Add(const DesignPoint& point, const GenerationRow& step) {
   point_ = point;
-  auto& groups = generations_[step.Generation];
-  groups[0][step.GroupA] += 1;
-  groups[1][step.GroupB] += 1;
+  Counts& counts = At(step.Generation);
+  counts.People[0][step.GroupA] += 1;
+  counts.People[1][step.GroupB] += 1;
+  for (std::size_t i = 0; i < measures_.size(); ++i) {
+    const TableValue value = AllMeasureColumns.at(measures_[i]).Value(step);
+    if (value.Present) {
+      counts.Measures[i][value.Of == TableValue::Kind::Whole
+                             ? static_cast<double>(value.Whole)
+                             : value.Number] += 1;
+    }
+  }
 }
 
 void SeedStatsTally::Add(const PeopleCountRow& count) {
   point_ = count.Point;
-  generations_[count.Generation].at(
-      static_cast<std::size_t>(count.Group))[count.People] += count.Runs;
+  At(count.Generation)
+      .People.at(static_cast<std::size_t>(count.Group))[count.People] +=
+      count.Runs;
+}
+
+bool SeedStatsTally::Add(const ValueCountRow& count) {
+  for (int group = 0; group < 2; ++group) {
+    if (std::strcmp(count.Column, PeopleColumnName(group)) == 0) {
+      Add(PeopleCountRow{.Point = count.Point,
+                         .Generation = count.Generation,
+                         .Group = group,
+                         .People = static_cast<std::int32_t>(count.Value),
+                         .Runs = count.Runs});
+      return true;
+    }
+  }
+  for (std::size_t i = 0; i < measures_.size(); ++i) {
+    if (std::strcmp(count.Column, AllMeasureColumns.at(measures_[i]).Name) ==
+        0) {
+      point_ = count.Point;
+      At(count.Generation).Measures[i][count.Value] += count.Runs;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<StatsRow> SeedStatsTally::TakeRows() {
   std::vector<StatsRow> rows;
-  for (const auto& [generation, groups] : generations_) {
+  for (const auto& [generation, counts] : generations_) {
     std::uint64_t runs = 0;
-    for (const auto& [people, many] : groups[0]) {
+    for (const auto& [people, many] : counts.People[0]) {
       runs += many;
     }
-    rows.push_back({.Point = point_,
-                    .Generation = generation,
-                    .Runs = runs,
-                    .A = StatsOf(groups[0]),
-                    .B = StatsOf(groups[1])});
+    StatsRow row{.Point = point_,
+                 .Generation = generation,
+                 .Runs = runs,
+                 .A = StatsOf(counts.People[0]),
+                 .B = StatsOf(counts.People[1])};
+    for (std::size_t i = 0; i < measures_.size(); ++i) {
+      row.Measures.push_back(MeasureStatsOf(measures_[i], counts.Measures[i]));
+    }
+    rows.push_back(std::move(row));
   }
   generations_.clear();
   return rows;
@@ -97,16 +117,42 @@ std::vector<StatsRow> SeedStatsTally::TakeRows() {
 
 std::vector<PeopleCountRow> SeedStatsTally::TakeCounts() {
   std::vector<PeopleCountRow> rows;
-  for (const auto& [generation, groups] : generations_) {
+  for (const auto& [generation, counts] : generations_) {
     for (int group = 0; group < 2; ++group) {
       for (const auto& [people, runs] :
-           groups[static_cast<std::size_t>(group)]) {
+           counts.People[static_cast<std::size_t>(group)]) {
         rows.push_back({.Point = point_,
                         .Generation = generation,
                         .Group = group,
                         .People = people,
                         .Runs = runs});
       }
+    }
+  }
+  generations_.clear();
+  return rows;
+}
+
+std::vector<ValueCountRow> SeedStatsTally::TakeValues() {
+  std::vector<ValueCountRow> rows;
+  const auto add = [&](std::int64_t generation, const char* column,
+                       const auto& counts) {
+    for (const auto& [value, runs] : counts) {
+      rows.push_back({.Point = point_,
+                      .Generation = generation,
+                      .Column = column,
+                      .Value = static_cast<double>(value),
+                      .Runs = runs});
+    }
+  };
+  for (const auto& [generation, counts] : generations_) {
+    for (int group = 0; group < 2; ++group) {
+      add(generation, PeopleColumnName(group),
+          counts.People[static_cast<std::size_t>(group)]);
+    }
+    for (std::size_t i = 0; i < measures_.size(); ++i) {
+      add(generation, AllMeasureColumns.at(measures_[i]).Name,
+          counts.Measures[i]);
     }
   }
   generations_.clear();

@@ -6,7 +6,9 @@ void PointStats::Finish() {
   if (tally_.Empty()) {
     return;
   }
-  if (counts_) {
+  if (counts_ && values_) {
+    take_.Values(tally_.TakeValues());
+  } else if (counts_) {
     take_.Counts(tally_.TakeCounts());
   } else {
     take_.Rows(tally_.TakeRows());
@@ -14,7 +16,7 @@ void PointStats::Finish() {
 }
 
 SweepProducts::SweepProducts(const ProductsAsked& asked, StatsTaker stats)
-    : asked_(asked), stats_(asked.Part, std::move(stats)) {}
+    : asked_(asked), stats_(asked.Part, std::move(stats), asked.Measures) {}
 
 void SweepProducts::Step(const SweepRow& run, const GenerationRow& step) {
   if (asked_.Kept) {

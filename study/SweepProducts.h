@@ -26,19 +26,25 @@
 // point's at a time; the summary and the survival, a few rows a design
 // point, are held whole and read after Finish.
 
-// Where the statistics go: the whole sweep's rows, or a part's counts.
+// Where the statistics go: the whole sweep's rows, or a part's counts: the
+// people's, or where the rows have measures every column's (Values).
 struct StatsTaker {
   std::function<void(std::vector<StatsRow>&&)> Rows;
   std::function<void(std::vector<PeopleCountRow>&&)> Counts;
+  std::function<void(std::vector<ValueCountRow>&&)> Values;
 };
 
 // The people over the seeds of one design point at a time, handed to the
 // taker when the point changes and at Finish: the one place a point's end
-// is seen. `counts`: the taker is given counts (a part's) instead of rows.
+// is seen. `counts`: the taker is given counts (a part's) instead of rows;
+// `measures`: what the step rows measure.
 class PointStats {
  public:
-  PointStats(bool counts, StatsTaker take)
-      : counts_(counts), take_(std::move(take)) {}
+  PointStats(bool counts, StatsTaker take, MeasureSet measures = {})
+      : counts_(counts),
+        values_(measures.Any()),
+        take_(std::move(take)),
+        tally_(MeasureColumnsOf(measures)) {}
 
   void Add(const DesignPoint& point, const GenerationRow& step) {
     Reach(point);
@@ -47,6 +53,10 @@ class PointStats {
   void Add(const PeopleCountRow& count) {
     Reach(count.Point);
     tally_.Add(count);
+  }
+  bool Add(const ValueCountRow& count) {
+    Reach(count.Point);
+    return tally_.Add(count);
   }
   // Hands on the last point's.
   void Finish();
@@ -59,15 +69,17 @@ class PointStats {
   }
 
   bool counts_;
+  bool values_;
   StatsTaker take_;
   SeedStatsTally tally_;
 };
 
 // What a sweep's products are to be.
 struct ProductsAsked {
-  bool Kept = false;   // hold the finals and the steps
-  bool Stats = false;  // the statistics (the runs have step rows)
-  bool Part = false;   // a shard: the statistics as counts
+  bool Kept = false;    // hold the finals and the steps
+  bool Stats = false;   // the statistics (the runs have step rows)
+  bool Part = false;    // a shard: the statistics as counts
+  MeasureSet Measures;  // what the step rows measure
 };
 
 // The finals and steps held: a run's row each, and the step rows, each
@@ -111,15 +123,19 @@ class SweepProducts {
 // a time (a point's counts are contiguous over the parts). The survival
 // needs each part's runs at each point (AddRuns: RunsByPoint of its
 // design), as its table counts only the runs at risk and the deaths; its
-// summary is made from the joined survival.
+// summary is made from the joined survival. `measures`: what the parts'
+// step rows measure, whose counts come as ValueCountRow (false where a
+// row's column is none of theirs).
 class SweepJoin {
  public:
-  explicit SweepJoin(StatsTaker stats) : stats_(false, std::move(stats)) {}
+  explicit SweepJoin(StatsTaker stats, MeasureSet measures = {})
+      : stats_(false, std::move(stats), measures) {}
 
   void AddRuns(const DesignPoint& point, std::uint64_t runs);
   void Add(const SummaryRow& row);
   void Add(const SurvivalRow& row);
   void Add(const PeopleCountRow& count) { stats_.Add(count); }
+  bool Add(const ValueCountRow& count) { return stats_.Add(count); }
   void Finish() { stats_.Finish(); }
 
   std::vector<SummaryRow> Summary() const { return endings_.Rows(); }

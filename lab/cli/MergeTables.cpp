@@ -1,5 +1,7 @@
 #include "MergeTables.h"
 
+#include <QJsonArray>
+#include <QJsonValue>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "CsvRows.h"
 #include "Design.h"
 #include "InputError.h"
+#include "Measures.h"
 #include "SidecarKeys.h"
 #include "SweepProducts.h"
 #include "SweepTables.h"
@@ -132,10 +135,20 @@ void MergeSurvival(const std::vector<TablePart>& parts,
   }
 }
 
-void MergeStats(const std::vector<TablePart>& parts, const SweepDesign& design,
-                Output& out) {
-  WriteStatsHeader(out, false, AxesOf(design));
-  SweepJoin join(StatsWriter(out, AxesOf(design)));
+// What the parts' step rows measure, as their runs facts say.
+MeasureSet MeasuresOf(const QJsonObject& runs) {
+  MeasureSet measures;
+  for (const QJsonValue name : runs[RunsKey::Measures].toArray()) {
+    if (const auto measure = MeasureNamed(name.toString().toStdString())) {
+      measures.Add(*measure);
+    }
+  }
+  return measures;
+}
+
+// The people's counts, as parts without measures write them.
+void ReadPeopleCounts(const std::vector<TablePart>& parts,
+                      const SweepDesign& design, SweepJoin& join) {
   ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
     return
         [&, design = columns.Design(design), generation = columns["generation"],
@@ -149,6 +162,50 @@ void MergeStats(const std::vector<TablePart>& parts, const SweepDesign& design,
               .Runs = rows.Whole<std::uint64_t>(fields, runs)});
         };
   });
+}
+
+// Every column's counts, as parts with measures write them.
+void ReadValueCounts(const std::vector<TablePart>& parts,
+                     const SweepDesign& design, MeasureSet measures,
+                     SweepJoin& join) {
+  const auto named = RowColumns(measures);
+  ReadParts(parts, [&](const CsvRows& rows, const NamedColumns& columns) {
+    return
+        [&, design = columns.Design(design), generation = columns["generation"],
+         column = columns["column"], value = columns["value"],
+         runs = columns["runs"]](const CsvFields& fields) {
+          const char* name = nullptr;
+          for (const auto& one : named) {
+            if (fields[column] == one.Name) {
+              name = one.Name;
+            }
+          }
+          if (name == nullptr ||
+              !join.Add(ValueCountRow{
+                  .Point = PointField(rows, fields, design),
+                  .Generation = rows.Whole<std::int64_t>(fields, generation),
+                  .Column = name,
+                  .Value = rows.Real(fields, value),
+                  .Runs = rows.Whole<std::uint64_t>(fields, runs)})) {
+            rows.Fail(
+                "names a column that is not group_a, group_b or one of "
+                "the measures' columns");
+          }
+        };
+  });
+}
+
+void MergeStats(const std::vector<TablePart>& parts, const SweepDesign& design,
+                Output& out) {
+  const MeasureSet measures =
+      parts.empty() ? MeasureSet{} : MeasuresOf(parts.front().Runs);
+  WriteStatsHeader(out, false, AxesOf(design), measures);
+  SweepJoin join(StatsWriter(out, AxesOf(design), measures), measures);
+  if (measures.Any()) {
+    ReadValueCounts(parts, design, measures, join);
+  } else {
+    ReadPeopleCounts(parts, design, join);
+  }
   join.Finish();
   out.Commit();
 }

@@ -119,7 +119,7 @@ std::string PlanMessage(const PlanError& error) {
     case PlanProblem::PairGivenTwice:
       return "--mix: " + value + "/" + other + " is given twice";
     case PlanProblem::MeasuresWithoutEvery:
-      return "--measures goes with --steps";
+      return "--measures goes with --steps or --stats";
     case PlanProblem::SizeGivenTwice:
       return option + ": " + value + "x" + other + " is given twice";
     case PlanProblem::OtherLandSize:

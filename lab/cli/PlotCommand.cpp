@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -12,8 +13,10 @@
 #include "CsvRows.h"
 #include "Design.h"
 #include "HelpText.h"
+#include "MeasureStatsColumns.h"
 #include "Numbers.h"
 #include "OutputSet.h"
+#include "SentenceList.h"
 #include "Sidecar.h"
 #include "SidecarKeys.h"
 #include "TableColumns.h"
@@ -26,6 +29,7 @@ struct PlotOptions {
   std::string Size;
   std::string Dpi;
   std::string Title;
+  std::string Y;  // a measure column of a --stats file, or none
   bool LogX = false;
 };
 
@@ -36,6 +40,7 @@ struct Drawing {
   std::string Caption;
   ChartLook Look;
   bool LogX = false;
+  std::string Y;
   // Where the rows' design point is, for the rows of a sweep.
   DesignColumns Design;
   ChartOutput& Chart;
@@ -145,8 +150,76 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
                  drawing.Chart.File(), drawing.Chart.Format());
 }
 
-// The statistics over the seeds (sweep --stats, or merged).
+// The header's names, in order.
+std::vector<std::string> NamesOf(const std::string& header) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
+    comma = header.find(',', start);
+    names.push_back(header.substr(start, comma - start));
+  }
+  return names;
+}
+
+// A measure column's mean over the seeds with its interval (--y X draws
+// X_mean inside X_low..X_high), or Binder's cumulant (--y binder, a line
+// alone); refused in one line naming those the file has.
+void DrawMeasure(const Drawing& drawing, const std::string& header) {
+  const CsvRows& rows = drawing.Rows;
+  const std::vector<std::string> names = NamesOf(header);
+  const auto has = [&](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  // What can be drawn: every X with a mean and an interval, and binder.
+  std::vector<std::string> drawable;
+  for (const std::string& name : names) {
+    const std::string stem = name.substr(0, name.rfind('_'));
+    if (name.ends_with("_mean") && has(stem + "_low") && has(stem + "_high")) {
+      drawable.push_back(stem);
+    } else if (name == "binder") {
+      drawable.push_back(name);
+    }
+  }
+  if (std::find(drawable.begin(), drawable.end(), drawing.Y) ==
+      drawable.end()) {
+    throw InputError(
+        "--y: '" + Echoed(drawing.Y) + "' is no column " +
+        (drawable.empty()
+             ? std::string("of this file that can be drawn; a "
+                           "sweep with --measures has them")
+             : "this file can draw: " + SentenceList(drawable, "or")));
+  }
+  const Columns column{rows, header};
+  const std::size_t generationAt = column(NamedIn(StatsColumns, "generation"));
+  const bool band = drawing.Y != "binder";
+  const std::size_t meanAt = column(band ? drawing.Y + "_mean" : drawing.Y);
+  const std::size_t lowAt = band ? column(drawing.Y + "_low") : 0;
+  const std::size_t highAt = band ? column(drawing.Y + "_high") : 0;
+  std::vector<MeasurePoint> points;
+  rows.Read(header, [&](const CsvFields& fields) {
+    const std::optional<double> mean = rows.MaybeReal(fields, meanAt);
+    // Where no run had a value.
+    if (!mean) {
+      return;
+    }
+    points.push_back(
+        {.Point = drawing.Point(fields),
+         .Generation = rows.Whole<std::int64_t>(fields, generationAt),
+         .Mean = *mean,
+         .Low = band ? rows.MaybeReal(fields, lowAt) : std::nullopt,
+         .High = band ? rows.MaybeReal(fields, highAt) : std::nullopt});
+  });
+  SaveMeasurePlot(points, drawing.Y, band, drawing.LogX, drawing.Caption,
+                  drawing.Look, drawing.Chart.File(), drawing.Chart.Format());
+}
+
+// The statistics over the seeds (sweep --stats, or merged): the people's,
+// or with --y a measure's.
 void DrawStats(const Drawing& drawing, const std::string& header) {
+  if (!drawing.Y.empty()) {
+    DrawMeasure(drawing, header);
+    return;
+  }
   const CsvRows& rows = drawing.Rows;
   std::vector<StatsRow> stats;
   const Columns column{rows, header};
@@ -259,7 +332,7 @@ std::vector<PlotKind> PlotKinds(const SweptAxes& axes) {
       {"a sweep's --csv", runKey + CsvHeader(SweepFinalColumns), false, false,
        false, DrawFinals},
       {"--steps", runKey + CsvHeader(RunColumns), true, true, true, DrawSteps},
-      {"--stats", CsvHeader(Chosen(StatsColumns, axes)), false, true, true,
+      {"--stats", CsvHeader(Chosen(StatsColumns, axes)), true, true, true,
        DrawStats},
       {"--summary", CsvHeader(Chosen(SummaryColumns, axes)), false, false,
        false, DrawSummary},
@@ -276,7 +349,8 @@ PlotKind KindOf(const CsvRows& rows, const std::string& header,
       return kind;
     }
   }
-  if (header == CsvHeader(Chosen(PeopleCountColumns, axes))) {
+  if (header == CsvHeader(Chosen(PeopleCountColumns, axes)) ||
+      header == CsvHeader(Chosen(ValueCountColumns, axes))) {
     rows.Fail(
         "holds the counts of a shard's --stats: merge the parts "
         "first, then plot the merged file");
@@ -292,6 +366,9 @@ int Plot(const PlotOptions& options) {
   const std::string header = rows.Header();
   const QJsonObject runs = input.Sidecar()[SidecarKey::Runs].toObject();
   const PlotKind kind = KindOf(rows, header, AxesOf(DesignOf(runs)));
+  if (!options.Y.empty() && kind.Draw != DrawStats) {
+    throw InputError("--y goes with a --stats file");
+  }
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
         "--log-x goes with rows over the generations: a run's "
@@ -323,6 +400,7 @@ int Plot(const PlotOptions& options) {
              .Caption = CaptionOf(runs),
              .Look = look,
              .LogX = options.LogX,
+             .Y = options.Y,
              .Design = LeadingColumns(DesignOf(runs)),
              .Chart = chart},
             header);
@@ -361,6 +439,13 @@ CommandAction DeclarePlot(CLI::App& command) {
                    "A logarithmic generation axis, from generation 1, "
                    "keeping each group's least and most people in each of "
                    "its pixel columns");
+  command
+      .add_option("--y", options->Y,
+                  "With a --stats file of a sweep with --measures: chart "
+                  "this measure column's mean over the generations in the "
+                  "band of its 95 % interval, a line for each design point "
+                  "(or binder, Binder's cumulant, without a band)")
+      ->type_name("COLUMN");
   std::string kinds;
   for (const PlotKind& kind : PlotKinds(SweptAxes{})) {
     kinds += kinds.empty() ? "" : ", ";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "Captions.h"
@@ -16,6 +17,7 @@
 #include "Design.h"
 #include "HelpText.h"
 #include "MeasureOption.h"
+#include "MeasureStatsColumns.h"
 #include "OutputSet.h"
 #include "PlanFacts.h"
 #include "Progress.h"
@@ -54,9 +56,10 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepText text = options.Sweep;
   text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
   command.Sweep = ParseSweep(text);
-  // What the step rows measure; --stats reads the people only.
-  if (command.Sweep.Measures.Any() && options.Steps.empty()) {
-    throw InputError("--measures goes with --steps");
+  // What the step rows measure, which --stats has the statistics of.
+  if (command.Sweep.Measures.Any() && options.Steps.empty() &&
+      options.Tables.Stats.empty()) {
+    throw InputError("--measures goes with --steps or --stats");
   }
   command.Csv = options.Csv;
   command.Steps = options.Steps;
@@ -143,7 +146,7 @@ int Sweep(const SweepCommandPlan& command) {
   }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), AxesOf(plan),
-                     DesignPoints(plan).size(), outputs);
+                     plan.Measures, DesignPoints(plan).size(), outputs);
   outputs.Open(facts);
   chart.Open();
   tables.Open();
@@ -299,7 +302,8 @@ CommandAction DeclareSweep(CLI::App& command) {
   command.add_flag("--quiet", sweep.Quiet,
                    "No progress on standard error (on a terminal a line kept "
                    "up to date, elsewhere one a minute)");
-  AddMeasuresOption(command, sweep.Sweep.Measures, "the --steps rows");
+  AddMeasuresOption(command, sweep.Sweep.Measures,
+                    "the --steps rows (and --stats)");
   command
       .add_option(SummaryOption, sweep.Tables.Summary,
                   "Write how the runs ended here: a row per slider position "
@@ -322,11 +326,10 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "SVG by the ending")
       ->type_name("FILE.png|FILE.svg");
   command
-      .add_option(
-          StatsOption, sweep.Tables.Stats,
-          "With --every or --at: write the people's statistics over the "
-          "seeds here, per slider position (and mix) and step "
-          "generation")
+      .add_option(StatsOption, sweep.Tables.Stats,
+                  "With --every or --at: write the people's statistics over "
+                  "the seeds here (and each measure's, with --measures), per "
+                  "slider position (and mix) and step generation")
       ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(RunKeyColumns) + ", " +
@@ -338,8 +341,14 @@ CommandAction DeclareSweep(CLI::App& command) {
       SurvivalSummaryOption + " columns: " + CsvHelp(SurvivalSummaryColumns) +
       "; with --shard, the " + SurvivalOption + " columns, for merge. " +
       StatsOption + " columns: " + CsvHelp(StatsColumns) +
+      "; with --measures, for every measure column X in their order, " +
+      MeasureStatsHelp() +
       "; with --shard, the counts they are made of, for merge: " +
       CsvHelp(PeopleCountColumns) +
+      ", or with --measures the counts of every column's values, after the "
+      "design columns: " +
+      CsvHelp(std::span(ValueCountColumns)
+                  .subspan(DesignPointColumns<ValueCountRow>.size())) +
       ". The rows come in a fixed order, sliders, then --a and --b, then "
       "--size, --a-survives-with and --b-dies-with, then seeds, whatever "
       "the "

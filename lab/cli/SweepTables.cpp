@@ -1,6 +1,7 @@
 #include "SweepTables.h"
 
 #include "Charts.h"
+#include "MeasureStatsColumns.h"
 #include "TableColumns.h"
 
 namespace {
@@ -47,34 +48,41 @@ void WriteSurvivalSummary(Output& output,
   output.Commit();
 }
 
-void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes) {
-  WriteLine(output, counts ? CsvHeader(Chosen(PeopleCountColumns, axes))
-                           : CsvHeader(Chosen(StatsColumns, axes)));
+void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes,
+                      MeasureSet measures) {
+  if (!counts) {
+    WriteLine(output, CsvHeader(StatsColumnsOf(axes, measures)));
+  } else if (measures.Any()) {
+    WriteLine(output, CsvHeader(Chosen(ValueCountColumns, axes)));
+  } else {
+    WriteLine(output, CsvHeader(Chosen(PeopleCountColumns, axes)));
+  }
 }
 
-StatsTaker StatsWriter(Output& output, const SweptAxes& axes) {
-  return {.Rows =
-              [&output, axes](std::vector<StatsRow>&& rows) {
-                const auto columns = Chosen(StatsColumns, axes);
-                for (const StatsRow& row : rows) {
-                  WriteLine(output, CsvLine(columns, row));
-                }
-              },
+StatsTaker StatsWriter(Output& output, const SweptAxes& axes,
+                       MeasureSet measures) {
+  const auto lines = [&output](const auto& columns, const auto& rows) {
+    for (const auto& row : rows) {
+      WriteLine(output, CsvLine(columns, row));
+    }
+  };
+  return {.Rows = [lines, columns = StatsColumnsOf(axes, measures)](
+                      std::vector<StatsRow>&& rows) { lines(columns, rows); },
           .Counts =
-              [&output, axes](std::vector<PeopleCountRow>&& rows) {
-                const auto columns = Chosen(PeopleCountColumns, axes);
-                for (const PeopleCountRow& row : rows) {
-                  WriteLine(output, CsvLine(columns, row));
-                }
-              }};
+              [lines, columns = Chosen(PeopleCountColumns, axes)](
+                  std::vector<PeopleCountRow>&& rows) { lines(columns, rows); },
+          .Values =
+              [lines, columns = Chosen(ValueCountColumns, axes)](
+                  std::vector<ValueCountRow>&& rows) { lines(columns, rows); }};
 }
 
 SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
-                         const SweptAxes& axes, std::size_t points,
-                         OutputSet& outputs)
+                         const SweptAxes& axes, MeasureSet measures,
+                         std::size_t points, OutputSet& outputs)
     : outputs_(outputs),
       part_(part),
       axes_(axes),
+      measures_(measures),
       summary_(DeclareIf(outputs, SummaryOption, paths.Summary)),
       survival_(DeclareIf(outputs, SurvivalOption, paths.Survival)),
       stats_(DeclareIf(outputs, StatsOption, paths.Stats)),
@@ -83,14 +91,18 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
       plot_(paths.PlotSurvival, outputs, PlotSurvivalOption),
       // The outputs are found by their ids only once they are open.
       products_(
-          {.Stats = stats_.has_value(), .Part = part},
+          {.Stats = stats_.has_value(), .Part = part, .Measures = measures},
           {.Rows =
                [this](std::vector<StatsRow>&& rows) {
-                 StatsWriter(outputs_[*stats_], axes_).Rows(std::move(rows));
+                 Writer().Rows(std::move(rows));
                },
            .Counts =
                [this](std::vector<PeopleCountRow>&& rows) {
-                 StatsWriter(outputs_[*stats_], axes_).Counts(std::move(rows));
+                 Writer().Counts(std::move(rows));
+               },
+           .Values =
+               [this](std::vector<ValueCountRow>&& rows) {
+                 Writer().Values(std::move(rows));
                }}) {
   plot_.CheckPoints(points);
 }
@@ -98,8 +110,12 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
 void SweepTables::Open() {
   plot_.Open();
   if (stats_) {
-    WriteStatsHeader(outputs_[*stats_], part_, axes_);
+    WriteStatsHeader(outputs_[*stats_], part_, axes_, measures_);
   }
+}
+
+StatsTaker SweepTables::Writer() {
+  return StatsWriter(outputs_[*stats_], axes_, measures_);
 }
 
 void SweepTables::AddStep(const SweepRow& run, const GenerationRow& step) {

@@ -33,15 +33,16 @@ struct SweepTablePaths {
 // for the engine's SweepProducts to make them, and written once the runs
 // are done, the statistics a design point at a time as they are made. A
 // part of a sweep writes the counts behind its statistics instead
-// (PeopleCountColumns), for merge to make the whole's, and its survival
-// table in place of its survival summary, which merge makes the whole's
-// from.
+// (PeopleCountColumns, or with measures ValueCountColumns), for merge to
+// make the whole's, and its survival table in place of its survival
+// summary, which merge makes the whole's from.
 class SweepTables {
  public:
   // `axes`: what the runs sweep, and so their tables' design columns;
-  // `points`: the design points they have, which a chart may refuse.
+  // `measures`: what their step rows measure, whose statistics --stats has
+  // too; `points`: the design points they have, which a chart may refuse.
   SweepTables(const SweepTablePaths& paths, bool part, const SweptAxes& axes,
-              std::size_t points, OutputSet& outputs);
+              MeasureSet measures, std::size_t points, OutputSet& outputs);
 
   // Once the outputs are open, before any row.
   void Open();
@@ -54,9 +55,13 @@ class SweepTables {
               std::int64_t last);
 
  private:
+  // The statistics' writer, once the outputs are open.
+  StatsTaker Writer();
+
   OutputSet& outputs_;
   bool part_;
   SweptAxes axes_;
+  MeasureSet measures_;
   std::optional<OutputSet::Id> summary_;
   std::optional<OutputSet::Id> survival_;
   std::optional<OutputSet::Id> stats_;
@@ -67,7 +72,8 @@ class SweepTables {
 
 // The rows of each table as CSV: what a sweep writes and what merge writes
 // from its parts, so that the two are the same bytes; with the design
-// columns of `axes`. The summary and the survival are written whole and
+// columns of `axes` (and the statistics of the measure columns of
+// `measures`). The summary and the survival are written whole and
 // committed; the statistics' header first, then their rows as they come
 // (a StatsTaker that writes them), and the output committed by the caller.
 void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
@@ -77,5 +83,7 @@ void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
 void WriteSurvivalSummary(Output& output,
                           const std::vector<SurvivalSummaryRow>& rows,
                           const SweptAxes& axes);
-void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes);
-StatsTaker StatsWriter(Output& output, const SweptAxes& axes);
+void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes,
+                      MeasureSet measures);
+StatsTaker StatsWriter(Output& output, const SweptAxes& axes,
+                       MeasureSet measures);

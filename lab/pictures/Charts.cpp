@@ -160,6 +160,12 @@ class PointsShown {
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     mix_ = std::any_of(points_.begin(), points_.end(),
                        [](const DesignPoint& p) { return p.APercent; });
+    // Points that share a slider position (other sizes or rules) are told
+    // apart by their places.
+    byPlace_ = mix_ || std::adjacent_find(points_.begin(), points_.end(),
+                                          [](const auto& a, const auto& b) {
+                                            return a.Slider == b.Slider;
+                                          }) != points_.end();
   }
 
   const std::vector<DesignPoint>& All() const { return points_; }
@@ -170,11 +176,11 @@ class PointsShown {
         points_.begin());
   }
 
-  // Round the colour wheel: by slider position alone where there is no
-  // mix, so that a position keeps its colour from chart to chart.
+  // Round the colour wheel: by slider position alone where that tells the
+  // points apart, so that a position keeps its colour from chart to chart.
   QColor Colour(const DesignPoint& point) const {
     constexpr int Hues = 320;
-    if (!mix_) {
+    if (!byPlace_) {
       return QColor::fromHsv(point.Slider * Hues / BirthChances, 220, 200);
     }
     const auto last = std::max<std::size_t>(1, points_.size() - 1);
@@ -215,6 +221,7 @@ class PointsShown {
  private:
   std::vector<DesignPoint> points_;
   bool mix_ = false;
+  bool byPlace_ = false;
 };
 
 // Hides the legend's markers of `series`: a colour named once is enough.
@@ -417,6 +424,87 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
     if (curves[i].Group != 0) {
       HideFromLegend(chart, curves[i].Median);
     }
+  }
+  shown.PlaceLegend(chart);
+  SaveChart(chart, look, output, format);
+}
+
+void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
+                     const std::string& measure, bool interval, bool logX,
+                     const std::string& caption, const ChartLook& look,
+                     Output& output, const std::string& format) {
+  std::vector<DesignPoint> points;
+  for (const MeasurePoint& row : rows) {
+    points.push_back(row.Point);
+  }
+  const PointsShown shown(points);
+  // A mean line and an interval band for each point, in the order the
+  // points come.
+  struct Curve {
+    DesignPoint Point;
+    QLineSeries* Mean;
+    QLineSeries* Low;
+    QLineSeries* High;
+  };
+  std::vector<Curve> curves;
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  double low = 0;
+  double high = 0;
+  bool any = false;
+  for (const MeasurePoint& row : rows) {
+    if (logX && row.Generation < 1) {
+      continue;
+    }
+    const double down = row.Low.value_or(row.Mean);
+    const double up = row.High.value_or(row.Mean);
+    if (!any) {
+      first = last = row.Generation;
+      low = down;
+      high = up;
+      any = true;
+    }
+    first = std::min(first, row.Generation);
+    last = std::max(last, row.Generation);
+    low = std::min(low, down);
+    high = std::max(high, up);
+    auto at = std::find_if(curves.begin(), curves.end(), [&](const Curve& c) {
+      return c.Point == row.Point;
+    });
+    if (at == curves.end()) {
+      auto* mean = NamedSeries<QLineSeries>(shown.Name(row.Point),
+                                            shown.Colour(row.Point));
+      mean->setPen(GroupPen(shown.Colour(row.Point), 0));
+      curves.push_back({row.Point, mean, new QLineSeries, new QLineSeries});
+      at = curves.end() - 1;
+    }
+    const auto x = static_cast<double>(row.Generation);
+    at->Mean->append(x, row.Mean);
+    at->Low->append(x, down);
+    at->High->append(x, up);
+  }
+  std::vector<QAbstractSeries*> series;
+  std::vector<QAbstractSeries*> bands;
+  for (const Curve& curve : curves) {
+    bands.push_back(Band(curve.High, curve.Low, {}, shown.Colour(curve.Point),
+                         RangeOpacity));
+    series.push_back(bands.back());
+  }
+  for (const Curve& curve : curves) {
+    series.push_back(curve.Mean);
+  }
+  const QString name = QString::fromStdString(measure);
+  QString what = name;
+  what[0] = what[0].toUpper();
+  QChart* chart =
+      Chart((interval ? QStringLiteral("%1 over the generations: mean over the "
+                                       "seeds and its 95 % interval")
+                      : QStringLiteral("%1 over the generations, of the seeds"))
+                .arg(what),
+            caption, look, series, GenerationAxis(first, last, logX),
+            RoundAxis(name, low, high, false, false));
+  for (QAbstractSeries* band : bands) {
+    HideFromLegend(chart, band);
   }
   shown.PlaceLegend(chart);
   SaveChart(chart, look, output, format);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,25 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
 void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
                     const std::string& caption, const ChartLook& look,
                     Output& output, const std::string& format);
+
+// A measure column's mean over the seeds at a design point and step
+// generation, and its 95 % interval where it has one (more than one run).
+struct MeasurePoint {
+  DesignPoint Point;
+  std::int64_t Generation = 0;
+  double Mean = 0;
+  std::optional<double> Low;
+  std::optional<double> High;
+};
+
+// The mean of the column `measure` over the generations, a line for each
+// design point inside the band of its interval (where `interval`; else a
+// value of the seeds as a whole, in Mean), on a logarithmic generation axis
+// where `logX`.
+void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
+                     const std::string& measure, bool interval, bool logX,
+                     const std::string& caption, const ChartLook& look,
+                     Output& output, const std::string& format);
 
 // The share of each ending by design point, in the band of its 95 %
 // Wilson interval; endings no run had are left out.

@@ -617,8 +617,11 @@ class Sweep:
     runs ended, by design point, with Wilson intervals (``--summary``).
     ``survival``: each group's Kaplan-Meier survival with its interval
     (``--survival``). ``stats``: with ``every``, the people's statistics
-    over the seeds by design point and step generation (``--stats``; for a
-    shard, the counts behind them, as the lab writes for ``merge``).
+    over the seeds by design point and step generation, and with
+    ``measures`` each measure column's (mean, sd, the mean's 95 % interval
+    ``low`` and ``high``, quartiles; Binder's cumulant with ``order``),
+    float64 with NaN where empty (``--stats``; for a shard, the counts
+    behind them, as the lab writes for ``merge``).
     ``survival_summary``: each group's restricted mean survival time and
     median survival with their errors (``--survival-summary``; for a shard,
     its survival table, as the lab writes for ``merge``).
@@ -774,7 +777,7 @@ def sweep(
     ``jobs``: worker threads (default: the processors this process may
     use); the rows are the same whatever their number. ``shard``: ``(k,
     n)``, make part k (0..n-1) of n of the sweep. ``measures``: what the
-    step rows measure (see ``run``). ``sizes``: the lands' sizes, a list
+    step rows measure (see ``run``), and so ``stats`` too. ``sizes``: the lands' sizes, a list
     of ints W (W x W) or pairs (width, height), each side 3..4096 (default
     100 x 100, or a ``Land``'s own); ``a_survives_with`` and
     ``b_dies_with``: the rule's thresholds (see ``Land.setup``), each an

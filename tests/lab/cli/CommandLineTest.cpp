@@ -128,11 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--title: the value is empty"},
         BadInput{"MeasuresWithoutSteps",
                  "sweep --csv out.csv --seeds 1..2 --measures pairs",
-                 "--measures goes with --steps"},
-        BadInput{"MeasuresWithTheStatsOnly",
-                 "sweep --csv out.csv --seeds 1..2 --every 5 --stats st.csv "
-                 "--measures pairs",
-                 "--measures goes with --steps"},
+                 "--measures goes with --steps or --stats"},
         BadInput{"EveryWithoutRows",
                  "sweep --csv out.csv --seeds 1..2 --every 5",
                  "--every goes with --steps or --stats"},
