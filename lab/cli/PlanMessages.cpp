@@ -91,9 +91,9 @@ std::string PlanMessage(const PlanError& error) {
       return std::string("--seeds is required with --setup ") +
              NameOf(error.Setup);
     case PlanProblem::StepsWithoutEvery:
-      return "--steps and --stats need --every";
+      return "--steps, --stats, --correlation and --cluster-sizes need --every";
     case PlanProblem::EveryWithoutSteps:
-      return "--every goes with --steps or --stats";
+      return "--every goes with --steps, --stats, --correlation or --cluster-sizes";
     case PlanProblem::MeasuresWithoutEvery:
       return "--measures goes with --steps";
     case PlanProblem::SizeGivenTwice:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "InputError.h"
 #include "Output.h"
@@ -102,7 +103,8 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
                      FirstDifference(saved, runs) + " differ)");
   }
   input.Check();
-  if (sidecar.value(SidecarKey::File)
+  // A long table's lines are not counted by its runs.
+  if (!file.RunStart && sidecar.value(SidecarKey::File)
           .toObject()
           .value(FileKey::Rows)
           .toDouble() != static_cast<double>(allRuns * file.LinesPerRun)) {
@@ -119,7 +121,7 @@ constexpr std::size_t MostLineBytes = 4096;
 std::string LineFaultOf(const RowsFile& file, std::uint64_t line,
                         const std::string& text, bool tooLong,
                         std::uint64_t allRuns) {
-  if (line / file.LinesPerRun >= allRuns) {
+  if (!file.RunStart && line / file.LinesPerRun >= allRuns) {
     return "it is past the sweep's last run";
   }
   if (tooLong) {
@@ -151,7 +153,12 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   }
   std::vector<std::uint64_t> ends{header.size() + 1};
   std::uint64_t offset = ends.front();  // of the chunk
+  std::uint64_t lineStart = offset;
   std::uint64_t lines = 0;
+  // Of a long table: the run of the lines read last, and what its lines
+  // begin with.
+  std::uint64_t run = 0;
+  std::string runStart = file.RunStart ? file.RunStart(0) : std::string();
   std::string line;
   bool tooLong = false;
   std::string chunk(std::size_t{1} << 16, '\0');
@@ -181,9 +188,23 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
                          std::to_string(lines + 2) +
                          " is not this sweep's: " + fault);
       }
-      if (++lines % file.LinesPerRun == 0) {
+      if (file.RunStart) {
+        // The runs before this line's are whole, those without lines too.
+        while (!std::string_view(line).starts_with(runStart)) {
+          if (++run == allRuns) {
+            throw InputError(file.Option + ": " + Named(partial) + " line " +
+                             std::to_string(lines + 2) +
+                             " is not this sweep's: it is of no run after "
+                             "those before it");
+          }
+          ends.push_back(lineStart);
+          runStart = file.RunStart(run);
+        }
+        ++lines;
+      } else if (++lines % file.LinesPerRun == 0) {
         ends.push_back(offset + end + 1);
       }
+      lineStart = offset + end + 1;
       line.clear();
       tooLong = false;
       begin = end + 1;

@@ -15,6 +15,7 @@
 #include "CsvColumns.h"
 #include "Design.h"
 #include "HelpText.h"
+#include "LongTableColumns.h"
 #include "MeasureOption.h"
 #include "OutputSet.h"
 #include "PlanFacts.h"
@@ -28,12 +29,21 @@
 
 namespace {
 
+// Where each long table goes (by LongTable), none where empty.
+using LongPaths = std::array<std::string, LongTableCount>;
+
+bool AnyPath(const LongPaths& paths) {
+  return std::any_of(paths.begin(), paths.end(),
+                     [](const std::string& path) { return !path.empty(); });
+}
+
 struct SweepOptions {
   SweepText Sweep;
   std::string Csv = "-";
   std::string Steps;
   std::string Plot;
   SweepTablePaths Tables;
+  LongPaths Long;
   bool Quiet = false;
   bool Resume = false;
 };
@@ -45,6 +55,7 @@ struct SweepCommandPlan {
   std::string Steps;  // none when empty
   std::string Plot;
   SweepTablePaths Tables;
+  LongPaths Long;  // by LongTable, none where empty
   bool Quiet = false;
   bool Resume = false;  // an interrupted sweep's files continued
 };
@@ -52,8 +63,15 @@ struct SweepCommandPlan {
 SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepCommandPlan command;
   SweepText text = options.Sweep;
-  text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
+  text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty() ||
+                 AnyPath(options.Long);
   command.Sweep = ParseSweep(text);
+  for (const LongTableColumns& table : LongTables) {
+    if (!options.Long[static_cast<std::size_t>(table.Kind)].empty()) {
+      command.Sweep.Tables.Add(table.Kind);
+    }
+  }
+  command.Long = options.Long;
   // What the step rows measure; --stats reads the people only.
   if (command.Sweep.Measures.Any() && options.Steps.empty()) {
     throw InputError("--measures goes with --steps");
@@ -95,6 +113,23 @@ std::vector<RowsFile> RowsFiles(const SweepLines& lines,
            return lines.StepFault(line, text);
          }});
   }
+  for (const LongTableColumns& table : LongTables) {
+    const std::string& path = command.Long[static_cast<std::size_t>(table.Kind)];
+    if (path.empty()) {
+      continue;
+    }
+    const LongTable kind = table.Kind;
+    files.push_back(
+        {.Option = LongTableOptions[static_cast<std::size_t>(kind)],
+         .Path = path,
+         .Header = lines.LongHeader(kind),
+         .Fault = [&lines, kind](std::uint64_t, std::string_view text) {
+           return lines.LongFault(kind, text);
+         },
+         .RunStart = [&lines](std::uint64_t run) {
+           return lines.LongRunStart(run);
+         }});
+  }
   return files;
 }
 
@@ -106,10 +141,21 @@ int Sweep(const SweepCommandPlan& command) {
   const SweepLines lines(plan);
   if (command.Resume) {
     point = FindResumePoint(RowsFiles(lines, command), facts,
-                            RunsOf(plan).Count, [&lines](std::uint64_t run) {
+                            RunsOf(plan).Count, [&](std::uint64_t run) {
                               SweepLines::RunLines made = lines.Remade(run);
-                              return std::vector<std::string>{
-                                  std::move(made.Row), std::move(made.Steps)};
+                              // In the order of RowsFiles.
+                              std::vector<std::string> files{
+                                  std::move(made.Row)};
+                              if (!command.Steps.empty()) {
+                                files.push_back(std::move(made.Steps));
+                              }
+                              for (std::size_t at = 0; at < LongTableCount;
+                                   ++at) {
+                                if (!command.Long[at].empty()) {
+                                  files.push_back(std::move(made.Long[at]));
+                                }
+                              }
+                              return files;
                             });
     plan.Done = point->Runs;
   }
@@ -118,7 +164,11 @@ int Sweep(const SweepCommandPlan& command) {
   // where they can be continued: when every file of rows is kept.
   const bool resumable =
       !WrittenDirectly(command.Csv) &&
-      (command.Steps.empty() || !WrittenDirectly(command.Steps));
+      (command.Steps.empty() || !WrittenDirectly(command.Steps)) &&
+      std::none_of(command.Long.begin(), command.Long.end(),
+                   [](const std::string& path) {
+                     return !path.empty() && WrittenDirectly(path);
+                   });
   // Nothing for a file an interrupted sweep put in place whole already,
   // which is left as it is.
   const auto declareRows =
@@ -141,6 +191,23 @@ int Sweep(const SweepCommandPlan& command) {
   if (!command.Steps.empty()) {
     stepsId = declareRows("--steps", command.Steps, 1);
   }
+  // Each long table's output and its place among the files of rows.
+  struct LongOutput {
+    LongTable Kind;
+    std::optional<OutputSet::Id> Id;
+    std::size_t File;
+    Output* Rows = nullptr;
+  };
+  std::vector<LongOutput> longs;
+  for (const LongTableColumns& table : LongTables) {
+    const auto at = static_cast<std::size_t>(table.Kind);
+    if (!command.Long[at].empty()) {
+      const std::size_t file = 1 + (stepsId ? 1 : 0) + longs.size();
+      longs.push_back({table.Kind,
+                       declareRows(LongTableOptions[at], command.Long[at], file),
+                       file});
+    }
+  }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), AxesOf(plan),
                      DesignPoints(plan).size(), outputs);
@@ -149,6 +216,9 @@ int Sweep(const SweepCommandPlan& command) {
   tables.Open();
   Output* csv = csvId ? &outputs[*csvId] : nullptr;
   Output* steps = stepsId ? &outputs[*stepsId] : nullptr;
+  for (LongOutput& table : longs) {
+    table.Rows = table.Id ? &outputs[*table.Id] : nullptr;
+  }
   // Where not even the header was kept, it is written again.
   const auto headed = [&](std::size_t file) {
     return point && point->Bytes[file].value_or(0) != 0;
@@ -169,10 +239,21 @@ int Sweep(const SweepCommandPlan& command) {
   if (steps && !headed(1)) {
     WriteLine(*steps, lines.StepsHeader());
   }
+  for (const LongOutput& table : longs) {
+    if (table.Rows && !headed(table.File)) {
+      WriteLine(*table.Rows, lines.LongHeader(table.Kind));
+    }
+  }
   RunSweep(plan, {.Step =
                       [&](const SweepRow& run, const GenerationRow& step) {
                         if (steps) {
                           WriteLine(*steps, lines.StepLine(run, step));
+                        }
+                        for (const LongOutput& table : longs) {
+                          if (table.Rows) {
+                            table.Rows->Write(
+                                lines.LongLines(table.Kind, run, step));
+                          }
                         }
                         tables.AddStep(run, step);
                       },
@@ -203,14 +284,18 @@ int Sweep(const SweepCommandPlan& command) {
                         progress.Tick();
                       }});
   progress.End();
-  // Both files of rows are written out before either is put in place: one
-  // that fails leaves the other partial too, to continue both.
-  for (Output* rows : {csv, steps}) {
+  // Every file of rows is written out before any is put in place: one
+  // that fails leaves the others partial too, to continue them all.
+  std::vector<Output*> rowsFiles{csv, steps};
+  for (const LongOutput& table : longs) {
+    rowsFiles.push_back(table.Rows);
+  }
+  for (Output* rows : rowsFiles) {
     if (rows) {
       rows->Settle();
     }
   }
-  for (Output* rows : {csv, steps}) {
+  for (Output* rows : rowsFiles) {
     if (rows) {
       rows->Commit();
     }
@@ -260,7 +345,7 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->capture_default_str();
   command
       .add_option("--every", sweep.Sweep.Every,
-                  "With --steps or --stats: a row of every run every N "
+                  "With --steps, --stats or a long table: a row of every run every N "
                   "generations")
       ->type_name("N");
   command
@@ -281,8 +366,8 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->type_name("FILE.png|FILE.svg");
   command.add_flag(
       "--resume", sweep.Resume,
-      "Continue an interrupted sweep, given the same arguments: its --csv "
-      "and --steps files go on from the FILE.partial it left");
+      "Continue an interrupted sweep, given the same arguments: its --csv, "
+      "--steps and long table files go on from the FILE.partial it left");
   command.add_flag("--quiet", sweep.Quiet,
                    "No progress on standard error (on a terminal a line kept "
                    "up to date, elsewhere one a minute)");
@@ -308,6 +393,16 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "seeds here, per slider position (and mix) and step "
                   "generation")
       ->type_name("FILE");
+  command
+      .add_option(CorrelationOption, sweep.Long[0],
+                  "With --every: write each group's pair correlation C(r) "
+                  "at every step row here, in long format")
+      ->type_name("FILE");
+  command
+      .add_option(ClusterSizesOption, sweep.Long[1],
+                  "With --every: write each group's clusters by size at "
+                  "every step row here, in long format")
+      ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(RunKeyColumns) + ", " +
       CsvHelp(SweepFinalColumns) +
@@ -317,12 +412,16 @@ CommandAction DeclareSweep(CLI::App& command) {
       SurvivalOption + " columns: " + CsvHelp(SurvivalColumns) + ". " +
       StatsOption + " columns: " + CsvHelp(StatsColumns) +
       "; with --shard, the counts they are made of, for merge: " +
-      CsvHelp(PeopleCountColumns) +
-      ". The rows come in a fixed order, sliders, then --a and --b, then "
+      CsvHelp(PeopleCountColumns) + ". " + CorrelationOption +
+      " columns: " + CsvHelp(RunKeyColumns) + ", " +
+      CsvHelp(CorrelationColumns) +
+      "; a group absent at a step has no rows there. " + ClusterSizesOption +
+      " columns: " + CsvHelp(RunKeyColumns) + ", " +
+      CsvHelp(ClusterSizeColumns) + ". The rows come in a fixed order, sliders, then --a and --b, then "
       "--size, --a-survives-with and --b-dies-with, then seeds, whatever "
       "the "
       "number of jobs, each written as soon as it and all before it are "
-      "done. Where --csv and any --steps are files, each grows as "
+      "done. Where --csv, --steps and the long tables are files, each grows as "
       "FILE.partial, its complete rows, until the sweep ends, and an "
       "interrupted sweep leaves them for --resume. Each "
       "file written has a sidecar FILE.json that says how it was made."));

@@ -11,8 +11,15 @@ inline constexpr const char* SummaryOption = "--summary";
 inline constexpr const char* SurvivalOption = "--survival";
 inline constexpr const char* StatsOption = "--stats";
 
-inline constexpr std::array<const char*, 5> CsvOptions = {
-    CsvOption, StepsOption, SummaryOption, SurvivalOption, StatsOption};
+// The long tables of the step rows, in the order of the engine's LongTable.
+inline constexpr const char* CorrelationOption = "--correlation";
+inline constexpr const char* ClusterSizesOption = "--cluster-sizes";
+inline constexpr std::array<const char*, 2> LongTableOptions = {
+    CorrelationOption, ClusterSizesOption};
+
+inline constexpr std::array<const char*, 7> CsvOptions = {
+    CsvOption,   StepsOption,       SummaryOption,     SurvivalOption,
+    StatsOption, CorrelationOption, ClusterSizesOption};
 
 inline bool IsCsvOption(const std::string& option) {
   for (const char* one : CsvOptions) {
