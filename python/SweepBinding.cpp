@@ -10,6 +10,7 @@
 
 #include "Bindings.h"
 #include "Interruption.h"
+#include "LongTableColumns.h"
 #include "Parameters.h"
 #include "PlanFacts.h"
 #include "PlanSpec.h"
@@ -135,8 +136,15 @@ SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
   Parameters byEnds("start");
   byEnds.Checked([&] { return SweepPlanOf(wanted(byEnds, true)); });
   Parameters parameters("start");
-  return parameters.Checked(
+  SweepPlan plan = parameters.Checked(
       [&] { return SweepPlanOf(wanted(parameters, false)); });
+  if (given["correlation"].cast<bool>()) {
+    plan.Tables.Add(LongTable::Correlation);
+  }
+  if (given["cluster_sizes"].cast<bool>()) {
+    plan.Tables.Add(LongTable::ClusterSizes);
+  }
+  return plan;
 }
 
 template <typename Row>
@@ -167,6 +175,25 @@ Table StepsTable(const SweptAxes& axes, const MeasureSet& measures,
   return table;
 }
 
+// A long table of the step rows: each of its rows' run, then the row.
+Table LongTableOf(LongTable kind, const SweptAxes& axes,
+                  const Shared<SweepRow>& runs,
+                  const std::vector<GenerationRow>& steps,
+                  const std::vector<std::uint32_t>& stepRuns) {
+  auto rows = SharedOf<LongRow>({});
+  auto rowRuns = std::make_shared<std::vector<std::uint32_t>>();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (const LongRow& row : LongRowsOf(kind, steps[i])) {
+      rows->push_back(row);
+      rowRuns->push_back(stepRuns[i]);
+    }
+  }
+  Table table;
+  table.Add<SweepRow>(Chosen(RunKeyColumns, axes), runs, std::move(rowRuns));
+  table.Add<LongRow>(ColumnsOf(kind), rows);
+  return table;
+}
+
 template <typename Row, typename Columns>
 Table TableOf(const Columns& columns, const Shared<Row>& rows) {
   Table table;
@@ -184,6 +211,7 @@ struct MadeSweep {
   SweptAxes Axes;
   bool Stepped = false;
   MeasureSet Measures;
+  LongTableSet Long;  // the long tables asked for
   std::optional<Shard> Part;
   // The part's runs at each design point, which its survival is of.
   std::vector<std::pair<DesignPoint, std::uint64_t>> RunsAt;
@@ -213,6 +241,14 @@ struct MadeSweep {
       tables["steps"] = py::none();
       tables["stats"] = py::none();
     }
+    for (const auto& [kind, name] :
+         {std::pair{LongTable::Correlation, "correlation"},
+          std::pair{LongTable::ClusterSizes, "cluster_sizes"}}) {
+      tables[name] =
+          Long.Has(kind)
+              ? py::cast(LongTableOf(kind, Axes, Finals, *Steps, *StepRuns))
+              : py::none();
+    }
     return tables;
   }
 };
@@ -237,6 +273,7 @@ MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
                  .Axes = AxesOf(plan),
                  .Stepped = plan.Every > 0,
                  .Measures = plan.Measures,
+                 .Long = plan.Tables,
                  .Part = plan.Part};
   const SweepDesign design = DesignOf(plan);
   const std::vector<DesignPoint> points = DesignPoints(design);
@@ -280,7 +317,8 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
   MadeSweep made{.Plan = first.Plan,
                  .Axes = first.Axes,
                  .Stepped = first.Stepped,
-                 .Measures = first.Measures};
+                 .Measures = first.Measures,
+                 .Long = first.Long};
   made.Plan.Part.reset();
   SweepJoin join(Keeper(made));
   for (const MadeSweep* part : parts) {

@@ -583,9 +583,14 @@ class Sweep:
     (``--survival``). ``stats``: with ``every``, the people's statistics
     over the seeds by design point and step generation (``--stats``; for a
     shard, the counts behind them, as the lab writes for ``merge``).
+    ``correlation``: with ``correlation=True``, each group's pair
+    correlation C(r) at every step row (``--correlation``), else None.
+    ``cluster_sizes``: with ``cluster_sizes=True``, each group's clusters
+    by size at every step row (``--cluster-sizes``), else None.
     """
 
-    _TABLES = ("finals", "steps", "summary", "survival", "stats")
+    _TABLES = ("finals", "steps", "summary", "survival", "stats", "correlation",
+               "cluster_sizes")
     __slots__ = (*_TABLES, "_made", "_sweep", "_about", "_call")
 
     def __init__(self, made, call, about, cells=None, merged_from=None):
@@ -610,8 +615,9 @@ class Sweep:
     def save(self, folder):
         """Write every table into ``folder`` (made if missing) as the lab
         writes it, each with the lab's sidecar: ``finals.csv``,
-        ``summary.csv``, ``survival.csv`` and, with ``every``, ``steps.csv``
-        and ``stats.csv``. ``tolvane-lab plot`` charts any of them, and the
+        ``summary.csv``, ``survival.csv``, with ``every``, ``steps.csv``
+        and ``stats.csv``, and the long tables asked for,
+        ``correlation.csv`` and ``cluster_sizes.csv``. ``tolvane-lab plot`` charts any of them, and the
         tables of a shard merge with the lab's shards of the same sweep
         (``tolvane-lab merge``). A table this sweep does not have (``steps.csv``
         and ``stats.csv`` without ``every``) is removed from ``folder`` with
@@ -706,6 +712,8 @@ def sweep(
     sizes=None,
     a_survives_with=None,
     b_dies_with=None,
+    correlation=False,
+    cluster_sizes=False,
 ):
     """Many runs, as ``tolvane-lab sweep`` makes them, on all cores.
 
@@ -732,7 +740,9 @@ def sweep(
     int, a range or ints 0..9 (default 3, or a ``Land``'s own). Each of
     these with more than one value is an axis of the design, with its
     columns (``width`` and ``height``, ``a_survives_with``,
-    ``b_dies_with``) after the mix's.
+    ``b_dies_with``) after the mix's. ``correlation`` and
+    ``cluster_sizes``: with ``every``, make the long tables of the step
+    rows of those names (see ``Sweep``); not for a streamed sweep.
 
     Returns a ``Sweep`` of tables; with ``stream=True``, an iterator of
     ``SweepRun`` in the sweep's order instead, made as they are taken, so
@@ -742,10 +752,20 @@ def sweep(
     sliders, seeds, a, b = _kept(sliders), _kept(seeds), _kept(a), _kept(b)
     sizes, a_survives_with = _kept(sizes), _kept(a_survives_with)
     b_dies_with = _kept(b_dies_with)
+    for name, value in (("correlation", correlation), ("cluster_sizes", cluster_sizes)):
+        if not isinstance(value, bool):
+            raise TypeError(f"{name}: expected True or False, got {_type_name(value)}")
+        if value and every is None:
+            raise ValueError(
+                f"{name}: a sweep's long tables are of its step rows, which it makes "
+                "only with every")
+        if value and stream:
+            raise ValueError(f"{name}: a streamed sweep hands out its runs' step rows only")
     call = _call("sweep", sliders=sliders, seeds=seeds, generations=generations,
                  start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b,
                  **_given(sizes=sizes, a_survives_with=a_survives_with,
-                          b_dies_with=b_dies_with))
+                          b_dies_with=b_dies_with, correlation=correlation or None,
+                          cluster_sizes=cluster_sizes or None))
     plan = {
         "sliders": _ints(sliders, "sliders"),
         "seeds": _maybe(seeds, "seeds", _ints),
@@ -760,6 +780,8 @@ def sweep(
         "b_dies_with": _maybe(b_dies_with, "b_dies_with", _ints),
         "setup": None,
         "shard": None,
+        "correlation": correlation,
+        "cluster_sizes": cluster_sizes,
     }
     land = None
     if isinstance(start, Land):

@@ -115,6 +115,8 @@ OUTPUTS = {
     "summary": "--summary",
     "survival": "--survival",
     "stats": "--stats",
+    "correlation": "--correlation",
+    "cluster_sizes": "--cluster-sizes",
     "rows": "--csv",
     "land": "--save-land",
 }
