@@ -127,12 +127,10 @@ BENCHMARK(PersistenceStep)->Apply(Repeated);
   benchmark::RegisterBenchmark("Row/correlation", [](benchmark::State& state) {
     Row(state, {}, OnlyTable(LongTable::Correlation));
   })->Apply(Repeated);
-  benchmark::RegisterBenchmark(
-      "Row/cluster_sizes",
-      [](benchmark::State& state) {
-        Row(state, {}, OnlyTable(LongTable::ClusterSizes));
-      })
-      ->Apply(Repeated);
+  benchmark::RegisterBenchmark("Row/cluster_sizes", [](benchmark::State&
+                                                           state) {
+    Row(state, {}, OnlyTable(LongTable::ClusterSizes));
+  })->Apply(Repeated);
   return true;
 }();
 

@@ -72,8 +72,8 @@ struct DoubledColumns {
         }
       } else {
         for (int x = 0; x < width; ++x) {
-          sum += std::popcount(
-              row[x] & ((low[x] >> shift) | (high[x] << (64 - shift))));
+          sum += std::popcount(row[x] &
+                               ((low[x] >> shift) | (high[x] << (64 - shift))));
         }
       }
     }
@@ -95,8 +95,7 @@ struct DoubledColumns {
   SumsBody(layout, plane, doubled, sums);
 }
 void PlainSums(const PlaneLayout& layout, const Plane& plane,
-               const DoubledColumns& doubled,
-               std::vector<std::int64_t>& sums) {
+               const DoubledColumns& doubled, std::vector<std::int64_t>& sums) {
   SumsBody(layout, plane, doubled, sums);
 }
 
@@ -124,8 +123,7 @@ CorrelationSums CorrelationOf(const Land& land, int group) {
       (std::min(layout.Width, layout.Height) / 2) + 1, 0);
   Sums(layout, plane, DoubledColumns(layout, plane), sums);
   const std::int64_t cells = land.Cells();
-  const std::int64_t people =
-      group == 0 ? land.PopulationA : land.PopulationB;
+  const std::int64_t people = group == 0 ? land.PopulationA : land.PopulationB;
   CorrelationSums correlation{.Denominator = 2 * cells * cells};
   correlation.Numerators.reserve(sums.size());
   for (const std::int64_t sum : sums) {

@@ -41,8 +41,7 @@ inline TableValue Whole(const LongRow& row) {
 
 inline constexpr std::array<CsvColumn<LongRow>, 4> CorrelationColumns = {{
     {"generation", "the step generation", long_columns::Generation},
-    {"group", "a or b, each group present at that step",
-     long_columns::Group},
+    {"group", "a or b, each group present at that step", long_columns::Group},
     {"r", "the distance, 0..min(W, H) / 2", long_columns::Key},
     {"c",
      "the group's pair correlation C(r), as for domain_a: (S_h(r) + S_v(r)) "

@@ -93,7 +93,8 @@ std::string PlanMessage(const PlanError& error) {
     case PlanProblem::StepsWithoutEvery:
       return "--steps, --stats, --correlation and --cluster-sizes need --every";
     case PlanProblem::EveryWithoutSteps:
-      return "--every goes with --steps, --stats, --correlation or --cluster-sizes";
+      return "--every goes with --steps, --stats, --correlation or "
+             "--cluster-sizes";
     case PlanProblem::MeasuresWithoutEvery:
       return "--measures goes with --steps";
     case PlanProblem::SizeGivenTwice:

@@ -104,10 +104,11 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
   }
   input.Check();
   // A long table's lines are not counted by its runs.
-  if (!file.RunStart && sidecar.value(SidecarKey::File)
-          .toObject()
-          .value(FileKey::Rows)
-          .toDouble() != static_cast<double>(allRuns * file.LinesPerRun)) {
+  if (!file.RunStart &&
+      sidecar.value(SidecarKey::File)
+              .toObject()
+              .value(FileKey::Rows)
+              .toDouble() != static_cast<double>(allRuns * file.LinesPerRun)) {
     throw InputError(start + "it does not hold every run");
   }
 }

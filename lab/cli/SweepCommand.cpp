@@ -86,13 +86,15 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   // makes only those left.
   if (command.Resume && (!command.Plot.empty() || command.Tables.Any())) {
     throw InputError(
-        "--resume continues the rows of --csv and --steps: the tables and "
-        "charts of a sweep are made in one go, or by merge from its parts");
+        "--resume continues the rows of --csv, --steps, --correlation and "
+        "--cluster-sizes: the tables and charts of a sweep are made in one "
+        "go, or by merge from its parts");
   }
   return command;
 }
 
-// The files of rows --resume continues: --csv, then any --steps.
+// The files of rows --resume continues: --csv, then any --steps, then the
+// long tables asked for.
 std::vector<RowsFile> RowsFiles(const SweepLines& lines,
                                 const SweepCommandPlan& command) {
   std::vector<RowsFile> files{
@@ -114,7 +116,8 @@ std::vector<RowsFile> RowsFiles(const SweepLines& lines,
          }});
   }
   for (const LongTableColumns& table : LongTables) {
-    const std::string& path = command.Long[static_cast<std::size_t>(table.Kind)];
+    const std::string& path =
+        command.Long[static_cast<std::size_t>(table.Kind)];
     if (path.empty()) {
       continue;
     }
@@ -123,12 +126,29 @@ std::vector<RowsFile> RowsFiles(const SweepLines& lines,
         {.Option = LongTableOptions[static_cast<std::size_t>(kind)],
          .Path = path,
          .Header = lines.LongHeader(kind),
-         .Fault = [&lines, kind](std::uint64_t, std::string_view text) {
-           return lines.LongFault(kind, text);
-         },
-         .RunStart = [&lines](std::uint64_t run) {
-           return lines.LongRunStart(run);
-         }});
+         .Fault =
+             [&lines, kind](std::uint64_t, std::string_view text) {
+               return lines.LongFault(kind, text);
+             },
+         .RunStart =
+             [&lines](std::uint64_t run) { return lines.LongRunStart(run); }});
+  }
+  return files;
+}
+
+// Run `run` made again: its bytes in each of RowsFiles' files, in order.
+std::vector<std::string> RemadeFiles(const SweepLines& lines,
+                                     const SweepCommandPlan& command,
+                                     std::uint64_t run) {
+  SweepLines::RunLines made = lines.Remade(run);
+  std::vector<std::string> files{std::move(made.Row)};
+  if (!command.Steps.empty()) {
+    files.push_back(std::move(made.Steps));
+  }
+  for (std::size_t at = 0; at < LongTableCount; ++at) {
+    if (!command.Long[at].empty()) {
+      files.push_back(std::move(made.Long[at]));
+    }
   }
   return files;
 }
@@ -140,23 +160,9 @@ int Sweep(const SweepCommandPlan& command) {
   std::optional<ResumePoint> point;
   const SweepLines lines(plan);
   if (command.Resume) {
-    point = FindResumePoint(RowsFiles(lines, command), facts,
-                            RunsOf(plan).Count, [&](std::uint64_t run) {
-                              SweepLines::RunLines made = lines.Remade(run);
-                              // In the order of RowsFiles.
-                              std::vector<std::string> files{
-                                  std::move(made.Row)};
-                              if (!command.Steps.empty()) {
-                                files.push_back(std::move(made.Steps));
-                              }
-                              for (std::size_t at = 0; at < LongTableCount;
-                                   ++at) {
-                                if (!command.Long[at].empty()) {
-                                  files.push_back(std::move(made.Long[at]));
-                                }
-                              }
-                              return files;
-                            });
+    point = FindResumePoint(
+        RowsFiles(lines, command), facts, RunsOf(plan).Count,
+        [&](std::uint64_t run) { return RemadeFiles(lines, command, run); });
     plan.Done = point->Runs;
   }
   OutputSet outputs;
@@ -203,9 +209,9 @@ int Sweep(const SweepCommandPlan& command) {
     const auto at = static_cast<std::size_t>(table.Kind);
     if (!command.Long[at].empty()) {
       const std::size_t file = 1 + (stepsId ? 1 : 0) + longs.size();
-      longs.push_back({table.Kind,
-                       declareRows(LongTableOptions[at], command.Long[at], file),
-                       file});
+      longs.push_back(
+          {table.Kind,
+           declareRows(LongTableOptions[at], command.Long[at], file), file});
     }
   }
   ChartOutput chart(command.Plot, outputs);
@@ -244,45 +250,44 @@ int Sweep(const SweepCommandPlan& command) {
       WriteLine(*table.Rows, lines.LongHeader(table.Kind));
     }
   }
-  RunSweep(plan, {.Step =
-                      [&](const SweepRow& run, const GenerationRow& step) {
-                        if (steps) {
-                          WriteLine(*steps, lines.StepLine(run, step));
-                        }
-                        for (const LongOutput& table : longs) {
-                          if (table.Rows) {
-                            table.Rows->Write(
-                                lines.LongLines(table.Kind, run, step));
-                          }
-                        }
-                        tables.AddStep(run, step);
-                      },
-                  .Row =
-                      [&](const SweepRow& row) {
-                        if (csv) {
-                          WriteLine(*csv, lines.Row(row));
-                        }
-                        if (chart) {
-                          finals.Add(row);
-                        }
-                        tables.Row(row);
-                        progress.Done();
-                      },
-                  .FewerJobs =
-                      [&](int started) {
-                        std::fprintf(
-                            stderr,
-                            "tolvane-lab: the system gave %d of the %d "
-                            "threads that --jobs asked for; the sweep "
-                            "goes on with those\n",
-                            started, plan.Jobs);
-                      },
-                  // A slow sweep's rows are read as they come.
-                  .Idle =
-                      [&] {
-                        outputs.FlushWaiting();
-                        progress.Tick();
-                      }});
+  RunSweep(plan,
+           {.Step =
+                [&](const SweepRow& run, const GenerationRow& step) {
+                  if (steps) {
+                    WriteLine(*steps, lines.StepLine(run, step));
+                  }
+                  for (const LongOutput& table : longs) {
+                    if (table.Rows) {
+                      table.Rows->Write(lines.LongLines(table.Kind, run, step));
+                    }
+                  }
+                  tables.AddStep(run, step);
+                },
+            .Row =
+                [&](const SweepRow& row) {
+                  if (csv) {
+                    WriteLine(*csv, lines.Row(row));
+                  }
+                  if (chart) {
+                    finals.Add(row);
+                  }
+                  tables.Row(row);
+                  progress.Done();
+                },
+            .FewerJobs =
+                [&](int started) {
+                  std::fprintf(stderr,
+                               "tolvane-lab: the system gave %d of the %d "
+                               "threads that --jobs asked for; the sweep "
+                               "goes on with those\n",
+                               started, plan.Jobs);
+                },
+            // A slow sweep's rows are read as they come.
+            .Idle =
+                [&] {
+                  outputs.FlushWaiting();
+                  progress.Tick();
+                }});
   progress.End();
   // Every file of rows is written out before any is put in place: one
   // that fails leaves the others partial too, to continue them all.
@@ -344,9 +349,10 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->type_name("FILE")
       ->capture_default_str();
   command
-      .add_option("--every", sweep.Sweep.Every,
-                  "With --steps, --stats or a long table: a row of every run every N "
-                  "generations")
+      .add_option(
+          "--every", sweep.Sweep.Every,
+          "With --steps, --stats or a long table: a row of every run every N "
+          "generations")
       ->type_name("N");
   command
       .add_option("--steps", sweep.Steps,
@@ -412,12 +418,12 @@ CommandAction DeclareSweep(CLI::App& command) {
       SurvivalOption + " columns: " + CsvHelp(SurvivalColumns) + ". " +
       StatsOption + " columns: " + CsvHelp(StatsColumns) +
       "; with --shard, the counts they are made of, for merge: " +
-      CsvHelp(PeopleCountColumns) + ". " + CorrelationOption +
-      " columns: " + CsvHelp(RunKeyColumns) + ", " +
-      CsvHelp(CorrelationColumns) +
+      CsvHelp(PeopleCountColumns) + ". " + CorrelationOption + " columns: " +
+      CsvHelp(RunKeyColumns) + ", " + CsvHelp(CorrelationColumns) +
       "; a group absent at a step has no rows there. " + ClusterSizesOption +
       " columns: " + CsvHelp(RunKeyColumns) + ", " +
-      CsvHelp(ClusterSizeColumns) + ". The rows come in a fixed order, sliders, then --a and --b, then "
+      CsvHelp(ClusterSizeColumns) +
+      ". The rows come in a fixed order, sliders, then --a and --b, then "
       "--size, --a-survives-with and --b-dies-with, then seeds, whatever "
       "the "
       "number of jobs, each written as soon as it and all before it are "

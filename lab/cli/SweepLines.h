@@ -11,9 +11,9 @@
 #include "SweepPlan.h"
 #include "SweepRow.h"
 
-// The lines of a sweep's --csv, --steps and long tables, the one place of their form:
-// the sweep writes them so, and --resume checks those an interrupted sweep
-// kept against them.
+// The lines of a sweep's --csv, --steps and long tables, the one place of their
+// form: the sweep writes them so, and --resume checks those an interrupted
+// sweep kept against them.
 class SweepLines {
  public:
   explicit SweepLines(const SweepPlan& plan);

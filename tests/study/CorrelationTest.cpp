@@ -152,9 +152,8 @@ TEST_P(HandMadeLands, HaveTheCorrelationDomainAndSizesKnownByHand) {
   tables.Add(LongTable::ClusterSizes);
   RowMeasures measures(asked, tables);
   measures.Start(land);
-  GenerationRow row{.Generation = 7,
-                    .GroupA = land.PopulationA,
-                    .GroupB = land.PopulationB};
+  GenerationRow row{
+      .Generation = 7, .GroupA = land.PopulationA, .GroupB = land.PopulationB};
   measures.Fill(land, row);
   const auto columns = RowColumns(asked);
   for (int group = 0; group < 2; ++group) {
@@ -174,8 +173,7 @@ TEST_P(HandMadeLands, HaveTheCorrelationDomainAndSizesKnownByHand) {
     }
     // Each value the exact quotient rounded once, as the answer's is.
     EXPECT_EQ(RowsOf(row, LongTable::Correlation, group), curve);
-    const TableValue domain =
-        columns[RunColumns.size() + group].Value(row);
+    const TableValue domain = columns[RunColumns.size() + group].Value(row);
     EXPECT_EQ(domain.Of, TableValue::Kind::Real);
     ASSERT_EQ(domain.Present, answer.Domain.has_value());
     if (answer.Domain) {
@@ -242,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         // C(0) / 2 = 8/162, crossed 8/9 of the way.
         LandCase{"OneBlock",
                  {6, 6},
-                 [](Land& land) { PlaceGrid(land, 2, 2, {"AA", "AA"}); },
+                 [](Land& land) {
+                   PlaceGrid(land, 2, 2, {"AA", "AA"});
+                 },
                  {.Curve = {8.0 / 81, 7.0 / 162, -1.0 / 81, -1.0 / 81},
                   .Domain = 8.0 / 9,
                   .Sizes = {{.Size = 4, .Count = 1}}},
@@ -250,16 +250,16 @@ INSTANTIATE_TEST_SUITE_P(
         StripesCase,
         // Half the land A, the columns 0..9 of 20 x 4: at r = 2 the rows
         // still give 3/20 and the columns 1/4, so C never falls to 1/8.
-        LandCase{"NeverFalls",
-                 {20, 4},
-                 [](Land& land) {
-                   Fill(land, [](int x, int) {
-                     return x < 10 ? CellState::GroupA : CellState::Empty;
-                   });
-                 },
-                 {.Curve = {0.25, 0.225, 0.2},
-                  .Sizes = {{.Size = 40, .Count = 1}}},
-                 {}},
+        LandCase{
+            "NeverFalls",
+            {20, 4},
+            [](Land& land) {
+              Fill(land, [](int x, int) {
+                return x < 10 ? CellState::GroupA : CellState::Empty;
+              });
+            },
+            {.Curve = {0.25, 0.225, 0.2}, .Sizes = {{.Size = 40, .Count = 1}}},
+            {}},
         // Single people three apart, and one at the last cell that joins
         // the first across both seams.
         LandCase{"DustAcrossTheSeams",
@@ -284,8 +284,8 @@ std::optional<double> PlainDomain(const std::vector<double>& curve) {
   }
   for (std::size_t r = 1; r < curve.size(); ++r) {
     if (curve[r] <= curve[0] / 2) {
-      return static_cast<double>(r - 1) + ((curve[r - 1] - (curve[0] / 2)) /
-                                           (curve[r - 1] - curve[r]));
+      return static_cast<double>(r - 1) +
+             ((curve[r - 1] - (curve[0] / 2)) / (curve[r - 1] - curve[r]));
     }
   }
   return std::nullopt;
@@ -339,12 +339,10 @@ TEST_P(RandomLands, AreThoseOfAPlainCounting) {
 
 // Columns that fill their words to the bit, or not, or need more words
 // than one; square or not.
-INSTANTIATE_TEST_SUITE_P(Shapes, RandomLands,
-                         testing::Values(RandomCase{{7, 5}, 1},
-                                         RandomCase{{64, 3}, 2},
-                                         RandomCase{{3, 64}, 3},
-                                         RandomCase{{100, 100}, 4},
-                                         RandomCase{{129, 70}, 5},
-                                         RandomCase{{5, 200}, 6}));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RandomLands,
+    testing::Values(RandomCase{{7, 5}, 1}, RandomCase{{64, 3}, 2},
+                    RandomCase{{3, 64}, 3}, RandomCase{{100, 100}, 4},
+                    RandomCase{{129, 70}, 5}, RandomCase{{5, 200}, 6}));
 
 }  // namespace

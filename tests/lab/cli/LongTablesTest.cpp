@@ -47,23 +47,23 @@ TEST_P(InterruptedLongTables, ResumeToTheBytesOfASweepThatRanThrough) {
                   folder.path())
                 .ExitCode,
             0);
-  const Result stopped = Shell(
-      Sweep("--jobs 1 " + Files) + " & lab=$!; " +
-          StopLabWhen("[ \"$(cat f.csv.partial 2>/dev/null | wc -l)\" -gt 5 ]") +
-          "; " + GetParam().Script +
-          "; kill -CONT $lab 2>/dev/null; wait $lab; echo \"status $?\"",
-      folder.path());
+  const Result stopped =
+      Shell(Sweep("--jobs 1 " + Files) + " & lab=$!; " +
+                StopLabWhen(
+                    "[ \"$(cat f.csv.partial 2>/dev/null | wc -l)\" -gt 5 ]") +
+                "; " + GetParam().Script +
+                "; kill -CONT $lab 2>/dev/null; wait $lab; echo \"status $?\"",
+            folder.path());
   ASSERT_NE(stopped.Out.find("status " + std::to_string(GetParam().Status)),
             std::string::npos)
       << stopped.Out;
   const Result resumed =
       Shell(Sweep("--jobs 3 " + Files + " --resume"), folder.path());
   ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out;
-  for (const auto& [made, whole] :
-       {std::pair{"f.csv", "w.csv"}, {"c.csv", "w-c.csv"},
-        {"s.csv", "w-s.csv"}}) {
-    EXPECT_EQ(Contents(folder.filePath(made)),
-              Contents(folder.filePath(whole)))
+  for (const auto& [made, whole] : {std::pair{"f.csv", "w.csv"},
+                                    {"c.csv", "w-c.csv"},
+                                    {"s.csv", "w-s.csv"}}) {
+    EXPECT_EQ(Contents(folder.filePath(made)), Contents(folder.filePath(whole)))
         << made;
   }
   EXPECT_EQ(QDir(folder.path())
@@ -105,14 +105,15 @@ TEST(ShardedLongTables, MergeIntoTheOneMachineTables) {
   const std::string sweep =
       "$LAB sweep --setup mix --a 30 --b 0,30 --slider 4 --seeds 1..5 "
       "--size 20x9 --generations 30 --every 7 ";
-  const Result made = Shell(
-      "for k in 0 1 2; do " + sweep +
-          "--shard $k/3 --csv /dev/null --correlation c$k.csv "
-          "--cluster-sizes s$k.csv || exit; done; " +
-          sweep + "--csv /dev/null --correlation c.csv --cluster-sizes s.csv "
-                  "&& $LAB merge --out c-merged.csv c2.csv c0.csv c1.csv "
-                  "&& $LAB merge --out s-merged.csv s1.csv s0.csv s2.csv",
-      folder.path());
+  const Result made =
+      Shell("for k in 0 1 2; do " + sweep +
+                "--shard $k/3 --csv /dev/null --correlation c$k.csv "
+                "--cluster-sizes s$k.csv || exit; done; " +
+                sweep +
+                "--csv /dev/null --correlation c.csv --cluster-sizes s.csv "
+                "&& $LAB merge --out c-merged.csv c2.csv c0.csv c1.csv "
+                "&& $LAB merge --out s-merged.csv s1.csv s0.csv s2.csv",
+            folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
   EXPECT_EQ(Contents(folder.filePath("c-merged.csv")),
             Contents(folder.filePath("c.csv")));

@@ -15,7 +15,8 @@ TEST(LabMeasures, AreTheReplayedRunsRowForRow) {
   QTemporaryDir folder;
   const Result made = Shell(
       "$LAB run --setup random --seed 31 --slider 3 --generations 40 "
-      "--measures segregation,clusters,domain,order,pairs,interface,persistence "
+      "--measures "
+      "segregation,clusters,domain,order,pairs,interface,persistence "
       "--csv run.csv && $LAB sweep --seeds 31..31 --slider 3 --generations 40 "
       "--every 1 --measures persistence,interface,clusters,pairs,order,"
       "segregation,domain --steps steps.csv --csv /dev/null",
