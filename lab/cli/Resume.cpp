@@ -134,11 +134,13 @@ std::string LineFaultOf(const RowsFile& file, std::uint64_t line,
   return file.Fault ? file.Fault(line, text) : std::string();
 }
 
-// The byte offsets at which each run's lines end, the header's first. Every
-// complete line is checked; a last line cut short is not counted.
+// The byte offsets at which each run's lines end, the header's first, and
+// into `complete` where the complete lines end. Every complete line is
+// checked; a last line cut short is not counted.
 std::vector<std::uint64_t> RunEnds(const RowsFile& file,
                                    const std::string& partial,
-                                   std::uint64_t allRuns) {
+                                   std::uint64_t allRuns,
+                                   std::uint64_t& complete) {
   std::ifstream in(partial, std::ios::binary);
   if (!in) {
     throw InputError(file.Option + ": cannot read " + Named(partial));
@@ -146,6 +148,7 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   std::string header;
   // Ended before even the header was written out: nothing is done.
   if (!std::getline(in, header) || in.eof()) {
+    complete = 0;
     return {0};
   }
   if (header != file.Header) {
@@ -215,6 +218,7 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   if (in.bad()) {
     throw InputError(file.Option + ": cannot read " + Named(partial));
   }
+  complete = lineStart;
   return ends;
 }
 
@@ -251,6 +255,7 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
                             const RunRemaker& remade) {
   // Of each file, nothing where it stands whole.
   std::vector<std::optional<std::vector<std::uint64_t>>> ends;
+  std::vector<std::uint64_t> completes(files.size(), 0);
   for (const RowsFile& file : files) {
     if (WrittenDirectly(file.Path)) {
       throw InputError(
@@ -269,7 +274,19 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
       continue;
     }
     RequireSameSweep(file, partial, runs);
-    ends.emplace_back(RunEnds(file, partial, allRuns));
+    std::uint64_t& complete = completes[ends.size()];
+    ends.emplace_back(RunEnds(file, partial, allRuns, complete));
+  }
+  // A file stands whole only once every file held every run (the sweep
+  // settles them all before it puts one in place): a long table's last run
+  // is then whole too, and the runs after it have no lines.
+  if (std::any_of(ends.begin(), ends.end(),
+                  [](const auto& file) { return !file.has_value(); })) {
+    for (std::size_t at = 0; at < files.size(); ++at) {
+      if (files[at].RunStart && ends[at]) {
+        ends[at]->resize(allRuns + 1, completes[at]);
+      }
+    }
   }
   ResumePoint point{.Runs = allRuns};
   for (const auto& file : ends) {

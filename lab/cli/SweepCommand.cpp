@@ -32,6 +32,10 @@ namespace {
 // Where each long table goes (by LongTable), none where empty.
 using LongPaths = std::array<std::string, LongTableCount>;
 
+constexpr std::size_t LongIndex(LongTable table) {
+  return static_cast<std::size_t>(table);
+}
+
 bool AnyPath(const LongPaths& paths) {
   return std::any_of(paths.begin(), paths.end(),
                      [](const std::string& path) { return !path.empty(); });
@@ -67,7 +71,7 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
                  AnyPath(options.Long);
   command.Sweep = ParseSweep(text);
   for (const LongTableColumns& table : LongTables) {
-    if (!options.Long[static_cast<std::size_t>(table.Kind)].empty()) {
+    if (!options.Long[LongIndex(table.Kind)].empty()) {
       command.Sweep.Tables.Add(table.Kind);
     }
   }
@@ -116,14 +120,13 @@ std::vector<RowsFile> RowsFiles(const SweepLines& lines,
          }});
   }
   for (const LongTableColumns& table : LongTables) {
-    const std::string& path =
-        command.Long[static_cast<std::size_t>(table.Kind)];
+    const std::string& path = command.Long[LongIndex(table.Kind)];
     if (path.empty()) {
       continue;
     }
     const LongTable kind = table.Kind;
     files.push_back(
-        {.Option = LongTableOptions[static_cast<std::size_t>(kind)],
+        {.Option = LongTableOptions[LongIndex(kind)],
          .Path = path,
          .Header = lines.LongHeader(kind),
          .Fault =
@@ -206,7 +209,7 @@ int Sweep(const SweepCommandPlan& command) {
   };
   std::vector<LongOutput> longs;
   for (const LongTableColumns& table : LongTables) {
-    const auto at = static_cast<std::size_t>(table.Kind);
+    const std::size_t at = LongIndex(table.Kind);
     if (!command.Long[at].empty()) {
       const std::size_t file = 1 + (stepsId ? 1 : 0) + longs.size();
       longs.push_back(
@@ -250,44 +253,48 @@ int Sweep(const SweepCommandPlan& command) {
       WriteLine(*table.Rows, lines.LongHeader(table.Kind));
     }
   }
-  RunSweep(plan,
-           {.Step =
-                [&](const SweepRow& run, const GenerationRow& step) {
-                  if (steps) {
-                    WriteLine(*steps, lines.StepLine(run, step));
-                  }
-                  for (const LongOutput& table : longs) {
-                    if (table.Rows) {
-                      table.Rows->Write(lines.LongLines(table.Kind, run, step));
-                    }
-                  }
-                  tables.AddStep(run, step);
-                },
-            .Row =
-                [&](const SweepRow& row) {
-                  if (csv) {
-                    WriteLine(*csv, lines.Row(row));
-                  }
-                  if (chart) {
-                    finals.Add(row);
-                  }
-                  tables.Row(row);
-                  progress.Done();
-                },
-            .FewerJobs =
-                [&](int started) {
-                  std::fprintf(stderr,
-                               "tolvane-lab: the system gave %d of the %d "
-                               "threads that --jobs asked for; the sweep "
-                               "goes on with those\n",
-                               started, plan.Jobs);
-                },
-            // A slow sweep's rows are read as they come.
-            .Idle =
-                [&] {
-                  outputs.FlushWaiting();
-                  progress.Tick();
-                }});
+  // Each long table's lines of a step row.
+  const auto writeLong = [&](const SweepRow& run, const GenerationRow& step) {
+    for (const LongOutput& table : longs) {
+      if (table.Rows) {
+        table.Rows->Write(lines.LongLines(table.Kind, run, step));
+      }
+    }
+  };
+  RunSweep(plan, {.Step =
+                      [&](const SweepRow& run, const GenerationRow& step) {
+                        if (steps) {
+                          WriteLine(*steps, lines.StepLine(run, step));
+                        }
+                        writeLong(run, step);
+                        tables.AddStep(run, step);
+                      },
+                  .Row =
+                      [&](const SweepRow& row) {
+                        if (csv) {
+                          WriteLine(*csv, lines.Row(row));
+                        }
+                        if (chart) {
+                          finals.Add(row);
+                        }
+                        tables.Row(row);
+                        progress.Done();
+                      },
+                  .FewerJobs =
+                      [&](int started) {
+                        std::fprintf(
+                            stderr,
+                            "tolvane-lab: the system gave %d of the %d "
+                            "threads that --jobs asked for; the sweep "
+                            "goes on with those\n",
+                            started, plan.Jobs);
+                      },
+                  // A slow sweep's rows are read as they come.
+                  .Idle =
+                      [&] {
+                        outputs.FlushWaiting();
+                        progress.Tick();
+                      }});
   progress.End();
   // Every file of rows is written out before any is put in place: one
   // that fails leaves the others partial too, to continue them all.
@@ -400,12 +407,14 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "generation")
       ->type_name("FILE");
   command
-      .add_option(CorrelationOption, sweep.Long[0],
+      .add_option(CorrelationOption,
+                  sweep.Long[LongIndex(LongTable::Correlation)],
                   "With --every: write each group's pair correlation C(r) "
                   "at every step row here, in long format")
       ->type_name("FILE");
   command
-      .add_option(ClusterSizesOption, sweep.Long[1],
+      .add_option(ClusterSizesOption,
+                  sweep.Long[LongIndex(LongTable::ClusterSizes)],
                   "With --every: write each group's clusters by size at "
                   "every step row here, in long format")
       ->type_name("FILE");

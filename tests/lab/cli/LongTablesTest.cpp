@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <string>
 
@@ -96,6 +99,53 @@ TEST(InterruptedLongTables, RefuseALineOfNoRunAfterThoseBefore) {
                             "before it"),
             std::string::npos)
       << result.Out;
+}
+
+// Turns the finished sweep's file `name` back into the partial file and
+// partial sidecar it was before its commit.
+void LeavePartial(const QDir& folder, const QString& name) {
+  const QString file = folder.filePath(name);
+  QFile whole(file + ".json");
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  QJsonObject sidecar = QJsonDocument::fromJson(whole.readAll()).object();
+  whole.close();
+  sidecar.remove("file");
+  sidecar["partial"] = true;
+  QFile partial(file + ".partial.json");
+  ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+  partial.write(QJsonDocument(sidecar).toJson());
+  ASSERT_TRUE(QFile::rename(file, file + ".partial"));
+  ASSERT_TRUE(QFile::remove(file + ".json"));
+}
+
+// Ended in the commit, every file holds every run: one already in place
+// leaves the long tables' last runs whole too, as when none is yet.
+TEST(InterruptedLongTables, ResumeFromTheCommitToTheSameBytes) {
+  for (const bool csvInPlace : {false, true}) {
+    SCOPED_TRACE(csvInPlace ? "the csv in place" : "none in place");
+    QTemporaryDir made;
+    const QDir folder(made.path());
+    const std::string sweep =
+        "$LAB sweep --quiet --setup mix --a 30 --b 0,30 --slider 4 --seeds "
+        "1..4 --size 20x9 --generations 30 --every 7 " +
+        Files;
+    ASSERT_EQ(
+        Shell(sweep + " && mkdir ran && cp f.csv c.csv s.csv ran/", made.path())
+            .ExitCode,
+        0);
+    if (!csvInPlace) {
+      LeavePartial(folder, "f.csv");
+    }
+    LeavePartial(folder, "c.csv");
+    LeavePartial(folder, "s.csv");
+    const Result resumed = Shell(sweep + " --resume", made.path());
+    ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out;
+    for (const QString file : {"f.csv", "c.csv", "s.csv"}) {
+      EXPECT_EQ(Contents(folder.filePath(file)),
+                Contents(folder.filePath("ran/" + file)))
+          << file.toStdString();
+    }
+  }
 }
 
 // Three shards of a sweep, each table merged, against the sweep made on one
