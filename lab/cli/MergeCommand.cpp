@@ -175,8 +175,9 @@ CommandAction DeclareMerge(CLI::App& command) {
       ->required();
   command
       .add_option("parts", options->Parts,
-                  "The parts' --csv, --steps, --summary, --survival or "
-                  "--stats files, each beside its sidecar")
+                  "The parts' --csv, --steps, --summary, --survival, --stats, "
+                  "--correlation or --cluster-sizes files, each beside its "
+                  "sidecar")
       ->type_name("PART")
       ->required();
   command.footer(Wrapped(
