@@ -5,8 +5,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "Replay.h"
+#include "RowMeasures.h"
 
 namespace {
 
@@ -248,6 +250,39 @@ TEST(Sweep, RunsWithDrawsNeverCycle) {
   for (const SweepRow& row : rows) {
     EXPECT_NE(row.Reason, EndedBecause::Cycled)
         << "slider " << row.Point.Slider;
+  }
+}
+
+// The long tables' rows of the step rows written from a cycle, or from a
+// land that stands still, are those of the replayed run's lands.
+TEST(Sweep, LongTablesRowsAreThoseOfTheReplayedLands) {
+  LongTableSet tables;
+  tables.Add(LongTable::Correlation);
+  tables.Add(LongTable::ClusterSizes);
+  for (const auto& [slider, seed, ending] :
+       {std::tuple{0, 36U, EndedBecause::Cycled},
+        std::tuple{10, 3U, EndedBecause::StoodStill}}) {
+    SweepPlan plan = Plan({slider}, seed, seed, 600);
+    plan.Every = 7;
+    plan.Tables = tables;
+    const std::vector<SweepRow> rows = RunSweep(plan);
+    ASSERT_EQ(rows[0].Reason, ending) << "slider " << slider;
+    std::vector<std::vector<LongEntry>> expected;
+    ReplayRun(RandomRun(seed, slider, 600),
+              [&](const RunState& run, const GenerationRow& step) {
+                if (step.Generation % 7 == 0) {
+                  GenerationRow filled = step;
+                  RowMeasures({}, tables).Fill(run.TheLand, filled);
+                  expected.push_back(filled.Long);
+                }
+              });
+    ASSERT_EQ(rows[0].Steps.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_FALSE(expected[i].empty());
+      EXPECT_EQ(rows[0].Steps[i].Long, expected[i])
+          << "slider " << slider << ", generation "
+          << rows[0].Steps[i].Generation;
+    }
   }
 }
 
