@@ -1,5 +1,6 @@
 #include <pybind11/stl.h>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -363,8 +364,9 @@ class SweepStream {
   SweepStream& operator=(const SweepStream&) = delete;
   ~SweepStream() { Close(); }
 
-  // The next run: its finals row as a table, and its steps' table (None
-  // without every); StopIteration after the last.
+  // The next run: its finals row as a table, its steps' table (None
+  // without every) and its long tables' (None where not asked);
+  // StopIteration after the last.
   py::tuple Next() {
     std::optional<Made> made;
     {
@@ -394,15 +396,23 @@ class SweepStream {
     }
     auto row = std::make_shared<std::vector<SweepRow>>(1, made->Row);
     py::object steps = py::none();
+    std::array<py::object, LongTableCount> longs{py::none(), py::none()};
     if (plan_.Every > 0) {
       auto stepRuns =
           std::make_shared<std::vector<std::uint32_t>>(made->Steps.size(), 0);
+      for (const LongTableColumns& table : LongTables) {
+        if (plan_.Tables.Has(table.Kind)) {
+          longs[static_cast<std::size_t>(table.Kind)] = py::cast(LongTableOf(
+              table.Kind, AxesOf(plan_), row, made->Steps, *stepRuns));
+        }
+      }
       steps = py::cast(StepsTable(
           AxesOf(plan_), plan_.Measures, row,
           std::make_shared<std::vector<GenerationRow>>(std::move(made->Steps)),
           std::move(stepRuns)));
     }
-    return py::make_tuple(FinalsTable(AxesOf(plan_), row), steps);
+    return py::make_tuple(FinalsTable(AxesOf(plan_), row), steps, longs[0],
+                          longs[1]);
   }
 
   // Stops the sweep; the runs not yet asked for are dropped.

@@ -648,13 +648,17 @@ class Sweep:
 
 class SweepRun:
     """One run of a streamed sweep: ``finals``, its row of the finals table;
-    ``rows``, its step rows (with ``every``), else None."""
+    ``rows``, its step rows (with ``every``), else None; ``correlation`` and
+    ``cluster_sizes``, its rows of those long tables where asked, else
+    None."""
 
-    __slots__ = ("finals", "rows")
+    __slots__ = ("finals", "rows", "correlation", "cluster_sizes")
 
-    def __init__(self, finals, rows):
+    def __init__(self, finals, rows, correlation=None, cluster_sizes=None):
         self.finals = finals
         self.rows = rows
+        self.correlation = correlation
+        self.cluster_sizes = cluster_sizes
 
     def __repr__(self):
         row = {name: column[0] for name, column in self.finals.items()}
@@ -683,8 +687,9 @@ class _Stream:
         return self
 
     def __next__(self):
-        finals, rows = next(self._stream)
-        return SweepRun(Table(finals), None if rows is None else Table(rows))
+        finals, *tables = next(self._stream)
+        return SweepRun(Table(finals), *(None if table is None else Table(table)
+                                         for table in tables))
 
     def close(self):
         """Stop the sweep; the runs not yet taken are not made."""
@@ -742,7 +747,8 @@ def sweep(
     columns (``width`` and ``height``, ``a_survives_with``,
     ``b_dies_with``) after the mix's. ``correlation`` and
     ``cluster_sizes``: with ``every``, make the long tables of the step
-    rows of those names (see ``Sweep``); not for a streamed sweep.
+    rows of those names (see ``Sweep``; a streamed run's own, see
+    ``SweepRun``).
 
     Returns a ``Sweep`` of tables; with ``stream=True``, an iterator of
     ``SweepRun`` in the sweep's order instead, made as they are taken, so
@@ -759,8 +765,6 @@ def sweep(
             raise ValueError(
                 f"{name}: a sweep's long tables are of its step rows, which it makes "
                 "only with every")
-        if value and stream:
-            raise ValueError(f"{name}: a streamed sweep hands out its runs' step rows only")
     call = _call("sweep", sliders=sliders, seeds=seeds, generations=generations,
                  start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b,
                  **_given(sizes=sizes, a_survives_with=a_survives_with,

@@ -98,6 +98,22 @@ def test_the_tables_are_the_labs_whole_and_merged(tmp_path):
     assert b",b," not in (tmp_path / "c.csv").read_bytes()
 
 
+def test_a_streamed_runs_long_tables_are_its_rows_of_the_sweeps():
+    arguments = dict(seeds=range(1, 4), generations=40, every=10, correlation=True,
+                     cluster_sizes=True)
+    whole = tolvane.sweep([2, 9], **arguments)
+    runs = list(tolvane.sweep([2, 9], stream=True, **arguments))
+    assert len(runs) == 6
+    for name in ("correlation", "cluster_sizes"):
+        table = getattr(whole, name).to_pandas()
+        joined = [getattr(run, name).to_pandas() for run in runs]
+        assert all(len(part) > 0 for part in joined)
+        streamed = __import__("pandas").concat(joined, ignore_index=True)
+        assert streamed.equals(table), name
+    plain = next(iter(tolvane.sweep(1, seeds=1, generations=2, every=1, stream=True)))
+    assert plain.correlation is None and plain.cluster_sizes is None
+
+
 def test_without_them_a_sweep_has_no_long_tables():
     made = tolvane.sweep(1, seeds=1, generations=3, every=1)
     assert made.correlation is None and made.cluster_sizes is None
@@ -110,8 +126,6 @@ def test_without_them_a_sweep_has_no_long_tables():
     (lambda: tolvane.sweep(1, seeds=1, cluster_sizes=True), ValueError,
      "cluster_sizes: a sweep's long tables are of its step rows, which it makes "
      "only with every"),
-    (lambda: tolvane.sweep(1, seeds=1, every=1, correlation=True, stream=True),
-     ValueError, "correlation: a streamed sweep hands out its runs' step rows only"),
 ])
 def test_bad_long_table_parameters_are_named(call, raised, message):
     with pytest.raises(raised) as caught:
