@@ -1,5 +1,6 @@
 #include <pybind11/stl.h>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include "Bindings.h"
 #include "Interruption.h"
+#include "LongTableColumns.h"
 #include "MeasureStatsColumns.h"
 #include "Parameters.h"
 #include "PlanFacts.h"
@@ -149,8 +151,15 @@ SweepPlan PlanOf(const py::dict& given, const std::optional<RunState>& start) {
   Parameters byEnds("start");
   byEnds.Checked([&] { return SweepPlanOf(wanted(byEnds, true)); });
   Parameters parameters("start");
-  return parameters.Checked(
+  SweepPlan plan = parameters.Checked(
       [&] { return SweepPlanOf(wanted(parameters, false)); });
+  if (given["correlation"].cast<bool>()) {
+    plan.Tables.Add(LongTable::Correlation);
+  }
+  if (given["cluster_sizes"].cast<bool>()) {
+    plan.Tables.Add(LongTable::ClusterSizes);
+  }
+  return plan;
 }
 
 template <typename Row>
@@ -181,6 +190,25 @@ Table StepsTable(const SweptAxes& axes, const MeasureSet& measures,
   return table;
 }
 
+// A long table of the step rows: each of its rows' run, then the row.
+Table LongTableOf(LongTable kind, const SweptAxes& axes,
+                  const Shared<SweepRow>& runs,
+                  const std::vector<GenerationRow>& steps,
+                  const std::vector<std::uint32_t>& stepRuns) {
+  auto rows = SharedOf<LongRow>({});
+  auto rowRuns = std::make_shared<std::vector<std::uint32_t>>();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (const LongRow& row : LongRowsOf(kind, steps[i])) {
+      rows->push_back(row);
+      rowRuns->push_back(stepRuns[i]);
+    }
+  }
+  Table table;
+  table.Add<SweepRow>(Chosen(RunKeyColumns, axes), runs, std::move(rowRuns));
+  table.Add<LongRow>(ColumnsOf(kind), rows);
+  return table;
+}
+
 template <typename Row, typename Columns>
 Table TableOf(const Columns& columns, const Shared<Row>& rows) {
   Table table;
@@ -198,6 +226,7 @@ struct MadeSweep {
   SweptAxes Axes;
   bool Stepped = false;
   MeasureSet Measures;
+  LongTableSet Long;  // the long tables asked for
   std::optional<Shard> Part;
   // The part's runs at each design point, which its survival is of.
   std::vector<std::pair<DesignPoint, std::uint64_t>> RunsAt;
@@ -237,6 +266,14 @@ struct MadeSweep {
       tables["steps"] = py::none();
       tables["stats"] = py::none();
     }
+    for (const auto& [kind, name] :
+         {std::pair{LongTable::Correlation, "correlation"},
+          std::pair{LongTable::ClusterSizes, "cluster_sizes"}}) {
+      tables[name] =
+          Long.Has(kind)
+              ? py::cast(LongTableOf(kind, Axes, Finals, *Steps, *StepRuns))
+              : py::none();
+    }
     return tables;
   }
 };
@@ -271,6 +308,7 @@ MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
                  .Axes = AxesOf(plan),
                  .Stepped = Stepped(plan),
                  .Measures = plan.Measures,
+                 .Long = plan.Tables,
                  .Part = plan.Part};
   const SweepDesign design = DesignOf(plan);
   const std::vector<DesignPoint> points = DesignPoints(design);
@@ -318,7 +356,8 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
   MadeSweep made{.Plan = first.Plan,
                  .Axes = first.Axes,
                  .Stepped = first.Stepped,
-                 .Measures = first.Measures};
+                 .Measures = first.Measures,
+                 .Long = first.Long};
   made.Plan.Part.reset();
   SweepJoin join(Keeper(made), made.Measures);
   for (const MadeSweep* part : parts) {
@@ -369,8 +408,9 @@ class SweepStream {
   SweepStream& operator=(const SweepStream&) = delete;
   ~SweepStream() { Close(); }
 
-  // The next run: its finals row as a table, and its steps' table (None
-  // without every); StopIteration after the last.
+  // The next run: its finals row as a table, its steps' table (None
+  // without every) and its long tables' (None where not asked);
+  // StopIteration after the last.
   py::tuple Next() {
     std::optional<Made> made;
     {
@@ -400,15 +440,23 @@ class SweepStream {
     }
     auto row = std::make_shared<std::vector<SweepRow>>(1, made->Row);
     py::object steps = py::none();
+    std::array<py::object, LongTableCount> longs{py::none(), py::none()};
     if (Stepped(plan_)) {
       auto stepRuns =
           std::make_shared<std::vector<std::uint32_t>>(made->Steps.size(), 0);
+      for (const LongTableColumns& table : LongTables) {
+        if (plan_.Tables.Has(table.Kind)) {
+          longs[static_cast<std::size_t>(table.Kind)] = py::cast(LongTableOf(
+              table.Kind, AxesOf(plan_), row, made->Steps, *stepRuns));
+        }
+      }
       steps = py::cast(StepsTable(
           AxesOf(plan_), plan_.Measures, row,
           std::make_shared<std::vector<GenerationRow>>(std::move(made->Steps)),
           std::move(stepRuns)));
     }
-    return py::make_tuple(FinalsTable(AxesOf(plan_), row), steps);
+    return py::make_tuple(FinalsTable(AxesOf(plan_), row), steps, longs[0],
+                          longs[1]);
   }
 
   // Stops the sweep; the runs not yet asked for are dropped.

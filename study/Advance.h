@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Measures.h"
 #include "RunPlan.h"
+#include "StepValues.h"
 
 // What one generation did.
 struct GenerationRow {
@@ -19,6 +21,10 @@ struct GenerationRow {
   std::optional<PairCounts> Pairs;
   std::optional<std::int32_t> Unchanged;
   std::optional<ClusterCounts> Clusters;
+  std::optional<DomainLengths> Domains;
+  // A sweep's long tables' rows of this step (see LongTableColumns.h),
+  // by table, then group, then key.
+  std::vector<LongEntry> Long;
 
   friend bool operator==(const GenerationRow&, const GenerationRow&) = default;
 };

@@ -271,6 +271,23 @@ inline constexpr std::array<CsvColumn<GenerationRow>, 4> SegregationColumns = {{
                                  &GenerationRow::GroupB>},
 }};
 
+inline constexpr std::array<CsvColumn<GenerationRow>, 2> DomainColumns = {{
+    {"domain_a",
+     "group A's domain length: the first r at which its pair correlation "
+     "C(r) = mean over cells of [d(x,y) d(x+r,y) + d(x,y) d(x,y+r)] / 2 "
+     "falls to C(0) / 2 or below, interpolated linearly between r - 1 and r, "
+     "d being 1 - rho on its cells and -rho elsewhere, rho its share of the "
+     "cells, r up to min(W, H) / 2 on the torus; empty where C never falls "
+     "so far or C(0) is 0",
+     [](const GenerationRow& row) {
+       return row.Domains ? RealValue(row.Domains->A) : RealValue();
+     }},
+    {"domain_b", "the same of group B",
+     [](const GenerationRow& row) {
+       return row.Domains ? RealValue(row.Domains->B) : RealValue();
+     }},
+}};
+
 struct MeasureColumns {
   Measure Kind;
   std::span<const CsvColumn<GenerationRow>> Columns;
@@ -284,6 +301,7 @@ inline constexpr std::array<MeasureColumns, MeasureNames.size()> MeasureTables =
         {Measure::Interface, InterfaceColumns},
         {Measure::Order, OrderColumns},
         {Measure::Segregation, SegregationColumns},
+        {Measure::Domain, DomainColumns},
     }};
 static_assert(
     [] {

@@ -385,6 +385,25 @@ class ColumnRuns {
     return clusters;
   }
 
+  // The clusters by size, sizes ascending.
+  std::vector<SizeCount> Sizes() const {
+    std::vector<std::int32_t> sizes;
+    for (int run = 0; run < Runs(); ++run) {
+      if (parent_[run] == run) {
+        sizes.push_back(size_[run]);
+      }
+    }
+    std::sort(sizes.begin(), sizes.end());
+    std::vector<SizeCount> counts;
+    for (const std::int32_t size : sizes) {
+      if (counts.empty() || counts.back().Size != size) {
+        counts.push_back({.Size = size, .Count = 0});
+      }
+      counts.back().Count += 1;
+    }
+    return counts;
+  }
+
  private:
   int Runs() const { return static_cast<int>(start_.size()); }
 
@@ -492,6 +511,12 @@ ClusterCounts CountClusters(const Land& land) {
           .LargestB = b.Largest,
           .SquaresA = a.Squares,
           .SquaresB = b.Squares};
+}
+
+ClusterSizes CountClusterSizes(const Land& land) {
+  const Columns columns(land);
+  return {.A = ColumnRuns(columns, columns.A).Sizes(),
+          .B = ColumnRuns(columns, columns.B).Sizes()};
 }
 
 void Persistence::Start(const Land& land) {

@@ -14,7 +14,8 @@
 // cell (NeighbourPairsOf): each cell with its neighbours east, south,
 // south-east and north-east. The measures count lands of every shape. The
 // derived measures (interface, order, segregation) are real numbers made of
-// the counts of a row (DerivedMeasures.h).
+// the counts of a row (DerivedMeasures.h); the domain length is made of the
+// pair correlation (Correlation.h).
 
 enum class Measure {
   Pairs,
@@ -22,20 +23,22 @@ enum class Measure {
   Clusters,
   Interface,
   Order,
-  Segregation
+  Segregation,
+  Domain
 };
 
 struct MeasureName {
   const char* Name;
   Measure Kind;
 };
-inline constexpr std::array<MeasureName, 6> MeasureNames = {{
+inline constexpr std::array<MeasureName, 7> MeasureNames = {{
     {"pairs", Measure::Pairs},
     {"persistence", Measure::Persistence},
     {"clusters", Measure::Clusters},
     {"interface", Measure::Interface},
     {"order", Measure::Order},
     {"segregation", Measure::Segregation},
+    {"domain", Measure::Domain},
 }};
 
 // The measure named `name` in MeasureNames; none where no measure has that
@@ -91,6 +94,21 @@ struct ClusterCounts {
   friend bool operator==(const ClusterCounts&, const ClusterCounts&) = default;
 };
 ClusterCounts CountClusters(const Land& land);
+
+// A cluster size and the clusters of that size.
+struct SizeCount {
+  std::int32_t Size = 0;
+  std::int32_t Count = 0;
+
+  friend bool operator==(const SizeCount&, const SizeCount&) = default;
+};
+// Each group's clusters by size, joined as CountClusters joins them: a
+// size each, sizes ascending, none for a group without people.
+struct ClusterSizes {
+  std::vector<SizeCount> A;
+  std::vector<SizeCount> B;
+};
+ClusterSizes CountClusterSizes(const Land& land);
 
 // The cells whose state has not changed since a run's start: Start at the
 // land the run starts from, Add after every generation made (it reads the

@@ -47,7 +47,7 @@ void ReorderBuffer::Take(std::uint64_t index, const SweepRow& run,
   for (;;) {
     std::unique_lock lock(mutex_);
     const auto ready = [&] {
-      return !slot.Chunks.empty() || slot.Row.has_value();
+      return failed_ || !slot.Chunks.empty() || slot.Row.has_value();
     };
     constexpr auto Idle = std::chrono::milliseconds(250);
     while (!changed_.wait_for(lock, Idle, ready)) {
@@ -56,6 +56,9 @@ void ReorderBuffer::Take(std::uint64_t index, const SweepRow& run,
         each.Idle();
         lock.lock();
       }
+    }
+    if (failed_) {
+      std::rethrow_exception(failed_);
     }
     if (slot.Chunks.empty()) {
       SweepRow row = std::move(*slot.Row);
@@ -80,6 +83,17 @@ void ReorderBuffer::Take(std::uint64_t index, const SweepRow& run,
 void ReorderBuffer::Stop() {
   {
     const std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
+}
+
+void ReorderBuffer::Fail(std::exception_ptr error) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!failed_) {
+      failed_ = std::move(error);
+    }
     stopped_ = true;
   }
   changed_.notify_all();

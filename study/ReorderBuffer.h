@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -36,11 +37,15 @@ class ReorderBuffer {
   void PutRow(std::uint64_t index, SweepRow row);
 
   // Hands run `index`, the next to hand out, to `each` as its parts come:
-  // every step in order, then the row; `run` says which run it is.
+  // every step in order, then the row; `run` says which run it is. Throws
+  // what a worker failed with (Fail), as that run may never come.
   void Take(std::uint64_t index, const SweepRow& run, const SweepHandler& each);
 
   // Ends every wait: the sweep has stopped.
   void Stop();
+  // A worker failed with `error` (out of memory, say): the sweep stops, and
+  // the taker throws it.
+  void Fail(std::exception_ptr error);
 
  private:
   static constexpr std::size_t HeadChunks = 4;
@@ -56,4 +61,5 @@ class ReorderBuffer {
   std::uint64_t handedOut_;
   std::size_t waitingSteps_ = 0;
   bool stopped_ = false;
+  std::exception_ptr failed_;
 };

@@ -3,14 +3,17 @@
 #include "Advance.h"
 #include "Land.h"
 #include "Measures.h"
+#include "StepValues.h"
 
-// The measures a run's rows carry beside its people. Start it as the run
-// starts, tell it of every generation made (persistence follows each), and
-// have it fill the rows that are written: only those are measured, as
-// clusters cost more than a generation.
+// The measures a run's rows carry beside its people, and the long tables'
+// rows of a sweep's step rows. Start it as the run starts, tell it of every
+// generation made (persistence follows each), and have it fill the rows
+// that are written: only those are measured, as clusters cost more than a
+// generation.
 class RowMeasures {
  public:
-  explicit RowMeasures(MeasureSet asked) : asked_(asked) {}
+  explicit RowMeasures(MeasureSet asked, LongTableSet tables = {})
+      : asked_(asked), tables_(tables) {}
 
   void Start(const Land& land) { persistence_.Start(land); }
   void Advanced(const Land& land) {
@@ -23,5 +26,6 @@ class RowMeasures {
 
  private:
   MeasureSet asked_;
+  LongTableSet tables_;
   Persistence persistence_;
 };

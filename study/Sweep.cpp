@@ -18,16 +18,22 @@ void RunSweep(const SweepPlan& plan, const SweepHandler& each) {
                        done);
   std::atomic<std::uint64_t> next{done};
   auto work = [&] {
-    for (std::uint64_t i = next++; i < runs.Count && buffer.WaitForRoom(i);
-         i = next++) {
-      std::optional<SweepRow> row =
-          MakeRun(plan, runs.First + i, [&](StepChunk&& chunk) {
-            return buffer.PutSteps(i, std::move(chunk));
-          });
-      if (!row) {
-        return;
+    // What escapes a thread ends the process: a worker's failure is the
+    // taker's to throw instead.
+    try {
+      for (std::uint64_t i = next++; i < runs.Count && buffer.WaitForRoom(i);
+           i = next++) {
+        std::optional<SweepRow> row =
+            MakeRun(plan, runs.First + i, [&](StepChunk&& chunk) {
+              return buffer.PutSteps(i, std::move(chunk));
+            });
+        if (!row) {
+          return;
+        }
+        buffer.PutRow(i, std::move(*row));
       }
-      buffer.PutRow(i, std::move(*row));
+    } catch (...) {
+      buffer.Fail(std::current_exception());
     }
   };
   std::vector<std::jthread> workers;

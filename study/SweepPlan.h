@@ -8,6 +8,7 @@
 #include "DesignPoint.h"
 #include "Measures.h"
 #include "RunPlan.h"
+#include "StepValues.h"
 
 // A sweep's plan: its design points, seeds, generations and part, and
 // what follows from it; RunSweep (Sweep.h) makes its runs.
@@ -52,6 +53,7 @@ struct SweepPlan {
   std::vector<std::int64_t> StepAt;
   std::int64_t PerDecade = 0;
   MeasureSet Measures;  // what the step rows measure
+  LongTableSet Tables;  // the long tables the step rows carry
   // This part of the sweep only; the whole sweep when absent.
   std::optional<Shard> Part;
   // The first this many runs of the part are done already (an interrupted

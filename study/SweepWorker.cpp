@@ -91,7 +91,7 @@ class RunMaker {
         run_(StartRun(Start())),
         first_(run_.Generation),
         last_(first_ + plan.Generations),
-        measures_(plan.Measures),
+        measures_(plan.Measures, plan.Tables),
         steps_(plan, first_, sink) {}
 
   std::optional<SweepRow> Make() {

@@ -176,7 +176,8 @@ CommandAction DeclareMerge(CLI::App& command) {
   command
       .add_option("parts", options->Parts,
                   "The parts' --csv, --steps, --summary, --survival, "
-                  "--survival-summary or --stats files, each beside its "
+                  "--survival-summary, --stats, --correlation or "
+                  "--cluster-sizes files, each beside its "
                   "sidecar")
       ->type_name("PART")
       ->required();

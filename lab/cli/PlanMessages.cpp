@@ -105,9 +105,11 @@ std::string PlanMessage(const PlanError& error) {
       return std::string("--seeds is required with --setup ") +
              NameOf(error.Setup);
     case PlanProblem::StepsWithoutEvery:
-      return "--steps and --stats need --every";
+      return "--steps, --stats, --correlation and --cluster-sizes need --every "
+             "or --at";
     case PlanProblem::EveryWithoutSteps:
-      return option + " goes with --steps or --stats";
+      return option +
+             " goes with --steps, --stats, --correlation or --cluster-sizes";
     case PlanProblem::AtWithEvery:
       return "--at lists the step generations in place of --every: give "
              "one";

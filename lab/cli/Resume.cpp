@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "InputError.h"
 #include "Output.h"
@@ -102,10 +103,12 @@ void RequireWhole(const RowsFile& file, const std::string& partial,
                      FirstDifference(saved, runs) + " differ)");
   }
   input.Check();
-  if (sidecar.value(SidecarKey::File)
-          .toObject()
-          .value(FileKey::Rows)
-          .toDouble() != static_cast<double>(allRuns * file.LinesPerRun)) {
+  // A long table's lines are not counted by its runs.
+  if (!file.RunStart &&
+      sidecar.value(SidecarKey::File)
+              .toObject()
+              .value(FileKey::Rows)
+              .toDouble() != static_cast<double>(allRuns * file.LinesPerRun)) {
     throw InputError(start + "it does not hold every run");
   }
 }
@@ -119,7 +122,7 @@ constexpr std::size_t MostLineBytes = 4096;
 std::string LineFaultOf(const RowsFile& file, std::uint64_t line,
                         const std::string& text, bool tooLong,
                         std::uint64_t allRuns) {
-  if (line / file.LinesPerRun >= allRuns) {
+  if (!file.RunStart && line / file.LinesPerRun >= allRuns) {
     return "it is past the sweep's last run";
   }
   if (tooLong) {
@@ -131,11 +134,13 @@ std::string LineFaultOf(const RowsFile& file, std::uint64_t line,
   return file.Fault ? file.Fault(line, text) : std::string();
 }
 
-// The byte offsets at which each run's lines end, the header's first. Every
-// complete line is checked; a last line cut short is not counted.
+// The byte offsets at which each run's lines end, the header's first, and
+// into `complete` where the complete lines end. Every complete line is
+// checked; a last line cut short is not counted.
 std::vector<std::uint64_t> RunEnds(const RowsFile& file,
                                    const std::string& partial,
-                                   std::uint64_t allRuns) {
+                                   std::uint64_t allRuns,
+                                   std::uint64_t& complete) {
   std::ifstream in(partial, std::ios::binary);
   if (!in) {
     throw InputError(file.Option + ": cannot read " + Named(partial));
@@ -143,6 +148,7 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   std::string header;
   // Ended before even the header was written out: nothing is done.
   if (!std::getline(in, header) || in.eof()) {
+    complete = 0;
     return {0};
   }
   if (header != file.Header) {
@@ -151,7 +157,12 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   }
   std::vector<std::uint64_t> ends{header.size() + 1};
   std::uint64_t offset = ends.front();  // of the chunk
+  std::uint64_t lineStart = offset;
   std::uint64_t lines = 0;
+  // Of a long table: the run of the lines read last, and what its lines
+  // begin with.
+  std::uint64_t run = 0;
+  std::string runStart = file.RunStart ? file.RunStart(0) : std::string();
   std::string line;
   bool tooLong = false;
   std::string chunk(std::size_t{1} << 16, '\0');
@@ -181,9 +192,23 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
                          std::to_string(lines + 2) +
                          " is not this sweep's: " + fault);
       }
-      if (++lines % file.LinesPerRun == 0) {
+      if (file.RunStart) {
+        // The runs before this line's are whole, those without lines too.
+        while (!std::string_view(line).starts_with(runStart)) {
+          if (++run == allRuns) {
+            throw InputError(file.Option + ": " + Named(partial) + " line " +
+                             std::to_string(lines + 2) +
+                             " is not this sweep's: it is of no run after "
+                             "those before it");
+          }
+          ends.push_back(lineStart);
+          runStart = file.RunStart(run);
+        }
+        ++lines;
+      } else if (++lines % file.LinesPerRun == 0) {
         ends.push_back(offset + end + 1);
       }
+      lineStart = offset + end + 1;
       line.clear();
       tooLong = false;
       begin = end + 1;
@@ -193,6 +218,7 @@ std::vector<std::uint64_t> RunEnds(const RowsFile& file,
   if (in.bad()) {
     throw InputError(file.Option + ": cannot read " + Named(partial));
   }
+  complete = lineStart;
   return ends;
 }
 
@@ -229,6 +255,7 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
                             const RunRemaker& remade) {
   // Of each file, nothing where it stands whole.
   std::vector<std::optional<std::vector<std::uint64_t>>> ends;
+  std::vector<std::uint64_t> completes(files.size(), 0);
   for (const RowsFile& file : files) {
     if (WrittenDirectly(file.Path)) {
       throw InputError(
@@ -247,7 +274,19 @@ ResumePoint FindResumePoint(const std::vector<RowsFile>& files,
       continue;
     }
     RequireSameSweep(file, partial, runs);
-    ends.emplace_back(RunEnds(file, partial, allRuns));
+    std::uint64_t& complete = completes[ends.size()];
+    ends.emplace_back(RunEnds(file, partial, allRuns, complete));
+  }
+  // A file stands whole only once every file held every run (the sweep
+  // settles them all before it puts one in place): a long table's last run
+  // is then whole too, and the runs after it have no lines.
+  if (std::any_of(ends.begin(), ends.end(),
+                  [](const auto& file) { return !file.has_value(); })) {
+    for (std::size_t at = 0; at < files.size(); ++at) {
+      if (files[at].RunStart && ends[at]) {
+        ends[at]->resize(allRuns + 1, completes[at]);
+      }
+    }
   }
   ResumePoint point{.Runs = allRuns};
   for (const auto& file : ends) {

@@ -10,9 +10,12 @@
 
 // Where an interrupted sweep left its files of rows, for --resume: each
 // file's TARGET.partial holds its header and then, run by run, a fixed
-// number of lines per run; the last lines may be cut short, and one file
-// may be runs ahead of another. The sweep goes on after the runs that
-// every file holds whole.
+// number of lines per run, or for a long table any number (none too), each
+// beginning with its run's design point and seed; the last lines may be
+// cut short, and one file may be runs ahead of another. The sweep goes on
+// after the runs that every file holds whole: of a long table, those before
+// the last run it has lines of, as nothing says that run's lines are all
+// there.
 //
 // A sweep interrupted as it ended may have put some files in place already
 // (the sweep holds every run in each before it puts the first in place):
@@ -33,6 +36,9 @@ struct RowsFile {
   std::string Header;             // its first line, without the line's end
   std::uint64_t LinesPerRun = 1;  // >= 1
   LineFault Fault;
+  // For a long table, what each line of run `run` (from 0) begins with;
+  // LinesPerRun is then unused.
+  std::function<std::string(std::uint64_t run)> RunStart;
 };
 
 struct ResumePoint {

@@ -16,6 +16,7 @@
 #include "CsvColumns.h"
 #include "Design.h"
 #include "HelpText.h"
+#include "LongTableColumns.h"
 #include "MeasureOption.h"
 #include "MeasureStatsColumns.h"
 #include "OutputSet.h"
@@ -30,12 +31,25 @@
 
 namespace {
 
+// Where each long table goes (by LongTable), none where empty.
+using LongPaths = std::array<std::string, LongTableCount>;
+
+constexpr std::size_t LongIndex(LongTable table) {
+  return static_cast<std::size_t>(table);
+}
+
+bool AnyPath(const LongPaths& paths) {
+  return std::any_of(paths.begin(), paths.end(),
+                     [](const std::string& path) { return !path.empty(); });
+}
+
 struct SweepOptions {
   SweepText Sweep;
   std::string Csv = "-";
   std::string Steps;
   std::string Plot;
   SweepTablePaths Tables;
+  LongPaths Long;
   bool Quiet = false;
   bool Resume = false;
 };
@@ -47,6 +61,7 @@ struct SweepCommandPlan {
   std::string Steps;  // none when empty
   std::string Plot;
   SweepTablePaths Tables;
+  LongPaths Long;  // by LongTable, none where empty
   bool Quiet = false;
   bool Resume = false;  // an interrupted sweep's files continued
 };
@@ -54,8 +69,15 @@ struct SweepCommandPlan {
 SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   SweepCommandPlan command;
   SweepText text = options.Sweep;
-  text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty();
+  text.Stepped = !options.Steps.empty() || !options.Tables.Stats.empty() ||
+                 AnyPath(options.Long);
   command.Sweep = ParseSweep(text);
+  for (const LongTableColumns& table : LongTables) {
+    if (!options.Long[LongIndex(table.Kind)].empty()) {
+      command.Sweep.Tables.Add(table.Kind);
+    }
+  }
+  command.Long = options.Long;
   // What the step rows measure, which --stats has the statistics of.
   if (command.Sweep.Measures.Any() && options.Steps.empty() &&
       options.Tables.Stats.empty()) {
@@ -71,13 +93,15 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   // makes only those left.
   if (command.Resume && (!command.Plot.empty() || command.Tables.Any())) {
     throw InputError(
-        "--resume continues the rows of --csv and --steps: the tables and "
-        "charts of a sweep are made in one go, or by merge from its parts");
+        "--resume continues the rows of --csv, --steps, --correlation and "
+        "--cluster-sizes: the tables and charts of a sweep are made in one "
+        "go, or by merge from its parts");
   }
   return command;
 }
 
-// The files of rows --resume continues: --csv, then any --steps.
+// The files of rows --resume continues: --csv, then any --steps, then the
+// long tables asked for.
 std::vector<RowsFile> RowsFiles(const SweepLines& lines,
                                 const SweepCommandPlan& command) {
   std::vector<RowsFile> files{
@@ -98,6 +122,40 @@ std::vector<RowsFile> RowsFiles(const SweepLines& lines,
            return lines.StepFault(line, text);
          }});
   }
+  for (const LongTableColumns& table : LongTables) {
+    const std::string& path = command.Long[LongIndex(table.Kind)];
+    if (path.empty()) {
+      continue;
+    }
+    const LongTable kind = table.Kind;
+    files.push_back(
+        {.Option = LongTableOptions[LongIndex(kind)],
+         .Path = path,
+         .Header = lines.LongHeader(kind),
+         .Fault =
+             [&lines, kind](std::uint64_t, std::string_view text) {
+               return lines.LongFault(kind, text);
+             },
+         .RunStart =
+             [&lines](std::uint64_t run) { return lines.LongRunStart(run); }});
+  }
+  return files;
+}
+
+// Run `run` made again: its bytes in each of RowsFiles' files, in order.
+std::vector<std::string> RemadeFiles(const SweepLines& lines,
+                                     const SweepCommandPlan& command,
+                                     std::uint64_t run) {
+  SweepLines::RunLines made = lines.Remade(run);
+  std::vector<std::string> files{std::move(made.Row)};
+  if (!command.Steps.empty()) {
+    files.push_back(std::move(made.Steps));
+  }
+  for (std::size_t at = 0; at < LongTableCount; ++at) {
+    if (!command.Long[at].empty()) {
+      files.push_back(std::move(made.Long[at]));
+    }
+  }
   return files;
 }
 
@@ -108,12 +166,9 @@ int Sweep(const SweepCommandPlan& command) {
   std::optional<ResumePoint> point;
   const SweepLines lines(plan);
   if (command.Resume) {
-    point = FindResumePoint(RowsFiles(lines, command), facts,
-                            RunsOf(plan).Count, [&lines](std::uint64_t run) {
-                              SweepLines::RunLines made = lines.Remade(run);
-                              return std::vector<std::string>{
-                                  std::move(made.Row), std::move(made.Steps)};
-                            });
+    point = FindResumePoint(
+        RowsFiles(lines, command), facts, RunsOf(plan).Count,
+        [&](std::uint64_t run) { return RemadeFiles(lines, command, run); });
     plan.Done = point->Runs;
   }
   OutputSet outputs;
@@ -121,7 +176,11 @@ int Sweep(const SweepCommandPlan& command) {
   // where they can be continued: when every file of rows is kept.
   const bool resumable =
       !WrittenDirectly(command.Csv) &&
-      (command.Steps.empty() || !WrittenDirectly(command.Steps));
+      (command.Steps.empty() || !WrittenDirectly(command.Steps)) &&
+      std::none_of(command.Long.begin(), command.Long.end(),
+                   [](const std::string& path) {
+                     return !path.empty() && WrittenDirectly(path);
+                   });
   // Nothing for a file an interrupted sweep put in place whole already,
   // which is left as it is.
   const auto declareRows =
@@ -144,6 +203,23 @@ int Sweep(const SweepCommandPlan& command) {
   if (!command.Steps.empty()) {
     stepsId = declareRows("--steps", command.Steps, 1);
   }
+  // Each long table's output and its place among the files of rows.
+  struct LongOutput {
+    LongTable Kind;
+    std::optional<OutputSet::Id> Id;
+    std::size_t File;
+    Output* Rows = nullptr;
+  };
+  std::vector<LongOutput> longs;
+  for (const LongTableColumns& table : LongTables) {
+    const std::size_t at = LongIndex(table.Kind);
+    if (!command.Long[at].empty()) {
+      const std::size_t file = 1 + (stepsId ? 1 : 0) + longs.size();
+      longs.push_back(
+          {table.Kind,
+           declareRows(LongTableOptions[at], command.Long[at], file), file});
+    }
+  }
   ChartOutput chart(command.Plot, outputs);
   SweepTables tables(command.Tables, plan.Part.has_value(), AxesOf(plan),
                      plan.Measures, DesignPoints(plan).size(), outputs);
@@ -152,6 +228,9 @@ int Sweep(const SweepCommandPlan& command) {
   tables.Open();
   Output* csv = csvId ? &outputs[*csvId] : nullptr;
   Output* steps = stepsId ? &outputs[*stepsId] : nullptr;
+  for (LongOutput& table : longs) {
+    table.Rows = table.Id ? &outputs[*table.Id] : nullptr;
+  }
   // Where not even the header was kept, it is written again.
   const auto headed = [&](std::size_t file) {
     return point && point->Bytes[file].value_or(0) != 0;
@@ -172,11 +251,25 @@ int Sweep(const SweepCommandPlan& command) {
   if (steps && !headed(1)) {
     WriteLine(*steps, lines.StepsHeader());
   }
+  for (const LongOutput& table : longs) {
+    if (table.Rows && !headed(table.File)) {
+      WriteLine(*table.Rows, lines.LongHeader(table.Kind));
+    }
+  }
+  // Each long table's lines of a step row.
+  const auto writeLong = [&](const SweepRow& run, const GenerationRow& step) {
+    for (const LongOutput& table : longs) {
+      if (table.Rows) {
+        table.Rows->Write(lines.LongLines(table.Kind, run, step));
+      }
+    }
+  };
   RunSweep(plan, {.Step =
                       [&](const SweepRow& run, const GenerationRow& step) {
                         if (steps) {
                           WriteLine(*steps, lines.StepLine(run, step));
                         }
+                        writeLong(run, step);
                         tables.AddStep(run, step);
                       },
                   .Row =
@@ -206,14 +299,18 @@ int Sweep(const SweepCommandPlan& command) {
                         progress.Tick();
                       }});
   progress.End();
-  // Both files of rows are written out before either is put in place: one
-  // that fails leaves the other partial too, to continue both.
-  for (Output* rows : {csv, steps}) {
+  // Every file of rows is written out before any is put in place: one
+  // that fails leaves the others partial too, to continue them all.
+  std::vector<Output*> rowsFiles{csv, steps};
+  for (const LongOutput& table : longs) {
+    rowsFiles.push_back(table.Rows);
+  }
+  for (Output* rows : rowsFiles) {
     if (rows) {
       rows->Settle();
     }
   }
-  for (Output* rows : {csv, steps}) {
+  for (Output* rows : rowsFiles) {
     if (rows) {
       rows->Commit();
     }
@@ -263,13 +360,13 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->capture_default_str();
   command
       .add_option("--every", sweep.Sweep.Every,
-                  "With --steps or --stats: a row of every run every N "
+                  "With --steps, --stats or a long table: a row of every run every N "
                   "generations; log:K (K 1..1000) at K generations a "
                   "decade, round(10^(i/K)), with 0 and the last")
       ->type_name("N|log:K");
   command
       .add_option("--at", sweep.Sweep.At,
-                  "With --steps or --stats, in place of --every: the rows "
+                  "With --steps, --stats or a long table, in place of --every: the rows "
                   "of every run at these generations after the start, "
                   "ascending, none beyond --generations")
       ->type_name("G,G,...");
@@ -297,8 +394,8 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->type_name("FILE.png|FILE.svg");
   command.add_flag(
       "--resume", sweep.Resume,
-      "Continue an interrupted sweep, given the same arguments: its --csv "
-      "and --steps files go on from the FILE.partial it left");
+      "Continue an interrupted sweep, given the same arguments: its --csv, "
+      "--steps and long table files go on from the FILE.partial it left");
   command.add_flag("--quiet", sweep.Quiet,
                    "No progress on standard error (on a terminal a line kept "
                    "up to date, elsewhere one a minute)");
@@ -331,6 +428,18 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "the seeds here (and each measure's, with --measures), per "
                   "slider position (and mix) and step generation")
       ->type_name("FILE");
+  command
+      .add_option(CorrelationOption,
+                  sweep.Long[LongIndex(LongTable::Correlation)],
+                  "With --every: write each group's pair correlation C(r) "
+                  "at every step row here, in long format")
+      ->type_name("FILE");
+  command
+      .add_option(ClusterSizesOption,
+                  sweep.Long[LongIndex(LongTable::ClusterSizes)],
+                  "With --every: write each group's clusters by size at "
+                  "every step row here, in long format")
+      ->type_name("FILE");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(RunKeyColumns) + ", " +
       CsvHelp(SweepFinalColumns) +
@@ -349,11 +458,16 @@ CommandAction DeclareSweep(CLI::App& command) {
       "design columns: " +
       CsvHelp(std::span(ValueCountColumns)
                   .subspan(DesignPointColumns<ValueCountRow>.size())) +
+      ". " + CorrelationOption + " columns: " +
+      CsvHelp(RunKeyColumns) + ", " + CsvHelp(CorrelationColumns) +
+      "; a group absent at a step has no rows there. " + ClusterSizesOption +
+      " columns: " + CsvHelp(RunKeyColumns) + ", " +
+      CsvHelp(ClusterSizeColumns) +
       ". The rows come in a fixed order, sliders, then --a and --b, then "
       "--size, --a-survives-with and --b-dies-with, then seeds, whatever "
       "the "
       "number of jobs, each written as soon as it and all before it are "
-      "done. Where --csv and any --steps are files, each grows as "
+      "done. Where --csv, --steps and the long tables are files, each grows as "
       "FILE.partial, its complete rows, until the sweep ends, and an "
       "interrupted sweep leaves them for --resume. Each "
       "file written has a sidecar FILE.json that says how it was made."));

@@ -8,6 +8,7 @@
 
 #include "DecimalText.h"
 #include "Endings.h"
+#include "Groups.h"
 #include "StepDesign.h"
 #include "SweepWorker.h"
 
@@ -110,6 +111,45 @@ std::string SweepLines::StepLine(const SweepRow& run,
 }
 
 std::uint64_t SweepLines::StepsPerRun() const { return ::StepsPerRun(plan_); }
+
+std::string SweepLines::LongHeader(LongTable table) const {
+  return CsvHeader(runColumns_) + "," + CsvHeader(ColumnsOf(table));
+}
+
+std::string SweepLines::LongLines(LongTable table, const SweepRow& run,
+                                  const GenerationRow& step) const {
+  std::string lines;
+  const std::string start = CsvLine(runColumns_, run) + ",";
+  for (const LongRow& row : LongRowsOf(table, step)) {
+    lines += start + CsvLine(ColumnsOf(table), row) + "\n";
+  }
+  return lines;
+}
+
+std::string SweepLines::LongRunStart(std::uint64_t run) const {
+  return CsvLine(runColumns_, RunOf(plan_, RunsOf(plan_).First + run)) + ",";
+}
+
+std::string SweepLines::LongFault(LongTable table,
+                                  std::string_view text) const {
+  const std::vector<std::string_view> fields = Fields(text);
+  const std::span<const CsvColumn<LongRow>> columns = ColumnsOf(table);
+  const std::size_t runColumns = runColumns_.size();
+  if (std::string fault =
+          FieldsFault(fields.size(), runColumns + columns.size());
+      !fault.empty()) {
+    return fault;
+  }
+  // generation, group, then the key and its value.
+  if (!IsCount(fields[runColumns])) {
+    return Its(columns[0].Name, "is not a count");
+  }
+  const std::string_view group = fields[runColumns + 1];
+  if (group != GroupNames[0] && group != GroupNames[1]) {
+    return Its(columns[1].Name, "is no group");
+  }
+  return NumbersFault(fields, runColumns + 2, columns.subspan(2));
+}
 
 // The fields of the run's design point and seed, the first of every line;
 // `fields` has as many as the line's columns.
@@ -215,6 +255,12 @@ SweepLines::RunLines SweepLines::Remade(std::uint64_t run) const {
       MakeRun(plan_, index, [&](StepChunk&& steps) {
         for (const GenerationRow& step : steps) {
           lines.Steps += StepLine(of, step) + "\n";
+          for (const LongTableColumns& table : LongTables) {
+            if (plan_.Tables.Has(table.Kind)) {
+              lines.Long[static_cast<std::size_t>(table.Kind)] +=
+                  LongLines(table.Kind, of, step);
+            }
+          }
         }
         return true;
       });

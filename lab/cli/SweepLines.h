@@ -1,17 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CsvColumns.h"
+#include "LongTableColumns.h"
 #include "SweepPlan.h"
 #include "SweepRow.h"
 
-// The lines of a sweep's --csv and --steps, the one place of their form:
-// the sweep writes them so, and --resume checks those an interrupted sweep
-// kept against them.
+// The lines of a sweep's --csv, --steps and long tables, the one place of their
+// form: the sweep writes them so, and --resume checks those an interrupted
+// sweep kept against them.
 class SweepLines {
  public:
   explicit SweepLines(const SweepPlan& plan);
@@ -24,6 +26,17 @@ class SweepLines {
   std::string StepLine(const SweepRow& run, const GenerationRow& step) const;
   // How many lines each run has in --steps.
   std::uint64_t StepsPerRun() const;
+
+  // A long table's header, and its lines at a step row, each ended.
+  std::string LongHeader(LongTable table) const;
+  std::string LongLines(LongTable table, const SweepRow& run,
+                        const GenerationRow& step) const;
+  // What every line of run `run` of the plan's part (from 0) begins with in
+  // a long table: its design point and seed.
+  std::string LongRunStart(std::uint64_t run) const;
+  // What is wrong with a long table's line, as StepFault says it, but for
+  // its run, which FindResumePoint follows by LongRunStart.
+  std::string LongFault(LongTable table, std::string_view text) const;
 
   // What is wrong with `text`, line `line` below the header (from 0), as
   // far as the plan decides it without running the sweep: its number of
@@ -40,6 +53,7 @@ class SweepLines {
   struct RunLines {
     std::string Row;
     std::string Steps;
+    std::array<std::string, LongTableCount> Long;  // by LongTable
   };
   RunLines Remade(std::uint64_t run) const;
 

@@ -12,9 +12,16 @@ inline constexpr const char* SurvivalOption = "--survival";
 inline constexpr const char* StatsOption = "--stats";
 inline constexpr const char* SurvivalSummaryOption = "--survival-summary";
 
-inline constexpr std::array<const char*, 6> CsvOptions = {
-    CsvOption,      StepsOption, SummaryOption,
-    SurvivalOption, StatsOption, SurvivalSummaryOption};
+// The long tables of the step rows, in the order of the engine's LongTable.
+inline constexpr const char* CorrelationOption = "--correlation";
+inline constexpr const char* ClusterSizesOption = "--cluster-sizes";
+inline constexpr std::array<const char*, 2> LongTableOptions = {
+    CorrelationOption, ClusterSizesOption};
+
+inline constexpr std::array<const char*, 8> CsvOptions = {
+    CsvOption,         StepsOption,          SummaryOption,
+    SurvivalOption,    StatsOption,          SurvivalSummaryOption,
+    CorrelationOption, ClusterSizesOption};
 
 inline bool IsCsvOption(const std::string& option) {
   for (const char* one : CsvOptions) {

@@ -625,9 +625,14 @@ class Sweep:
     ``survival_summary``: each group's restricted mean survival time and
     median survival with their errors (``--survival-summary``; for a shard,
     its survival table, as the lab writes for ``merge``).
+    ``correlation``: with ``correlation=True``, each group's pair
+    correlation C(r) at every step row (``--correlation``), else None.
+    ``cluster_sizes``: with ``cluster_sizes=True``, each group's clusters
+    by size at every step row (``--cluster-sizes``), else None.
     """
 
-    _TABLES = ("finals", "steps", "summary", "survival", "survival_summary", "stats")
+    _TABLES = ("finals", "steps", "summary", "survival", "survival_summary", "stats",
+               "correlation", "cluster_sizes")
     __slots__ = (*_TABLES, "_made", "_sweep", "_about", "_call")
 
     def __init__(self, made, call, about, cells=None, merged_from=None):
@@ -653,8 +658,8 @@ class Sweep:
         """Write every table into ``folder`` (made if missing) as the lab
         writes it, each with the lab's sidecar: ``finals.csv``,
         ``summary.csv``, ``survival.csv``, ``survival_summary.csv`` and, with
-        ``every``, ``steps.csv``
-        and ``stats.csv``. ``tolvane-lab plot`` charts any of them, and the
+        ``every``, ``steps.csv`` and ``stats.csv``, and the long tables asked
+        for, ``correlation.csv`` and ``cluster_sizes.csv``. ``tolvane-lab plot`` charts any of them, and the
         tables of a shard merge with the lab's shards of the same sweep
         (``tolvane-lab merge``). A table this sweep does not have (``steps.csv``
         and ``stats.csv`` without ``every``) is removed from ``folder`` with
@@ -685,13 +690,17 @@ class Sweep:
 
 class SweepRun:
     """One run of a streamed sweep: ``finals``, its row of the finals table;
-    ``rows``, its step rows (with ``every``), else None."""
+    ``rows``, its step rows (with ``every``), else None; ``correlation`` and
+    ``cluster_sizes``, its rows of those long tables where asked, else
+    None."""
 
-    __slots__ = ("finals", "rows")
+    __slots__ = ("finals", "rows", "correlation", "cluster_sizes")
 
-    def __init__(self, finals, rows):
+    def __init__(self, finals, rows, correlation=None, cluster_sizes=None):
         self.finals = finals
         self.rows = rows
+        self.correlation = correlation
+        self.cluster_sizes = cluster_sizes
 
     def __repr__(self):
         row = {name: column[0] for name, column in self.finals.items()}
@@ -720,8 +729,9 @@ class _Stream:
         return self
 
     def __next__(self):
-        finals, rows = next(self._stream)
-        return SweepRun(Table(finals), None if rows is None else Table(rows))
+        finals, *tables = next(self._stream)
+        return SweepRun(Table(finals), *(None if table is None else Table(table)
+                                         for table in tables))
 
     def close(self):
         """Stop the sweep; the runs not yet taken are not made."""
@@ -751,6 +761,8 @@ def sweep(
     b_dies_with=None,
     at=None,
     mix=None,
+    correlation=False,
+    cluster_sizes=False,
 ):
     """Many runs, as ``tolvane-lab sweep`` makes them, on all cores.
 
@@ -784,7 +796,10 @@ def sweep(
     int, a range or ints 0..9 (default 3, or a ``Land``'s own). Each of
     these with more than one value is an axis of the design, with its
     columns (``width`` and ``height``, ``a_survives_with``,
-    ``b_dies_with``) after the mix's.
+    ``b_dies_with``) after the mix's. ``correlation`` and
+    ``cluster_sizes``: with ``every``, make the long tables of the step
+    rows of those names (see ``Sweep``; a streamed run's own, see
+    ``SweepRun``).
 
     Returns a ``Sweep`` of tables; with ``stream=True``, an iterator of
     ``SweepRun`` in the sweep's order instead, made as they are taken, so
@@ -794,10 +809,19 @@ def sweep(
     sliders, seeds, a, b = _kept(sliders), _kept(seeds), _kept(a), _kept(b)
     sizes, a_survives_with = _kept(sizes), _kept(a_survives_with)
     b_dies_with, at, mix = _kept(b_dies_with), _kept(at), _kept(mix)
+    for name, value in (("correlation", correlation), ("cluster_sizes", cluster_sizes)):
+        if not isinstance(value, bool):
+            raise TypeError(f"{name}: expected True or False, got {_type_name(value)}")
+        if value and every is None and at is None:
+            raise ValueError(
+                f"{name}: a sweep's long tables are of its step rows, which it makes "
+                "only with every or at")
     call = _call("sweep", sliders=sliders, seeds=seeds, generations=generations,
                  start=start, every=every, jobs=jobs, shard=shard, measures=measures, a=a, b=b,
                  **_given(sizes=sizes, a_survives_with=a_survives_with,
-                          b_dies_with=b_dies_with, at=at, mix=mix))
+                          b_dies_with=b_dies_with, at=at, mix=mix,
+                          correlation=correlation or None,
+                          cluster_sizes=cluster_sizes or None))
     step = _maybe(every, "every", _every)
     plan = {
         "sliders": _ints(sliders, "sliders"),
@@ -816,6 +840,8 @@ def sweep(
         "b_dies_with": _maybe(b_dies_with, "b_dies_with", _ints),
         "setup": None,
         "shard": None,
+        "correlation": correlation,
+        "cluster_sizes": cluster_sizes,
     }
     land = None
     if isinstance(start, Land):

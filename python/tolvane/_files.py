@@ -116,6 +116,8 @@ OUTPUTS = {
     "survival": "--survival",
     "stats": "--stats",
     "survival_summary": "--survival-summary",
+    "correlation": "--correlation",
+    "cluster_sizes": "--cluster-sizes",
     "rows": "--csv",
     "land": "--save-land",
 }

@@ -39,8 +39,8 @@ CASES = [
     (lambda: tolvane.run(LAND, generations=-5), ValueError,
      "generations: -5 is not in 0..9223372036854775807"),
     (lambda: tolvane.run(LAND, measures=("pairs", "heat")), ValueError,
-     "measures: 'heat' is not one of pairs, persistence, clusters, interface, order or "
-     "segregation"),
+     "measures: 'heat' is not one of pairs, persistence, clusters, interface, order, "
+     "segregation or domain"),
     (lambda: tolvane.run(LAND, measures=""), ValueError, "measures: '' is no measure's name"),
     (lambda: tolvane.sweep([1], seeds=[1], measures=["pairs"]), ValueError,
      "measures: a sweep measures its step rows, which it makes only with every"),

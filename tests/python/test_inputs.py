@@ -125,8 +125,8 @@ CASES = [
     ("measures", lambda: sweep(every=1, measures=[1]), TypeError,
      "measures: expected names (str), got int"),
     ("measures", lambda: sweep(every=1, measures=["pairs", "heat"]), ValueError,
-     "measures: 'heat' is not one of pairs, persistence, clusters, interface, order or "
-     "segregation"),
+     "measures: 'heat' is not one of pairs, persistence, clusters, interface, order, "
+     "segregation or domain"),
     ("measures", lambda: tolvane.run(LAND, measures=""), ValueError,
      "measures: '' is no measure's name"),
     ("measures", lambda: sweep(measures=["pairs"]), ValueError,

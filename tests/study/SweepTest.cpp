@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 
+#include "ReorderBuffer.h"
 #include "Replay.h"
+#include "RowMeasures.h"
 
 namespace {
 
@@ -251,6 +257,39 @@ TEST(Sweep, RunsWithDrawsNeverCycle) {
   }
 }
 
+// The long tables' rows of the step rows written from a cycle, or from a
+// land that stands still, are those of the replayed run's lands.
+TEST(Sweep, LongTablesRowsAreThoseOfTheReplayedLands) {
+  LongTableSet tables;
+  tables.Add(LongTable::Correlation);
+  tables.Add(LongTable::ClusterSizes);
+  for (const auto& [slider, seed, ending] :
+       {std::tuple{0, 36U, EndedBecause::Cycled},
+        std::tuple{10, 3U, EndedBecause::StoodStill}}) {
+    SweepPlan plan = Plan({slider}, seed, seed, 600);
+    plan.Every = 7;
+    plan.Tables = tables;
+    const std::vector<SweepRow> rows = RunSweep(plan);
+    ASSERT_EQ(rows[0].Reason, ending) << "slider " << slider;
+    std::vector<std::vector<LongEntry>> expected;
+    ReplayRun(RandomRun(seed, slider, 600),
+              [&](const RunState& run, const GenerationRow& step) {
+                if (step.Generation % 7 == 0) {
+                  GenerationRow filled = step;
+                  RowMeasures({}, tables).Fill(run.TheLand, filled);
+                  expected.push_back(filled.Long);
+                }
+              });
+    ASSERT_EQ(rows[0].Steps.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_FALSE(expected[i].empty());
+      EXPECT_EQ(rows[0].Steps[i].Long, expected[i])
+          << "slider " << slider << ", generation "
+          << rows[0].Steps[i].Generation;
+    }
+  }
+}
+
 TEST(Sweep, StandingStillIsAPeriodOfOne) {
   const std::vector<SweepRow> rows = RunSweep(Plan({10}, 3, 3, 200));
   ASSERT_EQ(rows[0].Reason, EndedBecause::StoodStill);
@@ -294,3 +333,20 @@ TEST(Sweep, SeedsMakeReplicatesOfAnyStart) {
 }
 
 }  // namespace
+
+// A worker that fails (out of memory, say) ends the sweep with its error in
+// the taker's thread, however long the taker had been waiting for its run.
+TEST(Sweep, AWorkersFailureIsThrownWhereTheRunsAreTaken) {
+  ReorderBuffer buffer(4, 0);
+  std::jthread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    buffer.Fail(std::make_exception_ptr(std::bad_alloc()));
+  });
+  const SweepHandler ignore{
+      .Step = [](const SweepRow&, const GenerationRow&) {},
+      .Row = [](const SweepRow&) {},
+      .FewerJobs = {},
+      .Idle = {}};
+  EXPECT_THROW(buffer.Take(0, SweepRow{}, ignore), std::bad_alloc);
+  EXPECT_FALSE(buffer.WaitForRoom(1));
+}

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "'--cvs' is not an option of 'run' (did you mean '--csv'?)"},
         BadInput{"UnknownMeasure", "run --measures pairs,colours",
                  "--measures: 'colours' is not one of pairs, persistence, "
-                 "clusters, interface, order or segregation"},
+                 "clusters, interface, order, segregation or domain"},
         BadInput{"EmptyMeasures", "run --csv out.csv --measures ''",
                  "--measures: the value is empty"},
         BadInput{"EmptySeed", "run --csv out.csv --seed ''",
@@ -131,10 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "--measures goes with --steps or --stats"},
         BadInput{"EveryWithoutRows",
                  "sweep --csv out.csv --seeds 1..2 --every 5",
-                 "--every goes with --steps or --stats"},
+                 "--every goes with --steps, --stats, --correlation or "
+                 "--cluster-sizes"},
         BadInput{"StatsWithoutEvery",
                  "sweep --csv out.csv --seeds 1..2 --stats stats.csv",
-                 "--steps and --stats need --every"},
+                 "--steps, --stats, --correlation and --cluster-sizes need "
+                 "--every"},
+        BadInput{"CorrelationWithoutEvery",
+                 "sweep --csv out.csv --seeds 1..2 --cluster-sizes s.csv",
+                 "--steps, --stats, --correlation and --cluster-sizes need "
+                 "--every"},
         BadInput{"ASliderTwice",
                  "sweep --csv out.csv --seeds 1..2 --slider 3,4,3",
                  "--slider: 3 is given twice"},

@@ -15,10 +15,11 @@ TEST(LabMeasures, AreTheReplayedRunsRowForRow) {
   QTemporaryDir folder;
   const Result made = Shell(
       "$LAB run --setup random --seed 31 --slider 3 --generations 40 "
-      "--measures segregation,clusters,order,pairs,interface,persistence "
+      "--measures "
+      "segregation,clusters,domain,order,pairs,interface,persistence "
       "--csv run.csv && $LAB sweep --seeds 31..31 --slider 3 --generations 40 "
       "--every 1 --measures persistence,interface,clusters,pairs,order,"
-      "segregation --steps steps.csv --csv /dev/null",
+      "segregation,domain --steps steps.csv --csv /dev/null",
       folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
   MeasureSet all;
@@ -46,7 +47,7 @@ TEST(LabMeasures, AreTheReplayedRunsRowForRow) {
             "generation,group_a,group_b,cells_changed,draws,pairs_aa,pairs_bb,"
             "pairs_ab,pairs_ae,pairs_be,pairs_ee,unchanged,clusters_a,"
             "largest_a,clusters_b,largest_b,interface,order,largest_share_a,"
-            "largest_share_b,segregation_a,segregation_b")
+            "largest_share_b,segregation_a,segregation_b,domain_a,domain_b")
       << "the measures in their table's order, whatever the order asked";
 }
 

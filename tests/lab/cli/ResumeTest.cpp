@@ -344,9 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "--csv standard output is written directly, and kept "
                 "nothing"},
         Refusal{"TablesOfEveryRun", "", "--resume --summary summary.csv",
-                "--resume continues the rows of --csv and --steps: the "
-                "tables and charts of a sweep are made in one go, or by "
-                "merge from its parts"},
+                "--resume continues the rows of --csv, --steps, "
+                "--correlation and --cluster-sizes: the tables and charts "
+                "of a sweep are made in one go, or by merge from its parts"},
         // The lines kept are checked against the runs they must be of.
         Refusal{"AnEditedSeed",
                 "&& sweep --csv w.csv --steps w-steps.csv && head -n 20 w.csv "

@@ -477,10 +477,13 @@ TEST(LabOutputs, FewerThreadsThanAskedForGiveTheSameRows) {
                   "that leaves the system short of threads";
 #endif
   QTemporaryDir folder;
+  // One malloc arena: else each thread's arena reserves 64 MB of the
+  // address space, and whether the threads the system gave then find memory
+  // for their runs is up to how many of them allocate at once.
   const Result result = Shell(
       "$LAB sweep --seeds 1..20 --generations 40 --csv one.csv && "
-      "(ulimit -v 1000000; $LAB sweep --seeds 1..20 --generations 40 --jobs "
-      "4096 --csv many.csv) && cmp one.csv many.csv",
+      "(ulimit -v 1000000; MALLOC_ARENA_MAX=1 $LAB sweep --seeds 1..20 "
+      "--generations 40 --jobs 4096 --csv many.csv) && cmp one.csv many.csv",
       folder.path());
   EXPECT_EQ(result.ExitCode, 0) << result.Out;
   EXPECT_NE(result.Out.find("threads that --jobs asked for; the sweep goes on"),
