@@ -494,13 +494,14 @@ void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
     series.push_back(curve.Mean);
   }
   const QString name = QString::fromStdString(measure);
-  QString what = name;
-  what[0] = what[0].toUpper();
+  // The column's name as it stands, so that the title names what the file
+  // has; a chart without a band is Binder's cumulant's.
   QChart* chart =
-      Chart((interval ? QStringLiteral("%1 over the generations: mean over the "
-                                       "seeds and its 95 % interval")
-                      : QStringLiteral("%1 over the generations, of the seeds"))
-                .arg(what),
+      Chart(interval ? QStringLiteral("Mean %1 over the seeds, with its 95 % "
+                                      "interval")
+                           .arg(name)
+                     : QStringLiteral("Binder cumulant of the order parameter "
+                                      "over the seeds"),
             caption, look, series, GenerationAxis(first, last, logX),
             RoundAxis(name, low, high, false, false));
   for (QAbstractSeries* band : bands) {

@@ -102,9 +102,9 @@ struct MeasurePoint {
 };
 
 // The mean of the column `measure` over the generations, a line for each
-// design point inside the band of its interval (where `interval`; else a
-// value of the seeds as a whole, in Mean), on a logarithmic generation axis
-// where `logX`.
+// design point inside the band of its interval (where `interval`; else
+// Binder's cumulant, a value of the seeds as a whole, in Mean), on a
+// logarithmic generation axis where `logX`.
 void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
                      const std::string& measure, bool interval, bool logX,
                      const std::string& caption, const ChartLook& look,
