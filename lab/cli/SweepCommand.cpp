@@ -359,14 +359,16 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->type_name("FILE")
       ->capture_default_str();
   command
-      .add_option("--every", sweep.Sweep.Every,
-                  "With --steps, --stats or a long table: a row of every run every N "
-                  "generations; log:K (K 1..1000) at K generations a "
-                  "decade, round(10^(i/K)), with 0 and the last")
+      .add_option(
+          "--every", sweep.Sweep.Every,
+          "With --steps, --stats or a long table: a row of every run every N "
+          "generations; log:K (K 1..1000) at K generations a "
+          "decade, round(10^(i/K)), with 0 and the last")
       ->type_name("N|log:K");
   command
       .add_option("--at", sweep.Sweep.At,
-                  "With --steps, --stats or a long table, in place of --every: the rows "
+                  "With --steps, --stats or a long table, in place of --every: "
+                  "the rows "
                   "of every run at these generations after the start, "
                   "ascending, none beyond --generations")
       ->type_name("G,G,...");
@@ -458,8 +460,8 @@ CommandAction DeclareSweep(CLI::App& command) {
       "design columns: " +
       CsvHelp(std::span(ValueCountColumns)
                   .subspan(DesignPointColumns<ValueCountRow>.size())) +
-      ". " + CorrelationOption + " columns: " +
-      CsvHelp(RunKeyColumns) + ", " + CsvHelp(CorrelationColumns) +
+      ". " + CorrelationOption + " columns: " + CsvHelp(RunKeyColumns) + ", " +
+      CsvHelp(CorrelationColumns) +
       "; a group absent at a step has no rows there. " + ClusterSizesOption +
       " columns: " + CsvHelp(RunKeyColumns) + ", " +
       CsvHelp(ClusterSizeColumns) +

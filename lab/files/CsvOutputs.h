@@ -19,9 +19,8 @@ inline constexpr std::array<const char*, 2> LongTableOptions = {
     CorrelationOption, ClusterSizesOption};
 
 inline constexpr std::array<const char*, 8> CsvOptions = {
-    CsvOption,         StepsOption,          SummaryOption,
-    SurvivalOption,    StatsOption,          SurvivalSummaryOption,
-    CorrelationOption, ClusterSizesOption};
+    CsvOption,   StepsOption,           SummaryOption,     SurvivalOption,
+    StatsOption, SurvivalSummaryOption, CorrelationOption, ClusterSizesOption};
 
 inline bool IsCsvOption(const std::string& option) {
   for (const char* one : CsvOptions) {
