@@ -17,35 +17,36 @@ std::optional<OutputSet::Id> DeclareIf(OutputSet& outputs,
 
 }  // namespace
 
-void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
-                  const SweptAxes& axes) {
-  const auto columns = Chosen(SummaryColumns, axes);
-  WriteLine(output, CsvHeader(columns));
-  for (const SummaryRow& row : rows) {
-    WriteLine(output, CsvLine(columns, row));
+namespace {
+
+// A table held whole: its header, its rows, committed.
+template <typename Columns, typename Row>
+void WriteWhole(Output& output, const Columns& columns,
+                const std::vector<Row>& rows, const SweptAxes& axes) {
+  const auto chosen = Chosen(columns, axes);
+  WriteLine(output, CsvHeader(chosen));
+  for (const Row& row : rows) {
+    WriteLine(output, CsvLine(chosen, row));
   }
   output.Commit();
 }
 
+}  // namespace
+
+void WriteSummary(Output& output, const std::vector<SummaryRow>& rows,
+                  const SweptAxes& axes) {
+  WriteWhole(output, SummaryColumns, rows, axes);
+}
+
 void WriteSurvival(Output& output, const std::vector<SurvivalRow>& rows,
                    const SweptAxes& axes) {
-  const auto columns = Chosen(SurvivalColumns, axes);
-  WriteLine(output, CsvHeader(columns));
-  for (const SurvivalRow& row : rows) {
-    WriteLine(output, CsvLine(columns, row));
-  }
-  output.Commit();
+  WriteWhole(output, SurvivalColumns, rows, axes);
 }
 
 void WriteSurvivalSummary(Output& output,
                           const std::vector<SurvivalSummaryRow>& rows,
                           const SweptAxes& axes) {
-  const auto columns = Chosen(SurvivalSummaryColumns, axes);
-  WriteLine(output, CsvHeader(columns));
-  for (const SurvivalSummaryRow& row : rows) {
-    WriteLine(output, CsvLine(columns, row));
-  }
-  output.Commit();
+  WriteWhole(output, SurvivalSummaryColumns, rows, axes);
 }
 
 void WriteStatsHeader(Output& output, bool counts, const SweptAxes& axes,

@@ -16,6 +16,7 @@
 #include "LandGrid.h"
 #include "LongTableColumns.h"
 #include "Measures.h"
+#include "PlainClusters.h"
 #include "RowMeasures.h"
 #include "Setups.h"
 
@@ -61,35 +62,9 @@ std::vector<double> PlainCurve(const Land& land, int group) {
 
 // Flood fill from every person not yet reached: each cluster's size.
 std::vector<SizeCount> PlainSizes(const Land& land, int group) {
-  const CellState state = GroupState(group);
-  const int height = land.Height();
-  std::vector<bool> reached(land.Cells());
   std::map<int, int> sizes;
-  for (int x = 0; x < land.Width(); ++x) {
-    for (int y = 0; y < height; ++y) {
-      if (!Holds(land, x, y, state) || reached[(x * height) + y]) {
-        continue;
-      }
-      int size = 0;
-      std::vector<std::pair<int, int>> open = {{x, y}};
-      reached[(x * height) + y] = true;
-      while (!open.empty()) {
-        const auto [cx, cy] = open.back();
-        open.pop_back();
-        ++size;
-        for (int dx = -1; dx <= 1; ++dx) {
-          for (int dy = -1; dy <= 1; ++dy) {
-            const int nx = Wrap(cx + dx, land.Width());
-            const int ny = Wrap(cy + dy, height);
-            if (Holds(land, nx, ny, state) && !reached[(nx * height) + ny]) {
-              reached[(nx * height) + ny] = true;
-              open.emplace_back(nx, ny);
-            }
-          }
-        }
-      }
-      sizes[size] += 1;
-    }
+  for (const int size : PlainClusterSizes(land, GroupState(group))) {
+    sizes[size] += 1;
   }
   std::vector<SizeCount> counts;
   for (const auto& [size, count] : sizes) {

@@ -14,6 +14,7 @@
 #include "CsvColumns.h"
 #include "GenerationRule.h"
 #include "LandGrid.h"
+#include "PlainClusters.h"
 #include "RowMeasures.h"
 #include "Setups.h"
 
@@ -50,43 +51,15 @@ PairCounts PlainPairs(const Land& land) {
 // Flood fill from every person not yet reached.
 ClusterCounts PlainClusters(const Land& land) {
   ClusterCounts counts;
-  std::vector<bool> reached(land.Cells());
-  for (int x = 0; x < land.Width(); ++x) {
-    for (int y = 0; y < land.Height(); ++y) {
-      const CellState group = At(land, x, y);
-      if (group == CellState::Empty || reached[(x * land.Height()) + y]) {
-        continue;
-      }
-      int size = 0;
-      std::vector<std::pair<int, int>> open = {{x, y}};
-      reached[(x * land.Height()) + y] = true;
-      while (!open.empty()) {
-        const auto [cx, cy] = open.back();
-        open.pop_back();
-        ++size;
-        for (int dx = -1; dx <= 1; ++dx) {
-          for (int dy = -1; dy <= 1; ++dy) {
-            const int nx = Wrap(cx + dx, land.Width());
-            const int ny = Wrap(cy + dy, land.Height());
-            if (At(land, nx, ny) == group &&
-                !reached[(nx * land.Height()) + ny]) {
-              reached[(nx * land.Height()) + ny] = true;
-              open.emplace_back(nx, ny);
-            }
-          }
-        }
-      }
-      const std::int64_t square = std::int64_t{size} * size;
-      if (group == CellState::GroupA) {
-        counts.ClustersA += 1;
-        counts.LargestA = std::max(counts.LargestA, size);
-        counts.SquaresA += square;
-      } else {
-        counts.ClustersB += 1;
-        counts.LargestB = std::max(counts.LargestB, size);
-        counts.SquaresB += square;
-      }
-    }
+  for (const int size : PlainClusterSizes(land, CellState::GroupA)) {
+    counts.ClustersA += 1;
+    counts.LargestA = std::max(counts.LargestA, size);
+    counts.SquaresA += std::int64_t{size} * size;
+  }
+  for (const int size : PlainClusterSizes(land, CellState::GroupB)) {
+    counts.ClustersB += 1;
+    counts.LargestB = std::max(counts.LargestB, size);
+    counts.SquaresB += std::int64_t{size} * size;
   }
   return counts;
 }
