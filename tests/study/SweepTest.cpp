@@ -10,21 +10,12 @@
 #include <thread>
 #include <tuple>
 
+#include "RandomRun.h"
 #include "ReorderBuffer.h"
 #include "Replay.h"
 #include "RowMeasures.h"
 
 namespace {
-
-// The random set-up's run of `seed`.
-RunPlan RandomRun(std::uint32_t seed, int slider, std::int64_t generations) {
-  RunPlan plan;
-  plan.Setup = SetupKind::Random;
-  plan.Seed = seed;
-  plan.Slider = slider;
-  plan.Generations = generations;
-  return plan;
-}
 
 // The random set-up's runs over `sliders` and seeds first..last.
 SweepPlan Plan(std::vector<int> sliders, std::uint32_t first,
