@@ -932,10 +932,13 @@ def merge(parts):
         if part._made.shard is None:
             raise ValueError(f"parts: part {i} is a whole sweep, not a shard of one")
     count = parts[0]._made.shard[1]
+    # The long tables asked for are not among the facts: a part without
+    # those of part 0 would leave its rows out of them.
+    asked = [(part.correlation is not None, part.cluster_sizes is not None) for part in parts]
     by_shard = {}
     for i, part in enumerate(parts):
         k, n = part._made.shard
-        if part._sweep != parts[0]._sweep or n != count:
+        if part._sweep != parts[0]._sweep or n != count or asked[i] != asked[0]:
             raise ValueError(f"parts: part {i} is a shard of another sweep than part 0")
         if k in by_shard:
             raise ValueError(f"parts: shard {k}/{n} is given twice (parts {by_shard[k]} and {i})")
