@@ -296,7 +296,7 @@ std::string Parameters::Said(const PlanError& error) const {
              ") is given twice";
     case PlanProblem::MeasuresWithoutEvery:
       return "measures: a sweep measures its step rows, which it makes only "
-             "with every";
+             "with every or at";
     case PlanProblem::SizeGivenTwice:
       return name + ": (" + number(error.Value) + ", " + number(error.Other) +
              ") is given twice";

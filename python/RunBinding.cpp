@@ -94,12 +94,12 @@ class RowsColumn {
 
 // A run from a land as the lab's run makes it from a saved land, handed to
 // Python in parts: its rows every `every` generations from the first (1:
-// all), the lands every `landsEvery` generations from the first (0: none),
-// and the state at the part's end. The whole run is one part; a streamed
-// run has parts of at most a number of rows, each ending where the next
-// part's first row is due, the last at the run's end. The rows are kept
-// once, as the arrays Python is handed. Each part computes without the
-// GIL.
+// all), or at the log rule's or the listed generations, the lands every
+// `landsEvery` generations from the first (0: none), and the state at the
+// part's end. The whole run is one part; a streamed run has parts of at most a
+// number of rows, each ending where the next part's first row is due, the last
+// at the run's end. The rows are kept once, as the arrays Python is handed.
+// Each part computes without the GIL.
 class RunParts {
  public:
   // `slider`, the thresholds, `every`, `everyLog` (the log rule's points

@@ -243,7 +243,7 @@ struct MadeSweep {
 
   // The lab's sweep's tables: finals, steps, summary, survival, its
   // summary (for a part, its survival, as the lab writes) and stats (the
-  // counts behind them for a part), the step tables None without every.
+  // counts behind them for a part), the step tables None without step rows.
   py::dict Tables() const {
     py::dict tables;
     tables["runs"] = JsonText(SweepFacts(Plan));
@@ -409,7 +409,7 @@ class SweepStream {
   ~SweepStream() { Close(); }
 
   // The next run: its finals row as a table, its steps' table (None
-  // without every) and its long tables' (None where not asked);
+  // without step rows) and its long tables' (None where not asked);
   // StopIteration after the last.
   py::tuple Next() {
     std::optional<Made> made;

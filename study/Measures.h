@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EnumSet.h"
 #include "Land.h"
 
 // What a row can measure of the land beside its people, each asked for by
@@ -53,16 +54,7 @@ constexpr std::int32_t NeighbourPairsOf(LandShape shape) {
 }
 
 // The measures a run's rows carry.
-struct MeasureSet {
-  std::array<bool, MeasureNames.size()> Asked{};
-
-  bool Has(Measure measure) const {
-    return Asked[static_cast<std::size_t>(measure)];
-  }
-  void Add(Measure measure) { Asked[static_cast<std::size_t>(measure)] = true; }
-  bool Any() const { return Asked != decltype(Asked){}; }
-  friend bool operator==(const MeasureSet&, const MeasureSet&) = default;
-};
+using MeasureSet = EnumSet<Measure, MeasureNames.size()>;
 
 // The neighbour pairs by the two cells' kinds (A, B or empty); they sum to
 // NeighbourPairsOf(land's shape). Counted with AVX-512 where the processor has

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "EnumSet.h"
 
 // What a step row carries for the long tables of a sweep's step rows
 // (LongTableColumns.h) and for the domain measure, kept apart from the
@@ -14,16 +15,7 @@ enum class LongTable : std::uint8_t { Correlation, ClusterSizes };
 inline constexpr std::size_t LongTableCount = 2;
 
 // The long tables a sweep's step rows are to carry.
-struct LongTableSet {
-  std::array<bool, LongTableCount> Asked{};
-
-  bool Has(LongTable table) const {
-    return Asked[static_cast<std::size_t>(table)];
-  }
-  void Add(LongTable table) { Asked[static_cast<std::size_t>(table)] = true; }
-  bool Any() const { return Asked != decltype(Asked){}; }
-  friend bool operator==(const LongTableSet&, const LongTableSet&) = default;
-};
+using LongTableSet = EnumSet<LongTable, LongTableCount>;
 
 // One row of a long table at a step row: of `Table`, group `Group` (0 for
 // A, 1 for B, as GroupNames), its value at `Key` (the distance r and C(r),

@@ -34,10 +34,10 @@ struct StatsTaker {
   std::function<void(std::vector<ValueCountRow>&&)> Values;
 };
 
-// The people over the seeds of one design point at a time, handed to the
-// taker when the point changes and at Finish: the one place a point's end
-// is seen. `counts`: the taker is given counts (a part's) instead of rows;
-// `measures`: what the step rows measure.
+// The people and the measures over the seeds of one design point at a
+// time, handed to the taker when the point changes and at Finish: the one place
+// a point's end is seen. `counts`: the taker is given counts (a part's) instead
+// of rows; `measures`: what the step rows measure.
 class PointStats {
  public:
   PointStats(bool counts, StatsTaker take, MeasureSet measures = {})

@@ -205,7 +205,11 @@ class RunMaker {
       }
       GenerationRow step = Next();
       if (schedule.Any() && needed.Needs(place, step.Generation)) {
-        measures_.Fill(run_.TheLand, step);
+        // A row due now was measured as it was kept: measured again, its
+        // long tables' rows would be there twice.
+        if (!steps_.Due(step.Generation)) {
+          measures_.Fill(run_.TheLand, step);
+        }
         rows.emplace(place, step);
       }
       if (place == PlaceOf(last_, from, period)) {

@@ -433,13 +433,15 @@ CommandAction DeclareSweep(CLI::App& command) {
   command
       .add_option(CorrelationOption,
                   sweep.Long[LongIndex(LongTable::Correlation)],
-                  "With --every: write each group's pair correlation C(r) "
+                  "With --every or --at: write each group's pair "
+                  "correlation C(r) "
                   "at every step row here, in long format")
       ->type_name("FILE");
   command
       .add_option(ClusterSizesOption,
                   sweep.Long[LongIndex(LongTable::ClusterSizes)],
-                  "With --every: write each group's clusters by size at "
+                  "With --every or --at: write each group's clusters by "
+                  "size at "
                   "every step row here, in long format")
       ->type_name("FILE");
   command.footer(Wrapped(

@@ -612,11 +612,11 @@ class Sweep:
     """A sweep made by ``tolvane.sweep``: its tables, each a ``Table`` with
     the columns of the lab's sweep output of that name.
 
-    ``finals``: a row a run (``--csv``). ``steps``: with ``every``, a row a
+    ``finals``: a row a run (``--csv``). ``steps``: with ``every`` or ``at``, a row a
     run and step generation (``--steps``), else None. ``summary``: how the
     runs ended, by design point, with Wilson intervals (``--summary``).
     ``survival``: each group's Kaplan-Meier survival with its interval
-    (``--survival``). ``stats``: with ``every``, the people's statistics
+    (``--survival``). ``stats``: with ``every`` or ``at``, the people's statistics
     over the seeds by design point and step generation, and with
     ``measures`` each measure column's (mean, sd, the mean's 95 % interval
     ``low`` and ``high``, quartiles; Binder's cumulant with ``order``),
@@ -658,11 +658,11 @@ class Sweep:
         """Write every table into ``folder`` (made if missing) as the lab
         writes it, each with the lab's sidecar: ``finals.csv``,
         ``summary.csv``, ``survival.csv``, ``survival_summary.csv`` and, with
-        ``every``, ``steps.csv`` and ``stats.csv``, and the long tables asked
+        ``every`` or ``at``, ``steps.csv`` and ``stats.csv``, and the long tables asked
         for, ``correlation.csv`` and ``cluster_sizes.csv``. ``tolvane-lab plot`` charts any of them, and the
         tables of a shard merge with the lab's shards of the same sweep
         (``tolvane-lab merge``). A table this sweep does not have (``steps.csv``
-        and ``stats.csv`` without ``every``) is removed from ``folder`` with
+        and ``stats.csv`` without step rows) is removed from ``folder`` with
         its sidecar, so that the folder holds this sweep's tables alone.
         Returns the paths written, by table."""
         folder = _os.fspath(folder)
@@ -690,7 +690,7 @@ class Sweep:
 
 class SweepRun:
     """One run of a streamed sweep: ``finals``, its row of the finals table;
-    ``rows``, its step rows (with ``every``), else None; ``correlation`` and
+    ``rows``, its step rows (with ``every`` or ``at``), else None; ``correlation`` and
     ``cluster_sizes``, its rows of those long tables where asked, else
     None."""
 
@@ -797,7 +797,7 @@ def sweep(
     these with more than one value is an axis of the design, with its
     columns (``width`` and ``height``, ``a_survives_with``,
     ``b_dies_with``) after the mix's. ``correlation`` and
-    ``cluster_sizes``: with ``every``, make the long tables of the step
+    ``cluster_sizes``: with ``every`` or ``at``, make the long tables of the step
     rows of those names (see ``Sweep``; a streamed run's own, see
     ``SweepRun``).
 
@@ -932,10 +932,13 @@ def merge(parts):
         if part._made.shard is None:
             raise ValueError(f"parts: part {i} is a whole sweep, not a shard of one")
     count = parts[0]._made.shard[1]
+    # The long tables asked for are not among the facts: a part without
+    # those of part 0 would leave its rows out of them.
+    asked = [(part.correlation is not None, part.cluster_sizes is not None) for part in parts]
     by_shard = {}
     for i, part in enumerate(parts):
         k, n = part._made.shard
-        if part._sweep != parts[0]._sweep or n != count:
+        if part._sweep != parts[0]._sweep or n != count or asked[i] != asked[0]:
             raise ValueError(f"parts: part {i} is a shard of another sweep than part 0")
         if k in by_shard:
             raise ValueError(f"parts: shard {k}/{n} is given twice (parts {by_shard[k]} and {i})")

@@ -43,7 +43,7 @@ CASES = [
      "segregation or domain"),
     (lambda: tolvane.run(LAND, measures=""), ValueError, "measures: '' is no measure's name"),
     (lambda: tolvane.sweep([1], seeds=[1], measures=["pairs"]), ValueError,
-     "measures: a sweep measures its step rows, which it makes only with every"),
+     "measures: a sweep measures its step rows, which it makes only with every or at"),
     (lambda: tolvane.run(LAND, measures=(1,)), TypeError,
      "measures: expected names (str), got int"),
     (lambda: tolvane.run(LAND, lands_every=0), ValueError,

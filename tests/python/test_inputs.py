@@ -130,7 +130,7 @@ CASES = [
     ("measures", lambda: tolvane.run(LAND, measures=""), ValueError,
      "measures: '' is no measure's name"),
     ("measures", lambda: sweep(measures=["pairs"]), ValueError,
-     "measures: a sweep measures its step rows, which it makes only with every"),
+     "measures: a sweep measures its step rows, which it makes only with every or at"),
     ("start", lambda: sweep(start=4), TypeError,
      "start: expected a set-up's name or a tolvane.Land, got int"),
     ("start", lambda: sweep(start="forest"), ValueError,

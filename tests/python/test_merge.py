@@ -51,12 +51,18 @@ def test_refuses_parts_that_are_not_one_sweeps_every_shard():
     # A size or a rule not the window's is another sweep too.
     smaller = tolvane.sweep(**plan, sizes=[99], shard=(1, 3))
     ruled = tolvane.sweep(**plan, b_dies_with=4, shard=(1, 3))
+    # So is one that makes other long tables of the same step rows.
+    stepped = [tolvane.sweep(**plan, every=5, correlation=True, shard=(k, 3)) for k in range(3)]
+    uncorrelated = tolvane.sweep(**plan, every=5, shard=(1, 3))
+    sized = tolvane.sweep(**plan, every=5, correlation=True, cluster_sizes=True, shard=(1, 3))
     whole = tolvane.sweep(**plan)
     for parts, says in [
         ([shards[0], shards[2]], "parts: shard 1/3 is missing"),
         ([shards[0], other, shards[2]], "parts: part 1 is a shard of another sweep than part 0"),
         ([shards[0], smaller, shards[2]], "parts: part 1 is a shard of another sweep"),
         ([shards[0], ruled, shards[2]], "parts: part 1 is a shard of another sweep"),
+        ([stepped[0], uncorrelated, stepped[2]], "parts: part 1 is a shard of another sweep"),
+        ([stepped[0], sized, stepped[2]], "parts: part 1 is a shard of another sweep"),
         ([shards[0], shards[1], shards[1], shards[2]], "parts: shard 1/3 is given twice"),
         ([shards[0], whole], "parts: part 1 is a whole sweep"),
         ([], "parts: empty"),

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "PlanSpec.h"
+#include "RandomRun.h"
 #include "Replay.h"
 #include "Sweep.h"
 #include "SweepDesign.h"
@@ -49,15 +50,6 @@ TEST(StepDesign, TheLogRuleHoldsItsPointsOnlyOverTheLongestRun) {
   EXPECT_EQ(at.back(), most);
   // 19 decades of 1000 points at most, fewer where small ones round alike.
   EXPECT_LE(at.size(), 19U * 1000U + 2U);
-}
-
-RunPlan RandomRun(std::uint32_t seed, int slider, std::int64_t generations) {
-  RunPlan plan;
-  plan.Setup = SetupKind::Random;
-  plan.Seed = seed;
-  plan.Slider = slider;
-  plan.Generations = generations;
-  return plan;
 }
 
 // Slider 0 ends its runs in cycles and slider 10 stands still: their rows

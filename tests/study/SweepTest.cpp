@@ -10,21 +10,12 @@
 #include <thread>
 #include <tuple>
 
+#include "RandomRun.h"
 #include "ReorderBuffer.h"
 #include "Replay.h"
 #include "RowMeasures.h"
 
 namespace {
-
-// The random set-up's run of `seed`.
-RunPlan RandomRun(std::uint32_t seed, int slider, std::int64_t generations) {
-  RunPlan plan;
-  plan.Setup = SetupKind::Random;
-  plan.Seed = seed;
-  plan.Slider = slider;
-  plan.Generations = generations;
-  return plan;
-}
 
 // The random set-up's runs over `sliders` and seeds first..last.
 SweepPlan Plan(std::vector<int> sliders, std::uint32_t first,
@@ -263,18 +254,23 @@ TEST(Sweep, LongTablesRowsAreThoseOfTheReplayedLands) {
   LongTableSet tables;
   tables.Add(LongTable::Correlation);
   tables.Add(LongTable::ClusterSizes);
-  for (const auto& [slider, seed, ending] :
-       {std::tuple{0, 36U, EndedBecause::Cycled},
-        std::tuple{10, 3U, EndedBecause::StoodStill}}) {
+  // Every generation's row is due, also those the cycle's record keeps.
+  for (const auto& [slider, seed, ending, every] :
+       {std::tuple{0, 36U, EndedBecause::Cycled, 7},
+        std::tuple{0, 36U, EndedBecause::Cycled, 1},
+        std::tuple{10, 3U, EndedBecause::StoodStill, 7},
+        std::tuple{10, 3U, EndedBecause::StoodStill, 1}}) {
+    SCOPED_TRACE("every " + std::to_string(every));
     SweepPlan plan = Plan({slider}, seed, seed, 600);
-    plan.Every = 7;
+    plan.Every = every;
     plan.Tables = tables;
+    const std::int64_t due = every;  // the replay's own copy
     const std::vector<SweepRow> rows = RunSweep(plan);
     ASSERT_EQ(rows[0].Reason, ending) << "slider " << slider;
     std::vector<std::vector<LongEntry>> expected;
     ReplayRun(RandomRun(seed, slider, 600),
               [&](const RunState& run, const GenerationRow& step) {
-                if (step.Generation % 7 == 0) {
+                if (step.Generation % due == 0) {
                   GenerationRow filled = step;
                   RowMeasures({}, tables).Fill(run.TheLand, filled);
                   expected.push_back(filled.Long);
