@@ -15,6 +15,15 @@ struct Result {
   std::string Out;  // what the script printed, standard error included
 };
 
+// The generations of a sweep that is to be interrupted: each lasts three to
+// four seconds on one core in every build, so that a round's rows reach its
+// files (a quarter of a second at a time) long before it would end.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline constexpr const char* InterruptedGenerations = "1000";
+#else
+inline constexpr const char* InterruptedGenerations = "15000";
+#endif
+
 // Runs `script` in `folder` with bash, with $LAB naming the program.
 inline Result Shell(const std::string& script, const QString& folder) {
   const std::string inner = "cd '" + folder.toStdString() +

@@ -14,20 +14,14 @@
 
 namespace {
 
-// Long enough that a round's rows reach the files long before it would
-// end (see ResumeTest.cpp), on lands small enough that the long tables stay
-// small; the mix's 0 % of B leaves B absent, without rows of its own.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr const char* Generations = "1000";
-#else
-constexpr const char* Generations = "15000";
-#endif
-
+// Long enough to be interrupted (InterruptedGenerations), on lands small
+// enough that the long tables stay small; the mix's 0 % of B leaves B
+// absent, without rows of its own.
 std::string Sweep(const std::string& files) {
   return std::string(
              "$LAB sweep --quiet --setup mix --a 30 --b 0,30 --slider 4 "
              "--seeds 1..150 --size 40x30 --every 500 --generations ") +
-         Generations + " " + files;
+         InterruptedGenerations + " " + files;
 }
 
 const std::string Files =

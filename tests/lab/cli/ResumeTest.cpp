@@ -16,23 +16,12 @@
 
 namespace {
 
-// Each sweep lasts three to four seconds on one core in every build, so
-// that a round's rows reach the file (a quarter of a second at a time)
-// long before it would end.
-#if defined(__SANITIZE_THREAD__)
-constexpr const char* Generations = "1000";
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr const char* Generations = "1000";
-#else
-constexpr const char* Generations = "15000";
-#endif
-
 // The step rows carry whole and real measures.
 std::string Sweep(const std::string& files) {
   return std::string(
              "$LAB sweep --quiet --slider 4,9 --seeds 1..150 --every 700 "
              "--measures persistence,order,segregation --generations ") +
-         Generations + " " + files;
+         InterruptedGenerations + " " + files;
 }
 
 struct Interruption {
@@ -285,7 +274,7 @@ TEST_P(ResumeRefuses, WithAOneLineMessageAndTheFilesKept) {
   const std::string partial = Contents(folder.filePath("f.csv.partial"));
   std::string arguments = GetParam().Arguments;
   if (arguments.find("--generations") == std::string::npos) {
-    arguments += std::string(" --generations ") + Generations;
+    arguments += std::string(" --generations ") + InterruptedGenerations;
   }
   if (arguments.find("--csv") == std::string::npos) {
     arguments += " --csv f.csv";
