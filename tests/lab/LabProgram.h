@@ -24,6 +24,18 @@ inline constexpr const char* InterruptedGenerations = "1000";
 inline constexpr const char* InterruptedGenerations = "15000";
 #endif
 
+// Shell commands that send `signal` (INT, TERM, KILL...) to $lab, the
+// program in the background, stopped or not, and wait for it: $? is then its
+// status. The signal goes again every second until the program has ended:
+// ThreadSanitizer's runtime holds a signal for a later call of the thread it
+// reached, and now and then loses it, where the program would run on.
+inline std::string EndLab(const std::string& signal) {
+  return "kill -" + signal + " $lab; kill -CONT $lab 2>/dev/null; " +
+         "(while sleep 1 && kill -" + signal +
+         " $lab 2>/dev/null; do :; done) & again=$!; wait $lab; ended=$?; "
+         "kill $again 2>/dev/null; wait $again 2>/dev/null; (exit $ended)";
+}
+
 // Runs `script` in `folder` with bash, with $LAB naming the program.
 inline Result Shell(const std::string& script, const QString& folder) {
   const std::string inner = "cd '" + folder.toStdString() +

@@ -29,7 +29,7 @@ const std::string Files =
 
 struct Interruption {
   const char* Name;
-  const char* Script;  // ends $lab, the sweep in the background
+  const char* Signal;  // ends $lab, the sweep in the background
   int Status;
 };
 
@@ -48,8 +48,7 @@ TEST_P(InterruptedLongTables, ResumeToTheBytesOfASweepThatRanThrough) {
       Shell(Sweep("--jobs 1 " + Files) + " & lab=$!; " +
                 StopLabWhen(
                     "[ \"$(cat f.csv.partial 2>/dev/null | wc -l)\" -gt 5 ]") +
-                "; " + GetParam().Script +
-                "; kill -CONT $lab 2>/dev/null; wait $lab; echo \"status $?\"",
+                "; " + EndLab(GetParam().Signal) + "; echo \"status $?\"",
             folder.path());
   ASSERT_NE(stopped.Out.find("status " + std::to_string(GetParam().Status)),
             std::string::npos)
@@ -69,12 +68,13 @@ TEST_P(InterruptedLongTables, ResumeToTheBytesOfASweepThatRanThrough) {
             "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, InterruptedLongTables,
-    testing::Values(Interruption{"Sigterm", "kill -TERM $lab", 143},
-                    // Lines cut short in the middle.
-                    Interruption{"Sigkill", "kill -KILL $lab", 137}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Ways, InterruptedLongTables,
+                         testing::Values(Interruption{"Sigterm", "TERM", 143},
+                                         // Lines cut short in the middle.
+                                         Interruption{"Sigkill", "KILL", 137}),
+                         [](const auto& info) {
+                           return std::string(info.param.Name);
+                         });
 
 // A line of no run of the sweep is refused, naming it.
 TEST(InterruptedLongTables, RefuseALineOfNoRunAfterThoseBefore) {

@@ -26,8 +26,8 @@ std::string Sweep(const std::string& files) {
 
 struct Interruption {
   const char* Name;
-  // Ends $lab, the sweep in the background, once some rows are in.
-  const char* Script;
+  // What ends $lab, the sweep in the background, once some rows are in.
+  const char* Signal;
   int Status;  // the sweep's
 };
 
@@ -52,8 +52,7 @@ TEST_P(Interrupted, SweepsResumeToTheBytesOfOneThatRanThrough) {
             " & lab=$!; " +
             StopLabWhen("[ \"$(cat f.csv.partial 2>/dev/null | wc -l)\" -gt " +
                         std::to_string(rows + 3) + " ]") +
-            "; " + GetParam().Script +
-            "; kill -CONT $lab 2>/dev/null; wait $lab; echo \"status $?\"",
+            "; " + EndLab(GetParam().Signal) + "; echo \"status $?\"",
         folder.path());
     ASSERT_NE(stopped.Out.find("status " + std::to_string(GetParam().Status)),
               std::string::npos)
@@ -81,11 +80,11 @@ TEST_P(Interrupted, SweepsResumeToTheBytesOfOneThatRanThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, Interrupted,
-    testing::Values(Interruption{"Sigint", "kill -INT $lab", 130},
+    testing::Values(Interruption{"Sigint", "INT", 130},
                     // A batch system's time limit: SIGTERM, then SIGKILL.
-                    Interruption{"Sigterm", "kill -TERM $lab", 143},
+                    Interruption{"Sigterm", "TERM", 143},
                     // Rows cut short in the middle of a line.
-                    Interruption{"Sigkill", "kill -KILL $lab", 137}),
+                    Interruption{"Sigkill", "KILL", 137}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A disk that fills (here a file-size limit) fails the sweep with a

@@ -250,8 +250,9 @@ TEST(LabOutputs, SigtermWhileWritingLeavesNoTemporary) {
   QTemporaryDir folder;
   const Result result = Shell(
       "$LAB run --generations 9000000000 --csv out.csv & lab=$!; "
-      "while ! ls -A | grep -q '^\\.out\\.csv\\.'; do sleep 0.05; done; "
-      "kill -TERM $lab; wait $lab; echo \"status $?\"",
+      "while ! ls -A | grep -q '^\\.out\\.csv\\.'; do sleep 0.05; "
+      "done; " +
+          EndLab("TERM") + "; echo \"status $?\"",
       folder.path());
   EXPECT_NE(result.Out.find("status 143"), std::string::npos) << result.Out;
   EXPECT_EQ(Entries(folder.path()), "");
@@ -265,10 +266,11 @@ TEST(LabOutputs, SigintAsASweepBeginsLeavesNoPartialWithoutItsSidecar) {
   const Result result = Shell(
       "for round in $(seq 10); do "
       "$LAB sweep --seeds 1..100000000 --generations 50 --csv a.csv & lab=$!; "
-      "while [ ! -e a.csv.partial ] && kill -0 $lab 2>/dev/null; do :; done; "
-      "kill -INT $lab; wait $lab; "
-      "if [ -e a.csv.partial ] && [ ! -e a.csv.partial.json ]; then "
-      "echo \"round $round: alone\"; fi; rm -f a.csv.partial*; done",
+      "while [ ! -e a.csv.partial ] && kill -0 $lab 2>/dev/null; do :; "
+      "done; " +
+          EndLab("INT") +
+          "; if [ -e a.csv.partial ] && [ ! -e a.csv.partial.json ]; then "
+          "echo \"round $round: alone\"; fi; rm -f a.csv.partial*; done",
       folder.path());
   EXPECT_EQ(result.Out.find("alone"), std::string::npos) << result.Out;
   EXPECT_EQ(Entries(folder.path()), "");
@@ -285,9 +287,7 @@ TEST(LabOutputs, ASweepAndItsResumeThroughALinkWriteBesideTheTarget) {
       "mkdir real && ln -s real/t.csv link.csv; " + sweep + " & lab=$!; " +
           StopLabWhen(
               "[ \"$(cat real/t.csv.partial 2>/dev/null | wc -l)\" -ge 3 ]") +
-          "; kill -INT $lab; kill -CONT $lab; wait $lab; "
-          "ls real; " +
-          sweep +
+          "; " + EndLab("INT") + "; ls real; " + sweep +
           " --resume && test -L link.csv && ls real && grep -q "
           "\"$(sha256sum < real/t.csv | cut -c1-64)\" real/t.csv.json",
       folder.path());
@@ -311,8 +311,8 @@ TEST(LabOutputs, WhereFilesCannotBeLockedASweepGoesOnUnlocked) {
           sweep + " & lab=$!; " +
           StopLabWhen(
               "[ \"$(cat a.csv.partial 2>/dev/null | wc -l)\" -ge 3 ]") +
-          "; kill -INT $lab; kill -CONT $lab; wait $lab; echo \"status $?\"; " +
-          sweep + "; echo \"refused $?\"; " + sweep +
+          "; " + EndLab("INT") + "; echo \"status $?\"; " + sweep +
+          "; echo \"refused $?\"; " + sweep +
           " --resume && grep -q \"$(sha256sum < a.csv | cut -c1-64)\" "
           "a.csv.json",
       folder.path());
@@ -343,10 +343,10 @@ TEST_P(PartialRivals, AreRefusedWhileItIsWritten) {
       "$LAB sweep --seeds 1..100000000 --generations 50 --csv a.csv";
   // An interrupted sweep to continue, where the first resumes.
   if (std::string(GetParam().First) == "--resume") {
-    ASSERT_EQ(Shell(sweep + " & lab=$!; while [ ! -e a.csv.partial.json ] && "
-                            "kill -0 $lab; do sleep 0.02; done; "
-                            "kill -INT $lab; wait $lab; "
-                            "test -e a.csv.partial.json",
+    ASSERT_EQ(Shell(sweep +
+                        " & lab=$!; while [ ! -e a.csv.partial.json ] && "
+                        "kill -0 $lab; do sleep 0.02; done; " +
+                        EndLab("INT") + "; test -e a.csv.partial.json",
                     folder.path())
                   .ExitCode,
               0);
@@ -359,8 +359,8 @@ TEST_P(PartialRivals, AreRefusedWhileItIsWritten) {
                 "[ -e a.csv.partial.json ] || ! kill -0 $lab; do sleep 0.02; "
                 "done; " +
                 sweep + " " + GetParam().Second +
-                "; echo \"refused $?\"; kill -0 $lab && echo \"pid $lab\"; "
-                "kill -INT $lab; wait $lab; echo \"status $?\"",
+                "; echo \"refused $?\"; kill -0 $lab && echo \"pid $lab\"; " +
+                EndLab("INT") + "; echo \"status $?\"",
             folder.path());
   const std::size_t pid = result.Out.rfind("pid ");
   ASSERT_NE(pid, std::string::npos) << result.Out;
@@ -391,9 +391,8 @@ TEST(LabOutputs, AResumeRefusedForOneFileKeepsTheOther) {
   const Result result =
       Shell(sweep +
                 " & lab=$!; while [ ! -e b.csv.partial.json ] && kill -0 $lab; "
-                "do sleep 0.02; done; kill -INT $lab; wait $lab; "
-                "flock b.csv.partial " +
-                sweep + " --resume",
+                "do sleep 0.02; done; " +
+                EndLab("INT") + "; flock b.csv.partial " + sweep + " --resume",
             folder.path());
   EXPECT_EQ(result.ExitCode, 2) << result.Out;
   EXPECT_NE(result.Out.find("--steps: 'b.csv.partial' is being written by "
