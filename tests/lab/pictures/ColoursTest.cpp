@@ -152,13 +152,20 @@ TEST(SeriesColours, AreThoseTheChartsDrawWith) {
       folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
   ASSERT_EQ(RunLab("plot t.csv --out t.svg", folder.path()).ExitCode, 0);
+  // The curves are drawn in the order of the positions: each position's
+  // colour is first stroked after the one before it.
   for (const char* chart : {"v.svg", "t.svg"}) {
     const std::string svg = Contents(folder.filePath(chart));
+    std::size_t before = 0;
     for (std::size_t slider = 0; slider < MostPointsCharted; ++slider) {
       const std::string colour =
           SeriesColour(slider, MostPointsCharted).name().toStdString();
-      EXPECT_NE(svg.find("stroke=\"" + colour + "\""), std::string::npos)
+      const std::size_t first = svg.find("stroke=\"" + colour + "\"");
+      ASSERT_NE(first, std::string::npos)
           << chart << ": slider " << slider << "'s " << colour;
+      EXPECT_GT(first, before) << chart << ": slider " << slider << "'s "
+                               << colour << " before the one before it";
+      before = first;
     }
   }
 }
