@@ -20,14 +20,14 @@
 #include <tuple>
 
 #include "ChartAxes.h"
+#include "ChartColours.h"
 #include "OutputDevice.h"
 
 namespace {
 
 constexpr double ScreenDpi = 96;
-const QColor GroupAColour(255, 0, 0);
-const QColor GroupBColour(200, 160,
-                          0);  // the window's yellow, darkened for a white page
+const QColor GroupAColour = GroupColour(0);
+const QColor GroupBColour = GroupColour(1);
 // Bands strong enough to survive a printer, which drops the palest tints.
 constexpr float QuartileOpacity = 0.5F;
 constexpr float RangeOpacity = 0.3F;
@@ -176,17 +176,14 @@ class PointsShown {
         points_.begin());
   }
 
-  // Round the colour wheel: by slider position alone where that tells the
-  // points apart, so that a position keeps its colour from chart to chart.
+  // By slider position alone where that tells the points apart, so that a
+  // position keeps its colour from chart to chart; else by place.
   QColor Colour(const DesignPoint& point) const {
-    constexpr int Hues = 320;
     if (!byPlace_) {
-      return QColor::fromHsv(point.Slider * Hues / BirthChances, 220, 200);
+      return SeriesColour(static_cast<std::size_t>(point.Slider),
+                          BirthChances + 1);
     }
-    const auto last = std::max<std::size_t>(1, points_.size() - 1);
-    return QColor::fromHsv(
-        static_cast<int>(Place(point) * Hues / static_cast<double>(last)), 220,
-        200);
+    return SeriesColour(static_cast<std::size_t>(Place(point)), points_.size());
   }
 
   QString Name(const DesignPoint& point) const {

@@ -67,7 +67,7 @@ class SweepFinals {
 
 // The most design points that a chart with a colour for each (the spread
 // and the survival) tells apart: as many as the slider has positions, whose
-// hues are 32 degrees apart. Of more, neighbours' colours could not be
+// colours are evenly apart in lightness. Of more, neighbours' could not be
 // told apart, and the legend would not hold their names.
 inline constexpr std::size_t MostPointsCharted = BirthChances + 1;
 
