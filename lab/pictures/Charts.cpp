@@ -43,8 +43,8 @@ QSizeF LegendShortfall(QChart* chart) {
   const QSizeF wanted = legend->effectiveSizeHint(Qt::PreferredSize);
   const QRectF given = legend->geometry();
   // A legend wider than its room is laid out past the chart's right edge.
-  const double past = given.right() + chart->margins().right() -
-                      chart->size().width();
+  const double past =
+      given.right() + chart->margins().right() - chart->size().width();
   return {std::max({0.0, wanted.width() - given.width(), past}),
           std::max(0.0, wanted.height() - given.height())};
 }
@@ -70,6 +70,33 @@ QSizeF LegendInColumn(QChart* chart) {
   return {widest + MarkerLines * line, (shown + 1) * RowLines * line};
 }
 
+// How much wider and taller the plot would have to be for its categories'
+// names side by side and its upright axis's title, each whole.
+QSize AxesShortfall(QChart* chart) {
+  const QRectF plot = chart->plotArea();
+  double wide = 0;
+  double high = 0;
+  for (QAbstractAxis* axis : chart->axes()) {
+    const QFontMetricsF title(axis->titleFont());
+    if (axis->orientation() == Qt::Vertical) {
+      high = std::max(high, title.horizontalAdvance(axis->titleText()) +
+                                title.height() - plot.height());
+    }
+    auto* categories = qobject_cast<QCategoryAxis*>(axis);
+    if (categories != nullptr && axis->orientation() == Qt::Horizontal) {
+      const QFontMetricsF labels(axis->labelsFont());
+      double widest = 0;
+      for (const QString& label : categories->categoriesLabels()) {
+        widest = std::max(widest, labels.horizontalAdvance(label));
+      }
+      wide = std::max(wide, (widest + labels.height()) * categories->count() -
+                                plot.width());
+    }
+  }
+  return {static_cast<int>(std::ceil(std::max(0.0, wide))),
+          static_cast<int>(std::ceil(std::max(0.0, high)))};
+}
+
 // The picture's size once the chart in `view`, laid out at `laidOut`, has
 // room for its whole legend: a legend below the plot that a row cannot hold
 // moves beside it, and the picture grows by what the legend still lacks,
@@ -88,15 +115,22 @@ QSize GrownToFit(QChartView& view, QChart* chart, const QSize& laidOut,
   // A title wider than the picture would be cut short with its caption.
   const QFontMetricsF titleMetrics(chart->titleFont());
   double titleWidth = 0;
-  for (const QString& line :
-       QTextDocumentFragment::fromHtml(chart->title()).toPlainText().split(
-           QLatin1Char('\n'))) {
+  for (const QString& line : QTextDocumentFragment::fromHtml(chart->title())
+                                 .toPlainText()
+                                 .split(QLatin1Char('\n'))) {
     titleWidth = std::max(titleWidth, titleMetrics.horizontalAdvance(line));
   }
   const int titleShort = static_cast<int>(std::ceil(
       titleWidth + 2 * titleMetrics.height() - chart->size().width()));
   if (titleShort > 0) {
     view.resize(view.size() + QSize(titleShort, 0));
+    QApplication::processEvents();
+  }
+  // Categories too close for their names, or a plot too short for its
+  // upright axis's title, would have those cut short too.
+  const QSize axesShort = AxesShortfall(chart);
+  if (axesShort != QSize(0, 0)) {
+    view.resize(view.size() + axesShort);
     QApplication::processEvents();
   }
   // The legend's own layout takes a pass or two to settle at a new size;
@@ -628,8 +662,7 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
     const QColor colour = QColor::fromHsv(
         static_cast<int>(ending) * 300 / static_cast<int>(EndingNames.size()),
         220, 190);
-    QScatterSeries* share =
-        Dots(EndingLabel(reason), colour);
+    QScatterSeries* share = Dots(EndingLabel(reason), colour);
     auto* low = new QLineSeries;
     auto* high = new QLineSeries;
     for (const SummaryRow& row : rows) {
