@@ -70,17 +70,36 @@ QSizeF LegendInColumn(QChart* chart) {
   return {widest + MarkerLines * line, (shown + 1) * RowLines * line};
 }
 
+// Qt measures a text it draws a little wider than its font's metrics say.
+constexpr double TextSlack = 1.06;
+
+// How much wider the chart would have to be for its title, and each line of
+// the caption under it, whole.
+QSizeF TitleShortfall(QChart* chart) {
+  const QFontMetricsF metrics(chart->titleFont());
+  double widest = 0;
+  for (const QString& line : QTextDocumentFragment::fromHtml(chart->title())
+                                 .toPlainText()
+                                 .split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  return {std::max(0.0, widest * TextSlack + 3 * metrics.height() -
+                            chart->size().width()),
+          0};
+}
+
 // How much wider and taller the plot would have to be for its categories'
 // names side by side and its upright axis's title, each whole.
-QSize AxesShortfall(QChart* chart) {
+QSizeF AxesShortfall(QChart* chart) {
   const QRectF plot = chart->plotArea();
   double wide = 0;
   double high = 0;
   for (QAbstractAxis* axis : chart->axes()) {
     const QFontMetricsF title(axis->titleFont());
     if (axis->orientation() == Qt::Vertical) {
-      high = std::max(high, title.horizontalAdvance(axis->titleText()) +
-                                title.height() - plot.height());
+      high = std::max(high,
+                      title.horizontalAdvance(axis->titleText()) * TextSlack +
+                          2 * title.height() - plot.height());
     }
     auto* categories = qobject_cast<QCategoryAxis*>(axis);
     if (categories != nullptr && axis->orientation() == Qt::Horizontal) {
@@ -93,8 +112,7 @@ QSize AxesShortfall(QChart* chart) {
                                 plot.width());
     }
   }
-  return {static_cast<int>(std::ceil(std::max(0.0, wide))),
-          static_cast<int>(std::ceil(std::max(0.0, high)))};
+  return {std::max(0.0, wide), std::max(0.0, high)};
 }
 
 // The picture's size once the chart in `view`, laid out at `laidOut`, has
@@ -112,32 +130,14 @@ QSize GrownToFit(QChartView& view, QChart* chart, const QSize& laidOut,
     legend->setMinimumSize(LegendInColumn(chart));
   }
   QApplication::processEvents();
-  // A title wider than the picture would be cut short with its caption.
-  const QFontMetricsF titleMetrics(chart->titleFont());
-  double titleWidth = 0;
-  for (const QString& line : QTextDocumentFragment::fromHtml(chart->title())
-                                 .toPlainText()
-                                 .split(QLatin1Char('\n'))) {
-    titleWidth = std::max(titleWidth, titleMetrics.horizontalAdvance(line));
-  }
-  const int titleShort = static_cast<int>(std::ceil(
-      titleWidth + 2 * titleMetrics.height() - chart->size().width()));
-  if (titleShort > 0) {
-    view.resize(view.size() + QSize(titleShort, 0));
-    QApplication::processEvents();
-  }
-  // Categories too close for their names, or a plot too short for its
-  // upright axis's title, would have those cut short too.
-  const QSize axesShort = AxesShortfall(chart);
-  if (axesShort != QSize(0, 0)) {
-    view.resize(view.size() + axesShort);
-    QApplication::processEvents();
-  }
-  // The legend's own layout takes a pass or two to settle at a new size;
-  // the chart may have grown past the view to its least size.
-  constexpr int Passes = 4;
+  // Each growth lays the chart out anew, and what fitted may not any more:
+  // the legend's own layout, too, takes a pass or two to settle.
+  constexpr int Passes = 6;
   for (int pass = 0; pass < Passes; ++pass) {
-    const QSizeF more = LegendShortfall(chart);
+    const QSizeF more = LegendShortfall(chart)
+                            .expandedTo(AxesShortfall(chart))
+                            .expandedTo(TitleShortfall(chart));
+    // The chart may have grown past the view to its least size.
     const QSize least = chart->size().toSize().expandedTo(view.size());
     if (more.width() <= 0 && more.height() <= 0 && least == view.size()) {
       break;
