@@ -29,6 +29,9 @@ struct PlotOptions {
   std::string Size;
   std::string Dpi;
   std::string Title;
+  std::string XLabel;
+  std::string YLabel;
+  bool NoSubtitle = false;
   std::string Y;  // a measure column of a --stats file, or none
   bool LogX = false;
 };
@@ -385,6 +388,9 @@ int Plot(const PlotOptions& options) {
         static_cast<int>(ParseWhole(options.Dpi, "--dpi", FewestDpi, MostDpi));
   }
   look.Title = options.Title;
+  look.XLabel = options.XLabel;
+  look.YLabel = options.YLabel;
+  look.Subtitle = !options.NoSubtitle;
   OutputSet outputs;
   ChartOutput chart(options.Out, outputs, "--out");
   if (kind.Coloured) {
@@ -435,6 +441,13 @@ CommandAction DeclarePlot(CLI::App& command) {
       ->type_name("N");
   command.add_option("--title", options->Title,
                      "The chart's title in place of its own");
+  command.add_option("--xlabel", options->XLabel,
+                     "The horizontal axis's title in place of its own");
+  command.add_option("--ylabel", options->YLabel,
+                     "The vertical axis's title in place of its own");
+  command.add_flag("--no-subtitle", options->NoSubtitle,
+                   "No caption under the title (by default it says which "
+                   "runs the chart shows, from the file's sidecar)");
   command.add_flag("--log-x", options->LogX,
                    "A logarithmic generation axis, from generation 1, "
                    "keeping each group's least and most people in each of "

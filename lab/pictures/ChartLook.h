@@ -11,4 +11,8 @@ struct ChartLook {
   // size, so that they keep their size when the picture is printed at Dpi.
   int Dpi = 96;
   std::string Title;  // in place of the chart's own, where not empty
+  // The axes' titles in place of their own, where not empty.
+  std::string XLabel;
+  std::string YLabel;
+  bool Subtitle = true;  // the caption under the title
 };

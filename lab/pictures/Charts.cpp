@@ -4,6 +4,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -21,6 +22,7 @@
 
 #include "ChartAxes.h"
 #include "ChartColours.h"
+#include "ChartLabels.h"
 #include "OutputDevice.h"
 
 namespace {
@@ -32,6 +34,125 @@ const QColor GroupBColour = GroupColour(1);
 constexpr float QuartileOpacity = 0.5F;
 constexpr float RangeOpacity = 0.3F;
 constexpr double DotSize = 8;
+
+// How much wider and taller the legend would have to be to show every
+// entry whole: Qt's legend cuts a name short ("...") or leaves entries out
+// where the room it is given is less than it asks for.
+QSizeF LegendShortfall(QChart* chart) {
+  QLegend* legend = chart->legend();
+  const QSizeF wanted = legend->effectiveSizeHint(Qt::PreferredSize);
+  const QRectF given = legend->geometry();
+  // A legend wider than its room is laid out past the chart's right edge.
+  const double past =
+      given.right() + chart->margins().right() - chart->size().width();
+  return {std::max({0.0, wanted.width() - given.width(), past}),
+          std::max(0.0, wanted.height() - given.height())};
+}
+
+// The room the legend's shown entries take, one under the other: the
+// longest name beside its marker, and a line for each. Qt's own hint for a
+// legend beside the plot is bounded by the room it is given, so it is
+// measured here.
+QSizeF LegendInColumn(QChart* chart) {
+  const QFontMetricsF metrics(chart->legend()->font());
+  double widest = 0;
+  int shown = 0;
+  for (QLegendMarker* marker : chart->legend()->markers()) {
+    if (marker->isVisible()) {
+      widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
+      ++shown;
+    }
+  }
+  // The marker, the margins about it and the legend's own, in lines.
+  constexpr double MarkerLines = 3;
+  constexpr double RowLines = 1.6;
+  const double line = metrics.height();
+  return {widest + MarkerLines * line, (shown + 1) * RowLines * line};
+}
+
+// Qt measures a text it draws a little wider than its font's metrics say.
+constexpr double TextSlack = 1.06;
+
+// How much wider the chart would have to be for its title, and each line of
+// the caption under it, whole.
+QSizeF TitleShortfall(QChart* chart) {
+  const QFontMetricsF metrics(chart->titleFont());
+  double widest = 0;
+  for (const QString& line : QTextDocumentFragment::fromHtml(chart->title())
+                                 .toPlainText()
+                                 .split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  return {std::max(0.0, widest * TextSlack + 3 * metrics.height() -
+                            chart->size().width()),
+          0};
+}
+
+// How much wider and taller the plot would have to be for its categories'
+// names side by side and its upright axis's title, each whole.
+QSizeF AxesShortfall(QChart* chart) {
+  const QRectF plot = chart->plotArea();
+  double wide = 0;
+  double high = 0;
+  for (QAbstractAxis* axis : chart->axes()) {
+    const QFontMetricsF title(axis->titleFont());
+    if (axis->orientation() == Qt::Vertical) {
+      high = std::max(high,
+                      title.horizontalAdvance(axis->titleText()) * TextSlack +
+                          2 * title.height() - plot.height());
+    }
+    auto* categories = qobject_cast<QCategoryAxis*>(axis);
+    if (categories != nullptr && axis->orientation() == Qt::Horizontal) {
+      const QFontMetricsF labels(axis->labelsFont());
+      double widest = 0;
+      for (const QString& label : categories->categoriesLabels()) {
+        widest = std::max(widest, labels.horizontalAdvance(label));
+      }
+      wide = std::max(wide, (widest + labels.height()) * categories->count() -
+                                plot.width());
+    }
+  }
+  return {std::max(0.0, wide), std::max(0.0, high)};
+}
+
+// The picture's size once the chart in `view`, laid out at `laidOut`, has
+// room for its whole legend: a legend below the plot that a row cannot hold
+// moves beside it, and the picture grows by what the legend still lacks,
+// keeping the plot its size. `size` is the picture's pixels at `laidOut`.
+QSize GrownToFit(QChartView& view, QChart* chart, const QSize& laidOut,
+                 const QSize& size) {
+  QLegend* legend = chart->legend();
+  if (legend->alignment() == Qt::AlignBottom &&
+      LegendShortfall(chart).width() > 0) {
+    legend->setAlignment(Qt::AlignRight);
+  }
+  if (legend->alignment() == Qt::AlignRight) {
+    legend->setMinimumSize(LegendInColumn(chart));
+  }
+  QApplication::processEvents();
+  // Each growth lays the chart out anew, and what fitted may not any more:
+  // the legend's own layout, too, takes a pass or two to settle.
+  constexpr int Passes = 6;
+  for (int pass = 0; pass < Passes; ++pass) {
+    const QSizeF more = LegendShortfall(chart)
+                            .expandedTo(AxesShortfall(chart))
+                            .expandedTo(TitleShortfall(chart));
+    // The chart may have grown past the view to its least size.
+    const QSize least = chart->size().toSize().expandedTo(view.size());
+    if (more.width() <= 0 && more.height() <= 0 && least == view.size()) {
+      break;
+    }
+    view.resize(least + QSize(static_cast<int>(std::ceil(more.width())),
+                              static_cast<int>(std::ceil(more.height()))));
+    QApplication::processEvents();
+  }
+  const QSize grown = view.size();
+  if (grown == laidOut) {
+    return size;
+  }
+  return {qRound(size.width() * grown.width() / double(laidOut.width())),
+          qRound(size.height() * grown.height() / double(laidOut.height()))};
+}
 
 void SaveChart(QChart* chart, const ChartLook& look, Output& output,
                const std::string& format) {
@@ -50,12 +171,13 @@ void SaveChart(QChart* chart, const ChartLook& look, Output& output,
   view.setAttribute(Qt::WA_DontShowOnScreen);
   view.show();
   QApplication::processEvents();
-  const QRectF target(QPointF(0, 0), QSizeF(look.Size));
+  const QSize size = GrownToFit(view, chart, laidOut, look.Size);
+  const QRectF target(QPointF(0, 0), QSizeF(size));
   OutputDevice device(output);
   if (format == "svg") {
     QSvgGenerator svg;
     svg.setOutputDevice(&device);
-    svg.setSize(look.Size);
+    svg.setSize(size);
     svg.setViewBox(target);
     svg.setResolution(look.Dpi);
     svg.setTitle(QTextDocumentFragment::fromHtml(chart->title()).toPlainText());
@@ -65,7 +187,7 @@ void SaveChart(QChart* chart, const ChartLook& look, Output& output,
       painter.end();
     }
   } else {
-    QImage picture(look.Size, QImage::Format_RGB32);
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     constexpr double InchesPerMetre = 1 / 0.0254;
     picture.setDotsPerMeterX(qRound(look.Dpi * InchesPerMetre));
@@ -82,7 +204,8 @@ void SaveChart(QChart* chart, const ChartLook& look, Output& output,
 }
 
 // A chart of the series over the axes, titled with what it shows (or the
-// look's title) and which run(s), with the legend below; takes ownership of
+// look's title) and which run(s) (unless the look drops the subtitle), its
+// axes titled as the look says, with the legend below; takes ownership of
 // all of them.
 QChart* Chart(const QString& what, const std::string& caption,
               const ChartLook& look,
@@ -92,9 +215,17 @@ QChart* Chart(const QString& what, const std::string& caption,
   const QString title =
       look.Title.empty() ? what
                          : QString::fromStdString(look.Title).toHtmlEscaped();
-  chart->setTitle(title + QStringLiteral("<br><small>") +
-                  QString::fromStdString(caption).toHtmlEscaped() +
-                  QStringLiteral("</small>"));
+  chart->setTitle(look.Subtitle
+                      ? title + QStringLiteral("<br><small>") +
+                            QString::fromStdString(caption).toHtmlEscaped() +
+                            QStringLiteral("</small>")
+                      : title);
+  if (!look.XLabel.empty()) {
+    across->setTitleText(QString::fromStdString(look.XLabel).toHtmlEscaped());
+  }
+  if (!look.YLabel.empty()) {
+    up->setTitleText(QString::fromStdString(look.YLabel).toHtmlEscaped());
+  }
   chart->addAxis(across, Qt::AlignBottom);
   chart->addAxis(up, Qt::AlignLeft);
   for (QAbstractSeries* one : series) {
@@ -528,8 +659,7 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
     const QColor colour = QColor::fromHsv(
         static_cast<int>(ending) * 300 / static_cast<int>(EndingNames.size()),
         220, 190);
-    QScatterSeries* share =
-        Dots(QString::fromLatin1(EndingNames[ending].Name), colour);
+    QScatterSeries* share = Dots(EndingLabel(reason), colour);
     auto* low = new QLineSeries;
     auto* high = new QLineSeries;
     for (const SummaryRow& row : rows) {
