@@ -1,0 +1,45 @@
+#include <QLineSeries>
+
+#include <algorithm>
+
+#include "ChartColours.h"
+#include "ChartFrame.h"
+#include "Charts.h"
+
+PopulationSeries::PopulationSeries(std::int64_t first, std::int64_t last,
+                                   bool logX, int columns)
+    : first_(first),
+      last_(std::max(last, first + 1)),
+      logX_(logX),
+      groupA_(first, last_, columns,
+              logX ? Decimated::Scale::Logarithmic : Decimated::Scale::Linear),
+      groupB_(first, last_, columns,
+              logX ? Decimated::Scale::Logarithmic : Decimated::Scale::Linear) {
+}
+
+void PopulationSeries::Add(std::int64_t generation, std::int32_t groupA,
+                           std::int32_t groupB) {
+  groupA_.Add(generation, groupA);
+  groupB_.Add(generation, groupB);
+  most_ = std::max({most_, groupA, groupB});
+}
+
+void SavePopulationPlot(const PopulationSeries& series,
+                        const std::string& caption, const ChartLook& look,
+                        Output& output, const std::string& format) {
+  auto* groupA =
+      NamedSeries<QLineSeries>(QStringLiteral("Group A"), GroupColour(0));
+  auto* groupB =
+      NamedSeries<QLineSeries>(QStringLiteral("Group B"), GroupColour(1));
+  for (const auto& [points, line] :
+       {std::pair{series.PointsA(), groupA}, {series.PointsB(), groupB}}) {
+    for (const Decimated::Point& point : points) {
+      line->append(static_cast<double>(point.X), point.Y);
+    }
+  }
+  SaveChart(Chart(QStringLiteral("Populations over the generations"), caption,
+                  look, {groupA, groupB},
+                  GenerationAxis(series.first_, series.last_, series.logX_),
+                  PeopleAxis(QStringLiteral("People"), series.most_)),
+            look, output, format);
+}
