@@ -30,11 +30,21 @@ QValueAxis* RoundAxis(const QString& title, double low, double high, bool whole,
   if (fromZero) {
     high = std::ceil(high / step - 1e-9) * step;
   }
+  double anchor = std::ceil(low / step) * step;
+  // Qt finds each tick by adding the step to the one before, so the tick at
+  // zero may come out a hair below it and read "-0.0": below zero the ticks
+  // move up by a ten-millionth of a step, which no pixel shows, and the
+  // range's top by twice that, so that its last tick stays.
+  if (anchor < 0) {
+    constexpr double Nudge = 1e-7;
+    anchor += step * Nudge;
+    high += 2 * step * Nudge;
+  }
   auto* axis = new QValueAxis;
   axis->setTitleText(title);
   axis->setRange(low, high);
   axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(std::ceil(low / step) * step);
+  axis->setTickAnchor(anchor);
   axis->setTickInterval(step);
   const int decimals =
       whole ? 0 : std::max(0, static_cast<int>(-std::floor(std::log10(step))));

@@ -2,6 +2,7 @@
 // on either generation scale, and round ticks for any span of data.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QValueAxis>
 #include <cmath>
 #include <set>
@@ -86,9 +87,14 @@ TEST_P(RoundTicks, AreRoundAndInsideTheFittedRange) {
   std::unique_ptr<QValueAxis> axis(
       RoundAxis("x", c.Low, c.High, c.Whole, c.FromZero));
   std::vector<double> ticks;
-  for (double tick = axis->tickAnchor(); tick <= axis->max() + 1e-9;
+  // Each tick the step after the one before, and labelled, as Qt does.
+  for (double tick = axis->tickAnchor(); tick <= axis->max();
        tick += axis->tickInterval()) {
     ticks.push_back(std::round(tick * 1000) / 1000);
+    const QString label =
+        QString::asprintf(axis->labelFormat().toLatin1().constData(), tick);
+    EXPECT_FALSE(label.startsWith('-') && label.toDouble() == 0)
+        << label.toStdString();
   }
   EXPECT_EQ(ticks, c.Ticks);
   EXPECT_EQ(axis->min(), c.Low);
@@ -114,7 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  true,
                  {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000}},
-        AxisCase{"AShare", 0, 1, false, false, {0, 0.2, 0.4, 0.6, 0.8, 1}}),
+        AxisCase{"AShare", 0, 1, false, false, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        AxisCase{"AnOrderAcrossZero",
+                 -0.8,
+                 0.2,
+                 false,
+                 false,
+                 {-0.8, -0.6, -0.4, -0.2, 0, 0.2}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
