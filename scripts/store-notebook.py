@@ -20,8 +20,8 @@ NOTEBOOK = pathlib.Path(__file__).resolve().parent.parent / "docs" / "tolvane.ip
 
 def main():
     # The kernel runs in docs/: a relative PYTHONPATH would point elsewhere there.
-    os.environ["PYTHONPATH"] = os.pathsep.join(
-        os.path.abspath(path) for path in os.environ.get("PYTHONPATH", "").split(os.pathsep) if path)
+    paths = os.environ.get("PYTHONPATH", "").split(os.pathsep)
+    os.environ["PYTHONPATH"] = os.pathsep.join(os.path.abspath(path) for path in paths if path)
     notebook = nbformat.read(NOTEBOOK, as_version=4)
     for cell in notebook.cells:
         if cell.cell_type == "code":
