@@ -8,7 +8,8 @@
 #include "PointsShown.h"
 
 void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
-                     const std::string& measure, bool interval, bool logX,
+                     const std::string& measure, MeasureSummary summary,
+                     bool logX,
                      const std::string& caption, const ChartLook& look,
                      Output& output, const std::string& format) {
   std::vector<DesignPoint> points;
@@ -73,13 +74,18 @@ void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
   }
   const QString name = QString::fromStdString(measure);
   // The column's name as it stands, so that the title names what the file
-  // has; a chart without a band is Binder's cumulant's.
+  // has.
+  const QString title =
+      summary == MeasureSummary::Mean
+          ? QStringLiteral("Mean %1 over the seeds, with its 95 % interval")
+                .arg(name)
+      : summary == MeasureSummary::Median
+          ? QStringLiteral("Median %1 over the seeds, with its quartiles")
+                .arg(name)
+          : QStringLiteral("Binder cumulant of the order parameter over the "
+                           "seeds");
   QChart* chart =
-      Chart(interval ? QStringLiteral("Mean %1 over the seeds, with its 95 % "
-                                      "interval")
-                           .arg(name)
-                     : QStringLiteral("Binder cumulant of the order parameter "
-                                      "over the seeds"),
+      Chart(title,
             caption, look, series, GenerationAxis(first, last, logX),
             RoundAxis(name, low, high, false, false));
   for (QAbstractSeries* band : bands) {

@@ -39,6 +39,9 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
     first = std::min(first, row.Generation);
     last = std::max(last, row.Generation);
     for (int group = 0; group < 2; ++group) {
+      if (!look.Drawn(group)) {
+        continue;
+      }
       const PeopleStats& stats = group == 0 ? row.A : row.B;
       most = std::max(most, static_cast<std::int32_t>(std::ceil(stats.Q3)));
       auto at = std::find_if(curves.begin(), curves.end(), [&](const Curve& c) {
@@ -75,7 +78,8 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
       PeopleAxis(QStringLiteral("People"), most));
   for (std::size_t i = 0; i < curves.size(); ++i) {
     HideFromLegend(chart, bands[i]);
-    if (curves[i].Group != 0) {
+    // One entry for each point, whichever groups are drawn.
+    if (curves[i].Group != (look.Group ? *look.Group : 0)) {
       HideFromLegend(chart, curves[i].Median);
     }
   }

@@ -55,6 +55,9 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
   std::vector<std::pair<DesignPoint, int>> keys;  // point and group of each
   for (const DesignPoint& point : points) {
     for (int group = 0; group < static_cast<int>(GroupNames.size()); ++group) {
+      if (!look.Drawn(group)) {
+        continue;
+      }
       keys.emplace_back(point, group);
       curves.push_back(CurveOf(shown, point, group, first));
     }
@@ -94,7 +97,7 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
   // The legend names each position's colour once.
   for (std::size_t i = 0; i < curves.size(); ++i) {
     HideFromLegend(chart, bands[i]);
-    if (keys[i].second != 0) {
+    if (keys[i].second != (look.Group ? *look.Group : 0)) {
       HideFromLegend(chart, curves[i].Estimate);
     }
   }
