@@ -23,13 +23,14 @@ double HalfWidthFactor(std::uint64_t runs) {
 
 }  // namespace
 
-std::optional<std::pair<double, double>> MeanInterval(
-    double mean, std::optional<double> sd, std::uint64_t runs) {
+std::optional<std::pair<double, double>> MeanInterval(double mean,
+                                                      std::optional<double> sd,
+                                                      std::uint64_t runs) {
   if (!sd || runs < 2) {
     return std::nullopt;
   }
-  const double half = HalfWidthFactor(runs) * *sd /
-                      std::sqrt(static_cast<double>(runs));
+  const double half =
+      HalfWidthFactor(runs) * *sd / std::sqrt(static_cast<double>(runs));
   return std::pair{mean - half, mean + half};
 }
 

@@ -76,8 +76,9 @@ struct MeasureStats {
 // The 95 % interval of the mean of `runs` values with sample standard
 // deviation `sd` (Student's t with runs - 1 degrees of freedom), as Low and
 // High of MeasureStats; none without a deviation (one run).
-std::optional<std::pair<double, double>> MeanInterval(
-    double mean, std::optional<double> sd, std::uint64_t runs);
+std::optional<std::pair<double, double>> MeanInterval(double mean,
+                                                      std::optional<double> sd,
+                                                      std::uint64_t runs);
 
 // Of the counts of the column at `column`. Whole columns' mean and
 // deviation come from exact integer sums, real ones' from sums in the

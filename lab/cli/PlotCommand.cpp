@@ -172,10 +172,11 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
     if (!tally.Empty() && tally.Point() != *point) {
       take();
     }
-    tally.Add(*point, {.Generation = drawing.Rows.Whole<std::int64_t>(
-                          fields, generationAt),
-                      .GroupA = drawing.Rows.Whole<std::int32_t>(fields, aAt),
-                      .GroupB = drawing.Rows.Whole<std::int32_t>(fields, bAt)});
+    tally.Add(
+        *point,
+        {.Generation = drawing.Rows.Whole<std::int64_t>(fields, generationAt),
+         .GroupA = drawing.Rows.Whole<std::int32_t>(fields, aAt),
+         .GroupB = drawing.Rows.Whole<std::int32_t>(fields, bAt)});
   });
   take();
   SaveSpreadPlot(stats, drawing.LogX, drawing.Caption, drawing.Look,
@@ -289,8 +290,8 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
          .High = rows.MaybeReal(fields, highAt)});
   });
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
-  SaveSurvivalPlot(drawing.Selection.PointsOf(DesignOf(drawing.Runs)),
-                   survival, first,
+  SaveSurvivalPlot(drawing.Selection.PointsOf(DesignOf(drawing.Runs)), survival,
+                   first,
                    first + static_cast<std::int64_t>(
                                drawing.Runs[RunsKey::Generations].toDouble()),
                    drawing.Caption, drawing.Look, drawing.Chart.File(),
@@ -396,6 +397,15 @@ int Plot(const PlotOptions& options) {
   look.Group = selection.Group();
   OutputSet outputs;
   ChartOutput chart(options.Out, outputs, "--out");
+  if (kind.Coloured && chosen.size() > MostPointsCharted) {
+    throw InputError("--out: a chart tells at most " +
+                     std::to_string(MostPointsCharted) +
+                     " design points apart by their colours, and the rows "
+                     "chosen have " +
+                     std::to_string(chosen.size()) +
+                     ": choose fewer (--slider, --a, --b, --land-size, "
+                     "--a-survives-with, --b-dies-with)");
+  }
   if (kind.Coloured) {
     chart.CheckPoints(chosen.size());
   }
@@ -404,17 +414,20 @@ int Plot(const PlotOptions& options) {
   drawn[RunsKey::DrawnFrom] = QString::fromLocal8Bit(options.Input.c_str());
   outputs.Open(drawn);
   chart.Open();
-  kind.Draw({.Rows = rows,
-             .Runs = runs,
-             .Caption = CaptionOf(runs),
-             .Look = look,
-             .LogX = options.LogX,
-             .Y = options.Y,
-             .Design = LeadingColumns(design),
-             .Chart = chart,
-             .Selection = selection,
-             .Summary = summary},
-            header);
+  kind.Draw(
+      {.Rows = rows,
+       .Runs = runs,
+       .Caption = selection.Described().empty()
+                      ? CaptionOf(runs)
+                      : CaptionOf(runs) + "; drawn: " + selection.Described(),
+       .Look = look,
+       .LogX = options.LogX,
+       .Y = options.Y,
+       .Design = LeadingColumns(design),
+       .Chart = chart,
+       .Selection = selection,
+       .Summary = summary},
+      header);
   return 0;
 }
 

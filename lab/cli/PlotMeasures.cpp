@@ -110,8 +110,8 @@ std::vector<MeasurePoint> StatsMeasurePoints(const CsvRows& rows,
       continue;
     }
     const std::string stem = name.substr(0, name.size() - strlen(ends[0]));
-    const bool people = std::find(GroupNames.begin(), GroupNames.end(),
-                                  stem) != GroupNames.end();
+    const bool people = std::find(GroupNames.begin(), GroupNames.end(), stem) !=
+                        GroupNames.end();
     if ((has(stem + ends[1]) && has(stem + ends[2])) ||
         (people && has(stem + "_sd"))) {
       drawable.push_back(stem);
@@ -234,13 +234,13 @@ std::vector<MeasurePoint> StepMeasurePoints(const CsvRows& rows,
     }
     const auto generation = rows.Whole<std::int64_t>(fields, generationAt);
     for (std::size_t group = 0; group < 2; ++group) {
-      tally.Add(ValueCountRow{
-          .Point = *point,
-          .Generation = generation,
-          .Column = peopleNames.at(group),
-          .Value = static_cast<double>(
-              rows.Whole<std::int32_t>(fields, peopleAt.at(group))),
-          .Runs = 1});
+      tally.Add(
+          ValueCountRow{.Point = *point,
+                        .Generation = generation,
+                        .Column = peopleNames.at(group),
+                        .Value = static_cast<double>(rows.Whole<std::int32_t>(
+                            fields, peopleAt.at(group))),
+                        .Runs = 1});
     }
     if (measure) {
       if (const std::optional<double> value = rows.MaybeReal(fields, valueAt)) {

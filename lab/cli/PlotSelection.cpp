@@ -32,8 +32,7 @@ std::optional<std::set<int>> AxisValues(const std::string& text,
   if (text.empty()) {
     return std::nullopt;
   }
-  const std::vector<std::int64_t> values =
-      ParseValues(text, option, 0, most);
+  const std::vector<std::int64_t> values = ParseValues(text, option, 0, most);
   if (!has) {
     throw InputError(std::string(option) + ": " + why);
   }
@@ -64,8 +63,9 @@ void AddPlotSelectionOptions(CLI::App& command, PlotSelectionText& text) {
       ->type_name("SLIDERS");
   command
       .add_option("--a", text.APercents,
-                  only + "of these group A percentages of the mix, A..B or "
-                         "A,B,C")
+                  only +
+                      "of these group A percentages of the mix, A..B or "
+                      "A,B,C")
       ->type_name("PERCENTS");
   command
       .add_option("--b", text.BPercents,
@@ -73,8 +73,9 @@ void AddPlotSelectionOptions(CLI::App& command, PlotSelectionText& text) {
       ->type_name("PERCENTS");
   command
       .add_option("--land-size", text.Sizes,
-                  only + "of these land sizes, W,WxH,... (the sweep's "
-                         "--size)")
+                  only +
+                      "of these land sizes, W,WxH,... (the sweep's "
+                      "--size)")
       ->type_name("SIZES");
   command
       .add_option("--a-survives-with", text.ASurvivesWith,
@@ -90,17 +91,18 @@ void AddPlotSelectionOptions(CLI::App& command, PlotSelectionText& text) {
                   "--steps, --stats (its people) or --survival")
       ->type_name("a|b");
   command
-      .add_option("--ending", text.Endings,
-                  "Of --summary: draw only these endings, E,E,... (" +
-                      [] {
-                        std::string names;
-                        for (const EndingName& ending : EndingNames) {
-                          names += names.empty() ? "" : ", ";
-                          names += ending.Name;
-                        }
-                        return names;
-                      }() +
-                      ")")
+      .add_option(
+          "--ending", text.Endings,
+          "Of --summary: draw only these endings, E,E,... (" +
+              [] {
+                std::string names;
+                for (const EndingName& ending : EndingNames) {
+                  names += names.empty() ? "" : ", ";
+                  names += ending.Name;
+                }
+                return names;
+              }() +
+              ")")
       ->type_name("ENDINGS");
 }
 
@@ -109,32 +111,33 @@ PlotSelection::PlotSelection(const PlotSelectionText& text,
                              const SelectionFits& fits) {
   const SweptAxes axes = AxesOf(design);
   const std::string noDesign = "a run's rows have no design columns";
-  const auto why = [&](const char* column, const char* sweep) {
-    return fits.Design ? std::string("the file has no ") + column +
-                             " column: its sweep " + sweep
+  // `columns`: "the X column" or "the X and Y columns".
+  const auto why = [&](const char* columns, const char* sweep) {
+    return fits.Design ? std::string("the file has no ") + columns +
+                             ": its sweep " + sweep
                        : noDesign;
   };
   sliders_ = AxisValues(text.Sliders, "--slider", MostSlider, design.Sliders,
                         fits.Design, noDesign);
-  aPercents_ = AxisValues(text.APercents, "--a", MostPercent,
-                          design.APercents, fits.Design && axes.Mix,
-                          why("a_percent", "was not of the mix set-up"));
-  bPercents_ = AxisValues(text.BPercents, "--b", MostPercent,
-                          design.BPercents, fits.Design && axes.Mix,
-                          why("b_percent", "was not of the mix set-up"));
+  aPercents_ = AxisValues(text.APercents, "--a", MostPercent, design.APercents,
+                          fits.Design && axes.Mix,
+                          why("a_percent column", "was not of the mix set-up"));
+  bPercents_ = AxisValues(text.BPercents, "--b", MostPercent, design.BPercents,
+                          fits.Design && axes.Mix,
+                          why("b_percent column", "was not of the mix set-up"));
   aSurvivesWith_ = AxisValues(
       text.ASurvivesWith, "--a-survives-with", MostThreshold,
       design.ASurvivesWith, fits.Design && axes.ASurvivesWith,
-      why("a_survives_with", "had one threshold of group A's survival"));
-  bDiesWith_ =
-      AxisValues(text.BDiesWith, "--b-dies-with", MostThreshold,
-                 design.BDiesWith, fits.Design && axes.BDiesWith,
-                 why("b_dies_with", "had one threshold of group B's death"));
+      why("a_survives_with column", "had one threshold of group A's survival"));
+  bDiesWith_ = AxisValues(
+      text.BDiesWith, "--b-dies-with", MostThreshold, design.BDiesWith,
+      fits.Design && axes.BDiesWith,
+      why("b_dies_with column", "had one threshold of group B's death"));
   if (!text.Sizes.empty()) {
     const std::vector<SizeSpec> sizes = ParseSizeList(text.Sizes);
     if (!fits.Design || !axes.Sizes) {
       throw InputError("--land-size: " +
-                       why("width and height", "had one land size"));
+                       why("width and height columns", "had one land size"));
     }
     std::vector<std::string> known;
     for (const LandShape& size : design.Sizes) {
@@ -142,8 +145,8 @@ PlotSelection::PlotSelection(const PlotSelectionText& text,
     }
     sizes_.emplace();
     for (const SizeSpec& size : sizes) {
-      const std::string name = SizeText(static_cast<int>(size.Width),
-                                        static_cast<int>(size.Height));
+      const std::string name =
+          SizeText(static_cast<int>(size.Width), static_cast<int>(size.Height));
       if (std::find(known.begin(), known.end(), name) == known.end()) {
         throw InputError("--land-size: no row has " + name + "; the file has " +
                          SentenceList(known, "and"));
@@ -170,8 +173,7 @@ PlotSelection::PlotSelection(const PlotSelectionText& text,
     }
     endings_.emplace();
     std::size_t start = 0;
-    for (std::size_t comma = 0; comma != std::string::npos;
-         start = comma + 1) {
+    for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
       comma = text.Endings.find(',', start);
       const std::string name = text.Endings.substr(
           start, comma == std::string::npos ? comma : comma - start);
@@ -201,6 +203,49 @@ bool PlotSelection::Selected(const DesignPoint& point) const {
 
 bool PlotSelection::Selected(EndedBecause ending) const {
   return In(endings_, ending);
+}
+
+std::string PlotSelection::Described() const {
+  std::vector<std::string> parts;
+  const auto axis = [&](const std::optional<std::set<int>>& values,
+                        const std::string& before, const std::string& after) {
+    if (values) {
+      std::vector<std::string> names;
+      for (const int value : *values) {
+        names.push_back(std::to_string(value));
+      }
+      parts.push_back(before + SentenceList(names, "and") + after);
+    }
+  };
+  axis(sliders_, "slider ", "");
+  axis(aPercents_, "A ", " %");
+  axis(bPercents_, "B ", " %");
+  if (sizes_) {
+    std::vector<std::string> names;
+    for (const auto& [width, height] : *sizes_) {
+      names.push_back(std::to_string(width) + " x " + std::to_string(height));
+    }
+    parts.push_back("size " + SentenceList(names, "and"));
+  }
+  axis(aSurvivesWith_, "A survives with ", "");
+  axis(bDiesWith_, "B dies with ", "");
+  if (group_) {
+    parts.emplace_back(*group_ == 0 ? "group A" : "group B");
+  }
+  if (endings_) {
+    std::vector<std::string> names;
+    for (const EndingName& ending : EndingNames) {
+      if (endings_->contains(ending.Reason)) {
+        names.emplace_back(ending.Name);
+      }
+    }
+    parts.push_back("ending " + SentenceList(names, "or"));
+  }
+  std::string text;
+  for (const std::string& part : parts) {
+    text += (text.empty() ? "" : ", ") + part;
+  }
+  return text;
 }
 
 std::vector<DesignPoint> PlotSelection::PointsOf(

@@ -33,9 +33,9 @@ void AddPlotSelectionOptions(CLI::App& command, PlotSelectionText& text);
 
 // What a kind of file may be chosen by.
 struct SelectionFits {
-  bool Design = false;  // a sweep's rows, with its design columns
-  bool Group = false;   // charts with a line for each group
-  bool Ending = false;  // the endings' chart
+  bool Design = false;     // a sweep's rows, with its design columns
+  bool Group = false;      // charts with a line for each group
+  bool Ending = false;     // the endings' chart
   const char* Kinds = "";  // where --group goes, for its refusal
 };
 
@@ -54,6 +54,10 @@ class PlotSelection {
   std::vector<DesignPoint> PointsOf(const SweepDesign& design) const;
 
   std::optional<int> Group() const { return group_; }
+
+  // What is chosen, for the chart's caption ("slider 2 and 5, A 30 %,
+  // group B"); empty where all is drawn.
+  std::string Described() const;
 
  private:
   std::optional<std::set<int>> sliders_;

@@ -112,9 +112,9 @@ struct MeasurePoint {
 // where `logX`.
 void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
                      const std::string& measure, MeasureSummary summary,
-                     bool logX,
-                     const std::string& caption, const ChartLook& look,
-                     Output& output, const std::string& format);
+                     bool logX, const std::string& caption,
+                     const ChartLook& look, Output& output,
+                     const std::string& format);
 
 // The share of each ending by design point, in the band of its 95 %
 // Wilson interval; endings no run had are left out.

@@ -9,9 +9,9 @@
 
 void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
                      const std::string& measure, MeasureSummary summary,
-                     bool logX,
-                     const std::string& caption, const ChartLook& look,
-                     Output& output, const std::string& format) {
+                     bool logX, const std::string& caption,
+                     const ChartLook& look, Output& output,
+                     const std::string& format) {
   std::vector<DesignPoint> points;
   for (const MeasurePoint& row : rows) {
     points.push_back(row.Point);
@@ -82,11 +82,11 @@ void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
       : summary == MeasureSummary::Median
           ? QStringLiteral("Median %1 over the seeds, with its quartiles")
                 .arg(name)
-          : QStringLiteral("Binder cumulant of the order parameter over the "
-                           "seeds");
+          : QStringLiteral(
+                "Binder cumulant of the order parameter over the "
+                "seeds");
   QChart* chart =
-      Chart(title,
-            caption, look, series, GenerationAxis(first, last, logX),
+      Chart(title, caption, look, series, GenerationAxis(first, last, logX),
             RoundAxis(name, low, high, false, false));
   for (QAbstractSeries* band : bands) {
     HideFromLegend(chart, band);

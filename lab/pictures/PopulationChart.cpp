@@ -45,9 +45,9 @@ void SavePopulationPlot(const PopulationSeries& series,
       delete line;
     }
   }
-  SaveChart(Chart(QStringLiteral("Populations over the generations"), caption,
-                  look, lines,
-                  GenerationAxis(series.first_, series.last_, series.logX_),
-                  PeopleAxis(QStringLiteral("People"), series.most_)),
-            look, output, format);
+  SaveChart(
+      Chart(QStringLiteral("Populations over the generations"), caption, look,
+            lines, GenerationAxis(series.first_, series.last_, series.logX_),
+            PeopleAxis(QStringLiteral("People"), series.most_)),
+      look, output, format);
 }

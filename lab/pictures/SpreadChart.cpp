@@ -72,8 +72,12 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
     series.push_back(curve.Median);
   }
   QChart* chart = Chart(
-      QStringLiteral("People over the generations: median and quartiles over "
-                     "the seeds (group A solid, group B dashed)"),
+      look.Group ? QStringLiteral("People of group %1 over the generations: "
+                                  "median and quartiles over the seeds")
+                       .arg(*look.Group == 0 ? 'A' : 'B')
+                 : QStringLiteral("People over the generations: median and "
+                                  "quartiles over the seeds (group A solid, "
+                                  "group B dashed)"),
       caption, look, series, GenerationAxis(first, last, logX),
       PeopleAxis(QStringLiteral("People"), most));
   for (std::size_t i = 0; i < curves.size(); ++i) {

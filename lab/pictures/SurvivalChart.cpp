@@ -89,8 +89,12 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
     series.push_back(curve.Estimate);
   }
   QChart* chart =
-      Chart(QStringLiteral("Survival of each group (Kaplan-Meier, 95 % bands; "
-                           "group A solid, group B dashed)"),
+      Chart(look.Group ? QStringLiteral("Survival of group %1 (Kaplan-Meier, "
+                                        "95 % bands)")
+                             .arg(*look.Group == 0 ? 'A' : 'B')
+                       : QStringLiteral("Survival of each group (Kaplan-Meier, "
+                                        "95 % bands; group A solid, group B "
+                                        "dashed)"),
             caption, look, series, GenerationAxis(first, last, false),
             RoundAxis(QStringLiteral("Share of runs with the group alive"), 0,
                       1, false, false));
