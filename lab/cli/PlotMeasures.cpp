@@ -106,6 +106,9 @@ std::vector<MeasurePoint> StatsMeasurePoints(const CsvRows& rows,
              : std::array{"_mean", "_low", "_high"};
   std::vector<std::string> drawable;
   for (const std::string& name : names) {
+    if (!median && name == "binder") {
+      drawable.push_back(name);
+    }
     if (!name.ends_with(ends[0])) {
       continue;
     }
@@ -116,9 +119,6 @@ std::vector<MeasurePoint> StatsMeasurePoints(const CsvRows& rows,
         (people && has(stem + "_sd"))) {
       drawable.push_back(stem);
     }
-  }
-  if (!median && has("binder")) {
-    drawable.emplace_back("binder");
   }
   const std::string& y = wanted.Column;
   if (std::find(drawable.begin(), drawable.end(), y) == drawable.end()) {
