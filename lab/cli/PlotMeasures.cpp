@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "Groups.h"
 #include "InputError.h"
@@ -112,7 +113,7 @@ std::vector<MeasurePoint> StatsMeasurePoints(const CsvRows& rows,
     if (!name.ends_with(ends[0])) {
       continue;
     }
-    const std::string stem = name.substr(0, name.size() - strlen(ends[0]));
+    const std::string stem = name.substr(0, name.size() - std::strlen(ends[0]));
     const bool people = std::find(GroupNames.begin(), GroupNames.end(), stem) !=
                         GroupNames.end();
     if ((has(stem + ends[1]) && has(stem + ends[2])) ||
