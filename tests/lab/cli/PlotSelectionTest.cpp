@@ -45,8 +45,8 @@ QByteArray BytesOf(const QString& path) {
 }
 
 // A mix sweep of 22 design points (11 slider positions by two mixes), twice
-// as many as a chart tells apart, with measures, and all its tables; and a
-// run's rows.
+// as many as a chart tells apart, with measures, and all its tables; a
+// sweep over sizes and a threshold; and a run's rows.
 class PlotSelection : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -56,6 +56,9 @@ class PlotSelection : public testing::Test {
         "--seeds 1..4 --size 24 --generations 60 --every 10 --measures "
         "interface,order --csv f.csv --summary m.csv --survival v.csv "
         "--stats t.csv --steps s.csv && "
+        "$LAB sweep --quiet --slider 3,4 --size 20,24x20 --b-dies-with 3,4 "
+        "--seeds 1..2 --generations 20 --every 10 --csv /dev/null --stats "
+        "u.csv && "
         "$LAB run --setup random --seed 7 --generations 50 --csv r.csv",
         folder_->path());
     ASSERT_EQ(made.ExitCode, 0) << made.Out;
@@ -102,6 +105,13 @@ TEST_F(PlotSelection, DrawsExactlyTheChosenPoints) {
       {"s", "--y order --slider 10 --a 30", {Point(10, 30)}},
       {"f", "--slider 4..5 --a 50", {"4: 50/20", "5: 50/20"}},
       {"m", "--slider 7 --ending none,cycled", {"7: 30/20", "7: 50/20"}},
+      {"u",
+       "--land-size 24x20 --b-dies-with 4 --slider 4",
+       {"Slider 4, 24 x 20, B dies with 4"}},
+      {"u",
+       "--land-size 20",
+       {"Slider 3, 20 x 20", "Slider 3, 20 x 20, B dies with 4",
+        "Slider 4, 20 x 20", "Slider 4, 20 x 20, B dies with 4"}},
   };
   const QRegularExpression named(
       QStringLiteral("^(Slider \\d+, .*|\\d+: \\d+/\\d+)$"));
