@@ -129,11 +129,12 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
   const std::size_t aAt = column(NamedIn(SweepFinalColumns, "final_a"));
   const std::size_t bAt = column(NamedIn(SweepFinalColumns, "final_b"));
   drawing.Rows.Read(header, [&](const CsvFields& fields) {
-    SweepRow row;
-    if (!drawing.Selection.Selected(drawing.Point(fields))) {
+    const std::optional<DesignPoint> point = drawing.Chosen(fields);
+    if (!point) {
       return;
     }
-    row.Point = drawing.Point(fields);
+    SweepRow row;
+    row.Point = *point;
     row.FinalA = drawing.Rows.Whole<std::int32_t>(fields, aAt);
     row.FinalB = drawing.Rows.Whole<std::int32_t>(fields, bAt);
     finals.Add(row);
