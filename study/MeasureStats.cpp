@@ -23,6 +23,17 @@ double HalfWidthFactor(std::uint64_t runs) {
 
 }  // namespace
 
+std::optional<std::pair<double, double>> MeanInterval(double mean,
+                                                      std::optional<double> sd,
+                                                      std::uint64_t runs) {
+  if (!sd || runs < 2) {
+    return std::nullopt;
+  }
+  const double half =
+      HalfWidthFactor(runs) * *sd / std::sqrt(static_cast<double>(runs));
+  return std::pair{mean - half, mean + half};
+}
+
 std::vector<std::size_t> MeasureColumnsOf(MeasureSet measures) {
   std::vector<std::size_t> columns;
   std::size_t at = 0;
@@ -93,10 +104,9 @@ MeasureStats MeasureStatsOf(std::size_t column, const ValueCounts& counts) {
   }
   stats.Mean = mean;
   stats.Sd = sd;
-  if (sd) {
-    const double half = HalfWidthFactor(stats.Runs) * *sd / std::sqrt(n);
-    stats.Low = mean - half;
-    stats.High = mean + half;
+  if (const auto interval = MeanInterval(mean, sd, stats.Runs)) {
+    stats.Low = interval->first;
+    stats.High = interval->second;
   }
   stats.Min = counts.begin()->first;
   stats.Max = counts.rbegin()->first;

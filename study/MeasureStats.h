@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CsvColumns.h"
@@ -71,6 +72,13 @@ struct MeasureStats {
   std::optional<double> M4;
   std::optional<double> Binder;
 };
+
+// The 95 % interval of the mean of `runs` values with sample standard
+// deviation `sd` (Student's t with runs - 1 degrees of freedom), as Low and
+// High of MeasureStats; none without a deviation (one run).
+std::optional<std::pair<double, double>> MeanInterval(double mean,
+                                                      std::optional<double> sd,
+                                                      std::uint64_t runs);
 
 // Of the counts of the column at `column`. Whole columns' mean and
 // deviation come from exact integer sums, real ones' from sums in the

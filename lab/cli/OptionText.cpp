@@ -150,6 +150,10 @@ std::optional<std::int64_t> ReadWhole(const std::string& text,
 
 }  // namespace
 
+std::vector<SizeSpec> ParseSizeList(const std::string& text) {
+  return ReadSizes(text, true).value_or(std::vector<SizeSpec>{});
+}
+
 MeasureSet ParseMeasures(const std::string& text) {
   MeasureSet measures;
   if (text.empty()) {

@@ -46,6 +46,9 @@ MeasureSet ParseMeasures(const std::string& text);
 // --generations: how many after a start at generation `first`.
 std::int64_t ParseGenerations(const std::string& text, std::int64_t first);
 
+// --size W,WxH,...: a sweep's sizes, as its --size reads them.
+std::vector<SizeSpec> ParseSizeList(const std::string& text);
+
 // --every N: a step of N generations.
 std::int64_t ParseEvery(const std::string& text);
 

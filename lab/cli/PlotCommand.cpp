@@ -16,6 +16,8 @@
 #include "MeasureStatsColumns.h"
 #include "Numbers.h"
 #include "OutputSet.h"
+#include "PlotMeasures.h"
+#include "PlotSelection.h"
 #include "SentenceList.h"
 #include "Sidecar.h"
 #include "SidecarKeys.h"
@@ -32,8 +34,10 @@ struct PlotOptions {
   std::string XLabel;
   std::string YLabel;
   bool NoSubtitle = false;
-  std::string Y;  // a measure column of a --stats file, or none
+  std::string Y;  // a column of a --stats file or of --steps, or none
   bool LogX = false;
+  PlotSelectionText Selection;
+  std::string SummaryOf;
 };
 
 // What is drawn, once the input is known.
@@ -47,9 +51,20 @@ struct Drawing {
   // Where the rows' design point is, for the rows of a sweep.
   DesignColumns Design;
   ChartOutput& Chart;
+  const PlotSelection& Selection;
+  MeasureSummary Summary = MeasureSummary::Mean;
 
   DesignPoint Point(const CsvFields& fields) const {
     return PointField(Rows, fields, Design);
+  }
+  // The row's design point where it is drawn.
+  std::optional<DesignPoint> Chosen(const CsvFields& fields) const {
+    const DesignPoint point = Point(fields);
+    return Selection.Selected(point) ? std::optional(point) : std::nullopt;
+  }
+  MeasureWanted Wanted() const { return {.Column = Y, .Summary = Summary}; }
+  RowPoint PointOf() const {
+    return [this](const CsvFields& fields) { return Chosen(fields); };
   }
 };
 
@@ -114,8 +129,12 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
   const std::size_t aAt = column(NamedIn(SweepFinalColumns, "final_a"));
   const std::size_t bAt = column(NamedIn(SweepFinalColumns, "final_b"));
   drawing.Rows.Read(header, [&](const CsvFields& fields) {
+    const std::optional<DesignPoint> point = drawing.Chosen(fields);
+    if (!point) {
+      return;
+    }
     SweepRow row;
-    row.Point = drawing.Point(fields);
+    row.Point = *point;
     row.FinalA = drawing.Rows.Whole<std::int32_t>(fields, aAt);
     row.FinalB = drawing.Rows.Whole<std::int32_t>(fields, bAt);
     finals.Add(row);
@@ -127,6 +146,14 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
 // A sweep's step rows (sweep --steps): the spread over the seeds of each
 // design point, generation by generation.
 void DrawSteps(const Drawing& drawing, const std::string& header) {
+  if (!drawing.Y.empty()) {
+    SaveMeasurePlot(StepMeasurePoints(drawing.Rows, header, drawing.Wanted(),
+                                      drawing.PointOf()),
+                    MeasureTitle(drawing.Y), drawing.Summary, drawing.LogX,
+                    drawing.Caption, drawing.Look, drawing.Chart.File(),
+                    drawing.Chart.Format());
+    return;
+  }
   SeedStatsTally tally;
   std::vector<StatsRow> stats;
   const auto take = [&] {
@@ -138,89 +165,34 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
   const std::size_t aAt = column(NamedIn(RunColumns, "group_a"));
   const std::size_t bAt = column(NamedIn(RunColumns, "group_b"));
   drawing.Rows.Read(header, [&](const CsvFields& fields) {
-    const DesignPoint point = drawing.Point(fields);
+    const std::optional<DesignPoint> point = drawing.Chosen(fields);
+    if (!point) {
+      return;
+    }
     // A point's rows come together.
-    if (!tally.Empty() && tally.Point() != point) {
+    if (!tally.Empty() && tally.Point() != *point) {
       take();
     }
-    tally.Add(point, {.Generation = drawing.Rows.Whole<std::int64_t>(
-                          fields, generationAt),
-                      .GroupA = drawing.Rows.Whole<std::int32_t>(fields, aAt),
-                      .GroupB = drawing.Rows.Whole<std::int32_t>(fields, bAt)});
+    tally.Add(
+        *point,
+        {.Generation = drawing.Rows.Whole<std::int64_t>(fields, generationAt),
+         .GroupA = drawing.Rows.Whole<std::int32_t>(fields, aAt),
+         .GroupB = drawing.Rows.Whole<std::int32_t>(fields, bAt)});
   });
   take();
   SaveSpreadPlot(stats, drawing.LogX, drawing.Caption, drawing.Look,
                  drawing.Chart.File(), drawing.Chart.Format());
 }
 
-// The header's names, in order.
-std::vector<std::string> NamesOf(const std::string& header) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
-    comma = header.find(',', start);
-    names.push_back(header.substr(start, comma - start));
-  }
-  return names;
-}
-
-// A measure column's mean over the seeds with its interval (--y X draws
-// X_mean inside X_low..X_high), or Binder's cumulant (--y binder, a line
-// alone); refused in one line naming those the file has.
-void DrawMeasure(const Drawing& drawing, const std::string& header) {
-  const CsvRows& rows = drawing.Rows;
-  const std::vector<std::string> names = NamesOf(header);
-  const auto has = [&](const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
-  // What can be drawn: every X with a mean and an interval, and binder.
-  std::vector<std::string> drawable;
-  for (const std::string& name : names) {
-    const std::string stem = name.substr(0, name.rfind('_'));
-    if (name.ends_with("_mean") && has(stem + "_low") && has(stem + "_high")) {
-      drawable.push_back(stem);
-    } else if (name == "binder") {
-      drawable.push_back(name);
-    }
-  }
-  if (std::find(drawable.begin(), drawable.end(), drawing.Y) ==
-      drawable.end()) {
-    throw InputError(
-        "--y: '" + Echoed(drawing.Y) + "' is no column " +
-        (drawable.empty()
-             ? std::string("of this file that can be drawn; a "
-                           "sweep with --measures has them")
-             : "this file can draw: " + SentenceList(drawable, "or")));
-  }
-  const Columns column{rows, header};
-  const std::size_t generationAt = column(NamedIn(StatsColumns, "generation"));
-  const bool band = drawing.Y != "binder";
-  const std::size_t meanAt = column(band ? drawing.Y + "_mean" : drawing.Y);
-  const std::size_t lowAt = band ? column(drawing.Y + "_low") : 0;
-  const std::size_t highAt = band ? column(drawing.Y + "_high") : 0;
-  std::vector<MeasurePoint> points;
-  rows.Read(header, [&](const CsvFields& fields) {
-    const std::optional<double> mean = rows.MaybeReal(fields, meanAt);
-    // Where no run had a value.
-    if (!mean) {
-      return;
-    }
-    points.push_back(
-        {.Point = drawing.Point(fields),
-         .Generation = rows.Whole<std::int64_t>(fields, generationAt),
-         .Mean = *mean,
-         .Low = band ? rows.MaybeReal(fields, lowAt) : std::nullopt,
-         .High = band ? rows.MaybeReal(fields, highAt) : std::nullopt});
-  });
-  SaveMeasurePlot(points, drawing.Y, band, drawing.LogX, drawing.Caption,
-                  drawing.Look, drawing.Chart.File(), drawing.Chart.Format());
-}
-
 // The statistics over the seeds (sweep --stats, or merged): the people's,
 // or with --y a measure's.
 void DrawStats(const Drawing& drawing, const std::string& header) {
   if (!drawing.Y.empty()) {
-    DrawMeasure(drawing, header);
+    SaveMeasurePlot(StatsMeasurePoints(drawing.Rows, header, drawing.Wanted(),
+                                       drawing.PointOf()),
+                    MeasureTitle(drawing.Y), drawing.Summary, drawing.LogX,
+                    drawing.Caption, drawing.Look, drawing.Chart.File(),
+                    drawing.Chart.Format());
     return;
   }
   const CsvRows& rows = drawing.Rows;
@@ -244,6 +216,9 @@ void DrawStats(const Drawing& drawing, const std::string& header) {
        column(NamedIn(StatsColumns, "b_q3"))},
   }};
   rows.Read(header, [&](const CsvFields& fields) {
+    if (!drawing.Chosen(fields)) {
+      return;
+    }
     StatsRow row{.Point = drawing.Point(fields),
                  .Generation = rows.Whole<std::int64_t>(fields, generationAt),
                  .Runs = rows.Whole<std::uint64_t>(fields, runsAt)};
@@ -271,6 +246,10 @@ void DrawSummary(const Drawing& drawing, const std::string& header) {
   const std::size_t lowAt = column(NamedIn(SummaryColumns, "low"));
   const std::size_t highAt = column(NamedIn(SummaryColumns, "high"));
   rows.Read(header, [&](const CsvFields& fields) {
+    if (!drawing.Chosen(fields) ||
+        !drawing.Selection.Selected(rows.Ending(fields, endingAt))) {
+      return;
+    }
     summary.push_back(
         {.Point = drawing.Point(fields),
          .Ending = rows.Ending(fields, endingAt),
@@ -298,6 +277,9 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
   const std::size_t lowAt = column(NamedIn(SurvivalColumns, "low"));
   const std::size_t highAt = column(NamedIn(SurvivalColumns, "high"));
   rows.Read(header, [&](const CsvFields& fields) {
+    if (!drawing.Chosen(fields)) {
+      return;
+    }
     survival.push_back(
         {.Point = drawing.Point(fields),
          .Group = rows.Group(fields, groupAt),
@@ -309,7 +291,8 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
          .High = rows.MaybeReal(fields, highAt)});
   });
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
-  SaveSurvivalPlot(DesignPoints(DesignOf(drawing.Runs)), survival, first,
+  SaveSurvivalPlot(drawing.Selection.PointsOf(DesignOf(drawing.Runs)), survival,
+                   first,
                    first + static_cast<std::int64_t>(
                                drawing.Runs[RunsKey::Generations].toDouble()),
                    drawing.Caption, drawing.Look, drawing.Chart.File(),
@@ -369,8 +352,29 @@ int Plot(const PlotOptions& options) {
   const std::string header = rows.Header();
   const QJsonObject runs = input.Sidecar()[SidecarKey::Runs].toObject();
   const PlotKind kind = KindOf(rows, header, AxesOf(DesignOf(runs)));
-  if (!options.Y.empty() && kind.Draw != DrawStats) {
-    throw InputError("--y goes with a --stats file");
+  if (!options.Y.empty() && kind.Draw != DrawStats && kind.Draw != DrawSteps) {
+    throw InputError("--y goes with a --stats file or --steps rows");
+  }
+  if (!options.SummaryOf.empty() && options.Y.empty()) {
+    throw InputError("--summary-of goes with --y");
+  }
+  const MeasureSummary summary = ParseSummaryOf(options.SummaryOf);
+  const SweepDesign design = DesignOf(runs);
+  const bool lines =
+      options.Y.empty() && kind.Draw != DrawSummary;  // of the groups
+  const PlotSelection selection(
+      options.Selection, design,
+      {.Design = kind.Draw != DrawRun,
+       .Group = lines,
+       .Ending = kind.Draw == DrawSummary,
+       .Kinds = "a run's --csv, a sweep's --csv, --steps, --stats or "
+                "--survival, without --y"});
+  const std::vector<DesignPoint> chosen = selection.PointsOf(design);
+  if (kind.Draw != DrawRun && chosen.empty()) {
+    throw InputError(
+        "the rows chosen by --slider, --a, --b, --land-size, "
+        "--a-survives-with and --b-dies-with together are of no design "
+        "point of the file");
   }
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
@@ -391,25 +395,40 @@ int Plot(const PlotOptions& options) {
   look.XLabel = options.XLabel;
   look.YLabel = options.YLabel;
   look.Subtitle = !options.NoSubtitle;
+  look.Group = selection.Group();
   OutputSet outputs;
   ChartOutput chart(options.Out, outputs, "--out");
+  if (kind.Coloured && chosen.size() > MostPointsCharted) {
+    throw InputError("--out: a chart tells at most " +
+                     std::to_string(MostPointsCharted) +
+                     " design points apart by their colours, and the rows "
+                     "chosen have " +
+                     std::to_string(chosen.size()) +
+                     ": choose fewer (--slider, --a, --b, --land-size, "
+                     "--a-survives-with, --b-dies-with)");
+  }
   if (kind.Coloured) {
-    chart.CheckPoints(DesignPoints(DesignOf(runs)).size());
+    chart.CheckPoints(chosen.size());
   }
   outputs.Reserve("the input", options.Input);
   QJsonObject drawn = runs;
   drawn[RunsKey::DrawnFrom] = QString::fromLocal8Bit(options.Input.c_str());
   outputs.Open(drawn);
   chart.Open();
-  kind.Draw({.Rows = rows,
-             .Runs = runs,
-             .Caption = CaptionOf(runs),
-             .Look = look,
-             .LogX = options.LogX,
-             .Y = options.Y,
-             .Design = LeadingColumns(DesignOf(runs)),
-             .Chart = chart},
-            header);
+  kind.Draw(
+      {.Rows = rows,
+       .Runs = runs,
+       .Caption = selection.Described().empty()
+                      ? CaptionOf(runs)
+                      : CaptionOf(runs) + "; drawn: " + selection.Described(),
+       .Look = look,
+       .LogX = options.LogX,
+       .Y = options.Y,
+       .Design = LeadingColumns(design),
+       .Chart = chart,
+       .Selection = selection,
+       .Summary = summary},
+      header);
   return 0;
 }
 
@@ -454,11 +473,19 @@ CommandAction DeclarePlot(CLI::App& command) {
                    "its pixel columns");
   command
       .add_option("--y", options->Y,
-                  "With a --stats file of a sweep with --measures: chart "
-                  "this measure column's mean over the generations in the "
-                  "band of its 95 % interval, a line for each design point "
-                  "(or binder, Binder's cumulant, without a band)")
+                  "With a --stats file or --steps rows: chart this column's "
+                  "mean over the seeds, generation by generation, in the "
+                  "band of its 95 % interval, a line for each design point: "
+                  "of --stats a measure X (X_mean), a or b (the people), or "
+                  "binder (Binder's cumulant, without a band); of --steps "
+                  "group_a, group_b or a measure column")
       ->type_name("COLUMN");
+  command
+      .add_option("--summary-of", options->SummaryOf,
+                  "With --y: the mean in its 95 % interval (default), or "
+                  "the median in its quartiles")
+      ->type_name("mean|median");
+  AddPlotSelectionOptions(command, options->Selection);
   std::string kinds;
   for (const PlotKind& kind : PlotKinds(SweptAxes{})) {
     kinds += kinds.empty() ? "" : ", ";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <optional>
 #include <string>
 
 // How a chart is drawn: its size, the resolution it is printed at, and its
@@ -15,4 +16,7 @@ struct ChartLook {
   std::string XLabel;
   std::string YLabel;
   bool Subtitle = true;  // the caption under the title
+  // The one group whose lines are drawn (0 A, 1 B), where set; else both.
+  std::optional<int> Group;
+  bool Drawn(int group) const { return !Group || *Group == group; }
 };

@@ -91,8 +91,14 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
                     const std::string& caption, const ChartLook& look,
                     Output& output, const std::string& format);
 
-// A measure column's mean over the seeds at a design point and step
-// generation, and its 95 % interval where it has one (more than one run).
+// What a chart of a column over the seeds draws: its mean in the band of
+// the mean's 95 % interval, its median in that of its quartiles, or Binder's
+// cumulant (a value of the seeds as a whole) alone.
+enum class MeasureSummary { Mean, Median, Binder };
+
+// A column's summary over the seeds at a design point and step generation
+// (the mean or the median, in Mean), and its band where it has one (the
+// interval, of more than one run, or the quartiles).
 struct MeasurePoint {
   DesignPoint Point;
   std::int64_t Generation = 0;
@@ -101,14 +107,14 @@ struct MeasurePoint {
   std::optional<double> High;
 };
 
-// The mean of the column `measure` over the generations, a line for each
-// design point inside the band of its interval (where `interval`; else
-// Binder's cumulant, a value of the seeds as a whole, in Mean), on a
-// logarithmic generation axis where `logX`.
+// The `summary` of the column named `measure` over the generations, a line
+// for each design point inside its band, on a logarithmic generation axis
+// where `logX`.
 void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
-                     const std::string& measure, bool interval, bool logX,
-                     const std::string& caption, const ChartLook& look,
-                     Output& output, const std::string& format);
+                     const std::string& measure, MeasureSummary summary,
+                     bool logX, const std::string& caption,
+                     const ChartLook& look, Output& output,
+                     const std::string& format);
 
 // The share of each ending by design point, in the band of its 95 %
 // Wilson interval; endings no run had are left out.

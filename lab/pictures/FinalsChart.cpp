@@ -54,10 +54,14 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
   }
   const PointsShown shown(points);
   std::vector<QAbstractSeries*> series;
-  SpreadOf(finals.points_, &SweepFinals::Counts::A, shown,
-           QStringLiteral("Group A"), GroupColour(0), series);
-  SpreadOf(finals.points_, &SweepFinals::Counts::B, shown,
-           QStringLiteral("Group B"), GroupColour(1), series);
+  if (look.Drawn(0)) {
+    SpreadOf(finals.points_, &SweepFinals::Counts::A, shown,
+             QStringLiteral("Group A"), GroupColour(0), series);
+  }
+  if (look.Drawn(1)) {
+    SpreadOf(finals.points_, &SweepFinals::Counts::B, shown,
+             QStringLiteral("Group B"), GroupColour(1), series);
+  }
   SaveChart(Chart(QStringLiteral("Final populations by randomness slider"),
                   caption, look, series, shown.Axis(),
                   PeopleAxis(QStringLiteral("Final people"), finals.most_)),

@@ -8,9 +8,10 @@
 #include "PointsShown.h"
 
 void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
-                     const std::string& measure, bool interval, bool logX,
-                     const std::string& caption, const ChartLook& look,
-                     Output& output, const std::string& format) {
+                     const std::string& measure, MeasureSummary summary,
+                     bool logX, const std::string& caption,
+                     const ChartLook& look, Output& output,
+                     const std::string& format) {
   std::vector<DesignPoint> points;
   for (const MeasurePoint& row : rows) {
     points.push_back(row.Point);
@@ -73,14 +74,19 @@ void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
   }
   const QString name = QString::fromStdString(measure);
   // The column's name as it stands, so that the title names what the file
-  // has; a chart without a band is Binder's cumulant's.
+  // has.
+  const QString title =
+      summary == MeasureSummary::Mean
+          ? QStringLiteral("Mean %1 over the seeds, with its 95 % interval")
+                .arg(name)
+      : summary == MeasureSummary::Median
+          ? QStringLiteral("Median %1 over the seeds, with its quartiles")
+                .arg(name)
+          : QStringLiteral(
+                "Binder cumulant of the order parameter over the "
+                "seeds");
   QChart* chart =
-      Chart(interval ? QStringLiteral("Mean %1 over the seeds, with its 95 % "
-                                      "interval")
-                           .arg(name)
-                     : QStringLiteral("Binder cumulant of the order parameter "
-                                      "over the seeds"),
-            caption, look, series, GenerationAxis(first, last, logX),
+      Chart(title, caption, look, series, GenerationAxis(first, last, logX),
             RoundAxis(name, low, high, false, false));
   for (QAbstractSeries* band : bands) {
     HideFromLegend(chart, band);

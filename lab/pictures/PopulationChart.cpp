@@ -37,9 +37,17 @@ void SavePopulationPlot(const PopulationSeries& series,
       line->append(static_cast<double>(point.X), point.Y);
     }
   }
-  SaveChart(Chart(QStringLiteral("Populations over the generations"), caption,
-                  look, {groupA, groupB},
-                  GenerationAxis(series.first_, series.last_, series.logX_),
-                  PeopleAxis(QStringLiteral("People"), series.most_)),
-            look, output, format);
+  std::vector<QAbstractSeries*> lines;
+  for (const auto& [line, group] : {std::pair{groupA, 0}, {groupB, 1}}) {
+    if (look.Drawn(group)) {
+      lines.push_back(line);
+    } else {
+      delete line;
+    }
+  }
+  SaveChart(
+      Chart(QStringLiteral("Populations over the generations"), caption, look,
+            lines, GenerationAxis(series.first_, series.last_, series.logX_),
+            PeopleAxis(QStringLiteral("People"), series.most_)),
+      look, output, format);
 }

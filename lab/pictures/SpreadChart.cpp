@@ -39,6 +39,9 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
     first = std::min(first, row.Generation);
     last = std::max(last, row.Generation);
     for (int group = 0; group < 2; ++group) {
+      if (!look.Drawn(group)) {
+        continue;
+      }
       const PeopleStats& stats = group == 0 ? row.A : row.B;
       most = std::max(most, static_cast<std::int32_t>(std::ceil(stats.Q3)));
       auto at = std::find_if(curves.begin(), curves.end(), [&](const Curve& c) {
@@ -69,13 +72,18 @@ void SaveSpreadPlot(const std::vector<StatsRow>& rows, bool logX,
     series.push_back(curve.Median);
   }
   QChart* chart = Chart(
-      QStringLiteral("People over the generations: median and quartiles over "
-                     "the seeds (group A solid, group B dashed)"),
+      look.Group ? QStringLiteral("People of group %1 over the generations: "
+                                  "median and quartiles over the seeds")
+                       .arg(*look.Group == 0 ? 'A' : 'B')
+                 : QStringLiteral("People over the generations: median and "
+                                  "quartiles over the seeds (group A solid, "
+                                  "group B dashed)"),
       caption, look, series, GenerationAxis(first, last, logX),
       PeopleAxis(QStringLiteral("People"), most));
   for (std::size_t i = 0; i < curves.size(); ++i) {
     HideFromLegend(chart, bands[i]);
-    if (curves[i].Group != 0) {
+    // One entry for each point, whichever groups are drawn.
+    if (curves[i].Group != (look.Group ? *look.Group : 0)) {
       HideFromLegend(chart, curves[i].Median);
     }
   }

@@ -55,6 +55,9 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
   std::vector<std::pair<DesignPoint, int>> keys;  // point and group of each
   for (const DesignPoint& point : points) {
     for (int group = 0; group < static_cast<int>(GroupNames.size()); ++group) {
+      if (!look.Drawn(group)) {
+        continue;
+      }
       keys.emplace_back(point, group);
       curves.push_back(CurveOf(shown, point, group, first));
     }
@@ -86,15 +89,19 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
     series.push_back(curve.Estimate);
   }
   QChart* chart =
-      Chart(QStringLiteral("Survival of each group (Kaplan-Meier, 95 % bands; "
-                           "group A solid, group B dashed)"),
+      Chart(look.Group ? QStringLiteral("Survival of group %1 (Kaplan-Meier, "
+                                        "95 % bands)")
+                             .arg(*look.Group == 0 ? 'A' : 'B')
+                       : QStringLiteral("Survival of each group (Kaplan-Meier, "
+                                        "95 % bands; group A solid, group B "
+                                        "dashed)"),
             caption, look, series, GenerationAxis(first, last, false),
             RoundAxis(QStringLiteral("Share of runs with the group alive"), 0,
                       1, false, false));
   // The legend names each position's colour once.
   for (std::size_t i = 0; i < curves.size(); ++i) {
     HideFromLegend(chart, bands[i]);
-    if (keys[i].second != 0) {
+    if (keys[i].second != (look.Group ? *look.Group : 0)) {
       HideFromLegend(chart, curves[i].Estimate);
     }
   }

@@ -172,11 +172,11 @@ def test_a_stats_file_charts_a_measure_and_refuses_a_column_it_has_not(tmp_path)
     for y in ["interface", "largest_share_b", "binder"]:
         lab("plot", stats, "--y", y, "--log-x", "--out", tmp_path / f"{y}.png")
         assert (tmp_path / f"{y}.png").read_bytes()[:4] == b"\x89PNG"
-    done = subprocess.run([LAB, "plot", stats, "--y", "a", "--out", tmp_path / "a.png"],
+    done = subprocess.run([LAB, "plot", stats, "--y", "a_sd", "--out", tmp_path / "a.png"],
                           capture_output=True, text=True, check=False)
     assert done.returncode != 0
     assert done.stderr.count("\n") == 1
-    assert "'a' is no column this file can draw: pairs_aa, " in done.stderr
+    assert "'a_sd' is no column this file can draw the mean of: a, b, pairs_aa, " in done.stderr
     assert "interface, order, " in done.stderr and " or segregation_b" in done.stderr
     assert not (tmp_path / "a.png").exists()
     done = subprocess.run([LAB, "plot", tmp_path / "f.csv", "--y", "interface", "--out",

@@ -269,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seeds 1 --generations 5 --csv m.csv --survival m-s.csv && "
                 "$LAB plot m-s.csv --out out.png",
                 "--out: a chart tells at most 11 design points apart by their "
-                "colours, and the sweep has 12: chart a sweep of fewer "
-                "(--slider, --a, --b, --size, --a-survives-with, "
+                "colours, and the rows chosen have 12: choose fewer "
+                "(--slider, --a, --b, --land-size, --a-survives-with, "
                 "--b-dies-with)"},
         Refusal{"StatsOfMorePointsThanColours",
                 "$LAB sweep --quiet --setup mix --slider 5 --a 0..3 --b 0..2 "
@@ -278,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "m-t.csv && "
                 "$LAB plot m-t.csv --out out.png",
                 "--out: a chart tells at most 11 design points apart by their "
-                "colours, and the sweep has 12: chart a sweep of fewer "
-                "(--slider, --a, --b, --size, --a-survives-with, "
+                "colours, and the rows chosen have 12: choose fewer "
+                "(--slider, --a, --b, --land-size, --a-survives-with, "
                 "--b-dies-with)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
