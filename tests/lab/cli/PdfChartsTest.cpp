@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,15 +165,17 @@ TEST_F(PdfCharts, EveryKindIsOneVectorPageWithItsTextsWhole) {
       ASSERT_EQ(info.ExitCode, 0) << at << ": " << info.Out;
       EXPECT_NE(info.Out.find("\nPages:           1\n"), std::string::npos)
           << at << ": " << info.Out;
-      std::smatch size;
-      ASSERT_TRUE(std::regex_search(
-          info.Out, size,
-          std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts\n")))
-          << at << ": " << info.Out;
+      const QRegularExpressionMatch size =
+          QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+) pts\n")
+              .match(QString::fromStdString(info.Out));
+      ASSERT_TRUE(size.hasMatch()) << at << ": " << info.Out;
       // A page is a whole number of points.
-      EXPECT_LE(std::abs(std::stod(size[1]) - png.width() * 72.0 / dpi), 0.5)
+      EXPECT_LE(
+          std::abs(size.captured(1).toDouble() - png.width() * 72.0 / dpi), 0.5)
           << at << ": " << png.width() << " px";
-      EXPECT_LE(std::abs(std::stod(size[2]) - png.height() * 72.0 / dpi), 0.5)
+      EXPECT_LE(
+          std::abs(size.captured(2).toDouble() - png.height() * 72.0 / dpi),
+          0.5)
           << at << ": " << png.height() << " px";
 
       const Result fonts =
@@ -215,17 +217,16 @@ struct Word {
 };
 
 std::vector<Word> Words(const std::string& html) {
-  static const std::regex tag("<(word|page) ([^>]*)>([^<]*)");
-  static const std::regex number("=\"([0-9.]+)\"");
+  static const QRegularExpression tag("<(word|page) ([^>]*)>([^<]*)");
+  static const QRegularExpression number("=\"([0-9.]+)\"");
   std::vector<Word> words;
-  for (auto at = std::sregex_iterator(html.begin(), html.end(), tag);
-       at != std::sregex_iterator(); ++at) {
-    Word one{(*at)[1] == "word" ? (*at)[3].str() : "", {}};
-    const std::string attributes = (*at)[2];
-    for (auto n =
-             std::sregex_iterator(attributes.begin(), attributes.end(), number);
-         n != std::sregex_iterator(); ++n) {
-      one.Box.push_back(std::stod((*n)[1]));
+  for (const QRegularExpressionMatch& found :
+       tag.globalMatch(QString::fromStdString(html))) {
+    Word one{found.captured(1) == "word" ? found.captured(3).toStdString() : "",
+             {}};
+    for (const QRegularExpressionMatch& n :
+         number.globalMatch(found.captured(2))) {
+      one.Box.push_back(n.captured(1).toDouble());
     }
     words.push_back(one);
   }
