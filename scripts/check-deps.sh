@@ -5,7 +5,9 @@
 #   scripts/check-deps.sh PURPOSE [--without PKG]... [--cache FILE]... [--scan DIR]...
 #
 # The files a build used outside the source tree are: the CMake package files
-# that find_package read (the *_DIR entries of each --cache file), the headers
+# that find_package read (the *_DIR entries of each --cache file), the
+# programs that the project found for its tests (its TOLVANE_* entries of
+# type FILEPATH, such as poppler's pdfinfo), the headers
 # named in the compiler's dependency files under each --scan folder, and the
 # shared libraries that the executables under each --scan folder link. Each is
 # mapped to the package that owns it (dpkg -S), and that package must lie in
@@ -59,6 +61,7 @@ for cache in "${caches[@]}"; do
       if [ -f "$config" ]; then echo "$config"; fi
     done
   done >>"$work/files"
+  sed -n 's/^TOLVANE_[A-Za-z0-9_]*:FILEPATH=\(\/.*\)/\1/p' "$cache" >>"$work/files"
 done
 for dir in "${scans[@]}"; do
   [ -d "$dir" ] || { echo "check-deps: no build folder at $dir" >&2; exit 2; }

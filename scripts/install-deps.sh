@@ -18,9 +18,10 @@ run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
 # The module is for Debian's Python 3, which sees Debian's numpy and pandas.
 python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas)
 # The Python tests check the statistics against statsmodels and run the
-# example notebook (nbclient, ipykernel, matplotlib).
+# example notebook (nbclient, ipykernel, matplotlib); the lab's tests read
+# PDF charts back with poppler's tools (poppler-utils).
 test_packages=(python3-pytest python3-statsmodels python3-nbclient
-  python3-nbformat python3-ipykernel python3-matplotlib
+  python3-nbformat python3-ipykernel python3-matplotlib poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
   desktop-file-utils appstream golly slurm-wlm munge)

@@ -443,9 +443,10 @@ CommandAction DeclarePlot(CLI::App& command) {
       ->type_name("FILE.csv")
       ->required();
   command
-      .add_option("--out", options->Out,
-                  "Write the chart here, as PNG or SVG by the ending")
-      ->type_name("FILE.png|FILE.svg")
+      .add_option(
+          "--out", options->Out,
+          "Write the chart here, as " + ChartFormatsNamed() + " by the ending")
+      ->type_name(ChartPathType())
       ->required();
   command
       .add_option("--size", options->Size,

@@ -66,7 +66,7 @@ RunCommandPlan MakeRunPlan(const RunOptions& options) {
   plan.Pictures =
       ParseAtGenerations(options.Png, options.PngAt, "--png-at", start, last);
   for (const std::string& path : plan.Pictures.Paths) {
-    PictureFormat(path, "--png", false);
+    PictureFormat(path, "--png", {"png"});
   }
   if (options.Frames.empty() != options.Every.empty()) {
     throw InputError("--frames and --every go together");
@@ -226,9 +226,9 @@ CommandAction DeclareRun(CLI::App& command) {
                    "With --frames: the whole land, not the window's part");
   command
       .add_option("--plot", run.Plot,
-                  "Chart the populations over the generations, as PNG or SVG "
-                  "by the ending")
-      ->type_name("FILE.png|FILE.svg");
+                  "Chart the populations over the generations, as " +
+                      ChartFormatsNamed() + " by the ending")
+      ->type_name(ChartPathType());
   AddMeasuresOption(command, run.Measures, "every row");
   command.footer(Wrapped(
       "CSV columns: " + CsvHelp(RunColumns) + "; with --measures, " +

@@ -391,9 +391,9 @@ CommandAction DeclareSweep(CLI::App& command) {
   command
       .add_option("--plot", sweep.Plot,
                   "Chart the final populations by slider position (and mix), "
-                  "their median, quartiles and range over the seeds, as PNG "
-                  "or SVG by the ending")
-      ->type_name("FILE.png|FILE.svg");
+                  "their median, quartiles and range over the seeds, as " +
+                      ChartFormatsNamed() + " by the ending")
+      ->type_name(ChartPathType());
   command.add_flag(
       "--resume", sweep.Resume,
       "Continue an interrupted sweep, given the same arguments: its --csv, "
@@ -421,9 +421,9 @@ CommandAction DeclareSweep(CLI::App& command) {
       ->type_name("FILE");
   command
       .add_option(PlotSurvivalOption, sweep.Tables.PlotSurvival,
-                  "Chart the survival curves with their bands, as PNG or "
-                  "SVG by the ending")
-      ->type_name("FILE.png|FILE.svg");
+                  "Chart the survival curves with their bands, as " +
+                      ChartFormatsNamed() + " by the ending")
+      ->type_name(ChartPathType());
   command
       .add_option(StatsOption, sweep.Tables.Stats,
                   "With --every or --at: write the people's statistics over "

@@ -13,6 +13,7 @@
 
 #include "ChartAxes.h"
 #include "ChartFit.h"
+#include "ChartPdf.h"
 #include "OutputDevice.h"
 
 namespace {
@@ -41,13 +42,17 @@ void SaveChart(QChart* chart, const ChartLook& look, Output& output,
   const QSize size = GrownToFit(view, chart, laidOut, look.Size);
   const QRectF target(QPointF(0, 0), QSizeF(size));
   OutputDevice device(output);
-  if (format == "svg") {
+  const QString title =
+      QTextDocumentFragment::fromHtml(chart->title()).toPlainText();
+  if (format == "pdf") {
+    RenderPdf(view, size, look.Dpi, title, device);
+  } else if (format == "svg") {
     QSvgGenerator svg;
     svg.setOutputDevice(&device);
     svg.setSize(size);
     svg.setViewBox(target);
     svg.setResolution(look.Dpi);
-    svg.setTitle(QTextDocumentFragment::fromHtml(chart->title()).toPlainText());
+    svg.setTitle(title);
     QPainter painter;
     if (painter.begin(&svg)) {
       view.render(&painter, target, view.rect(), Qt::IgnoreAspectRatio);

@@ -25,8 +25,8 @@ constexpr float RangeOpacity = 0.3F;
 constexpr double DotSize = 8;
 
 // Renders `chart`, which it then owns, without a display in `format`
-// ("png" or "svg") into `output`, grown to fit its legend and labels, and
-// commits it.
+// ("png", "svg" or "pdf") into `output`, grown to fit its legend and labels,
+// and commits it.
 void SaveChart(QChart* chart, const ChartLook& look, Output& output,
                const std::string& format);
 

@@ -1,5 +1,6 @@
 #include "ChartOutput.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,11 +21,40 @@ void QuietQt(QtMsgType type, const QMessageLogContext& /*context*/,
 
 }  // namespace
 
+const std::vector<std::string>& ChartEndings() {
+  static const std::vector<std::string> endings{"png", "svg", "pdf"};
+  return endings;
+}
+
+std::string ChartFormatsNamed() {
+  std::string named;
+  const std::vector<std::string>& endings = ChartEndings();
+  for (std::size_t i = 0; i < endings.size(); ++i) {
+    named += i == 0 ? "" : i + 1 == endings.size() ? " or " : ", ";
+    for (const char c : endings[i]) {
+      named += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  return named;
+}
+
+std::string ChartPathType() {
+  std::string type;
+  for (const std::string& ending : ChartEndings()) {
+    type += (type.empty() ? "FILE." : "|FILE.") + ending;
+  }
+  return type;
+}
+
 std::unique_ptr<QApplication> ChartApplication() {
   static int argc = 1;
   static char name[] = "tolvane-lab";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's PDF writer writes its fonts in the order of a hash table: with a
+  // seed of its own in each process, the same chart would come out in
+  // different bytes.
+  QHashSeed::setDeterministicGlobalSeed();
   qInstallMessageHandler(QuietQt);
   return std::make_unique<QApplication>(argc, argv);
 }
@@ -33,7 +63,7 @@ ChartOutput::ChartOutput(const std::string& path, OutputSet& outputs,
                          const std::string& option)
     : outputs_(outputs), option_(option) {
   if (!path.empty()) {
-    format_ = PictureFormat(path, option, true);
+    format_ = PictureFormat(path, option, ChartEndings());
     id_ = outputs.Declare(option, path);
   }
 }

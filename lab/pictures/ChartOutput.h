@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "OutputSet.h"
 
@@ -12,6 +13,14 @@
 // needed, whatever the environment asks for. Qt's own messages are not
 // printed: a command-line tool says what went wrong in its own one line.
 std::unique_ptr<QApplication> ChartApplication();
+
+// The endings a chart may be written with, each naming its format: "png",
+// "svg", "pdf". Options that write a chart describe them with
+// ChartFormatsNamed ("PNG, SVG or PDF", for their help) and ChartPathType
+// ("FILE.png|FILE.svg|FILE.pdf").
+const std::vector<std::string>& ChartEndings();
+std::string ChartFormatsNamed();
+std::string ChartPathType();
 
 // The chart that `option` may ask for: its format comes from the path's
 // ending (InputError for another), and declaring it declares its output in

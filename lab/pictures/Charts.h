@@ -18,7 +18,7 @@
 
 // The lab's charts, as the commands that make runs draw them and as plot
 // draws them from those commands' files. Each is rendered without a display
-// in `format` ("png" or "svg") into `output`, which is then committed;
+// in `format` ("png", "svg" or "pdf") into `output`, which is then committed;
 // `caption` says which run(s) it shows. They need a QApplication.
 
 // The populations over a run's generations, as a chart keeps them: a

@@ -50,16 +50,23 @@ QImage LandPicture(const Land& land) {
 }
 
 std::string PictureFormat(const std::string& path, const std::string& option,
-                          bool svgToo) {
+                          const std::vector<std::string>& endings) {
   const std::size_t dot = EndingAt(path);
   std::string ending = dot < path.size() ? path.substr(dot + 1) : "";
   std::transform(ending.begin(), ending.end(), ending.begin(),
                  [](unsigned char c) { return std::tolower(c); });
-  if (ending == "png" || (svgToo && ending == "svg")) {
+  if (std::find(endings.begin(), endings.end(), ending) != endings.end()) {
     return ending;
   }
-  throw InputError(option + ": '" + Echoed(path) + "' should end in .png" +
-                   (svgToo ? " or .svg" : ""));
+  std::string allowed;
+  for (std::size_t i = 0; i < endings.size(); ++i) {
+    allowed += (i == 0                    ? ""
+                : i + 1 == endings.size() ? " or "
+                                          : ", ") +
+               ("." + endings[i]);
+  }
+  throw InputError(option + ": '" + Echoed(path) + "' should end in " +
+                   allowed);
 }
 
 void SavePng(const QImage& picture, Output& output) {

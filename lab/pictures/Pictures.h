@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "Land.h"
 #include "LandLook.h"
@@ -17,10 +18,10 @@ QImage LandPicture(const Land& land);
 QImage CellsPicture(const Land& land);
 QImage ShownPicture(const Land& land);
 
-// The format a picture's path asks for by its ending: "png", or "svg" where
-// `svgToo`. Throws InputError naming the endings allowed.
+// The format a picture's path asks for by its ending, one of `endings`
+// ("png", ...), in any case. Throws InputError naming the endings allowed.
 std::string PictureFormat(const std::string& path, const std::string& option,
-                          bool svgToo);
+                          const std::vector<std::string>& endings);
 
 // A PNG picture into `output`, which is then committed.
 void SavePng(const QImage& picture, Output& output);

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"CsvAndPlotOneFileByALink",
                  "run --csv plot.png --plot ./plot.png", "also the --csv"},
         BadInput{"PlotOfAnUnknownFormat", "run --csv out.csv --plot plot.jpg",
-                 "should end in .png or .svg"},
+                 "should end in .png, .svg or .pdf"},
         BadInput{"UnknownCommand", "bogus", "unknown command 'bogus'"},
         BadInput{"SavedLandAndASetup", "run --land land.rle --setup group-a",
                  "--land starts from a saved land"},
@@ -148,9 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "sweep --seeds 1..2 --every 5 --steps -",
                  "--steps: standard output is also the --csv output (which "
                  "writes there unless given a file)"},
-        BadInput{"SurvivalPlotOfAnUnknownFormat",
-                 "sweep --csv out.csv --seeds 1..2 --plot-survival plot.jpg",
-                 "--plot-survival: 'plot.jpg' should end in .png or .svg"},
+        BadInput{
+            "SurvivalPlotOfAnUnknownFormat",
+            "sweep --csv out.csv --seeds 1..2 --plot-survival plot.jpg",
+            "--plot-survival: 'plot.jpg' should end in .png, .svg or .pdf"},
         // 12 design points: one more than the chart has colours for, refused
         // before any run.
         BadInput{"SurvivalPlotOfMorePointsThanColours",

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LabOutputs, TheOldFileStaysWhenAPictureCannotBeWrittenWhole) {
   QTemporaryDir folder;
-  for (const char* plot : {"plot.png", "plot.svg"}) {
+  for (const char* plot : {"plot.png", "plot.svg", "plot.pdf"}) {
     const std::string old = "an older picture";
     { std::ofstream(folder.filePath(plot).toStdString()) << old; }
     const Result result =
