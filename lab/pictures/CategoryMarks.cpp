@@ -61,6 +61,10 @@ QScatterSeries::MarkerShape SeriesShape(std::size_t index) {
 void AddUnnamed(QChart* chart, const std::vector<QAbstractSeries*>& drawn) {
   // The entries show the marks' shapes, which tell series or groups apart.
   chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+  // In a column: a legend in a row that holds hidden entries asks for less
+  // room than its shown ones take, and would cut their names short; a
+  // column's room is measured from the shown ones alone.
+  chart->legend()->setAlignment(Qt::AlignRight);
   const QList<QAbstractAxis*> axes = chart->axes();
   for (QAbstractSeries* one : drawn) {
     chart->addSeries(one);

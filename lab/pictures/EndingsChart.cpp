@@ -75,9 +75,6 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
   QChart* chart = Chart(QStringLiteral("How the runs ended, by randomness "
                                        "slider (95 % Wilson intervals)"),
                         caption, look, entries, layout.Axis(), share);
-  if (several) {
-    chart->legend()->setAlignment(Qt::AlignRight);
-  }
   AddUnnamed(chart, drawn);
   SaveChart(chart, look, output, format);
 }

@@ -1,4 +1,3 @@
-#include <QAreaSeries>
 #include <QLineSeries>
 #include <QScatterSeries>
 
@@ -42,10 +41,12 @@ void GroupEntries(int group, bool seriesColoured,
   auto* range = new QLineSeries;
   range->setName(name + QStringLiteral(" range"));
   range->setPen(QPen(colour, WhiskerWidth));
-  auto* quartiles = new QAreaSeries(new QLineSeries);
-  quartiles->upperSeries()->setParent(quartiles);
+  QScatterSeries* quartiles =
+      Mark(0, 0, seriesColoured ? QColor(Qt::white) : colour,
+           QScatterSeries::MarkerShapeRectangle);
+  quartiles->clear();
   quartiles->setName(name + QStringLiteral(" quartiles"));
-  quartiles->setBrush(seriesColoured ? QColor(Qt::white)
+  quartiles->setColor(seriesColoured ? QColor(Qt::white)
                                      : Faded(colour, QuartileOpacity));
   quartiles->setPen(GroupPen(colour, group));
   QScatterSeries* median = Mark(0, 0, colour, GroupShape(group));
@@ -69,11 +70,13 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
   std::vector<QAbstractSeries*> entries;
   if (seriesColoured) {
     for (std::size_t s = 0; s < layout.Series(); ++s) {
-      auto* entry = new QAreaSeries(new QLineSeries);
-      entry->upperSeries()->setParent(entry);
+      const QColor colour = SeriesColour(s, layout.Series());
+      QScatterSeries* entry =
+          Mark(0, 0, colour, QScatterSeries::MarkerShapeRectangle);
+      entry->clear();
       entry->setName(layout.SeriesName(s));
-      entry->setBrush(Faded(SeriesColour(s, layout.Series()), QuartileOpacity));
-      entry->setPen(QPen(SeriesColour(s, layout.Series()), WhiskerWidth));
+      entry->setColor(Faded(colour, QuartileOpacity));
+      entry->setBorderColor(colour);
       entries.push_back(entry);
     }
   }
@@ -93,7 +96,7 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
       const double half = layout.HalfWidth();
       drawn.push_back(ErrorBar(middle, half / 2, QuantileOf(people, 0),
                                QuantileOf(people, 1),
-                               QPen(colour, WhiskerWidth)));
+                               QPen(own, WhiskerWidth)));
       drawn.push_back(Box(middle, half, QuantileOf(people, 0.25),
                           QuantileOf(people, 0.75),
                           Faded(colour, QuartileOpacity),
@@ -106,10 +109,6 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
       Chart(QStringLiteral("Final populations by randomness slider"), caption,
             look, entries, layout.Axis(),
             PeopleAxis(QStringLiteral("Final people"), finals.most_));
-  if (seriesColoured) {
-    // The series' names are long: a column at the right holds them whole.
-    chart->legend()->setAlignment(Qt::AlignRight);
-  }
   AddUnnamed(chart, drawn);
   SaveChart(chart, look, output, format);
 }
