@@ -36,8 +36,8 @@ QColor Faded(QColor colour, float opacity) {
 void GroupEntries(int group, bool seriesColoured,
                   std::vector<QAbstractSeries*>& entries) {
   const QColor colour = GroupColour(group);
-  const QString name = group == 0 ? QStringLiteral("Group A")
-                                  : QStringLiteral("Group B");
+  const QString name =
+      group == 0 ? QStringLiteral("Group A") : QStringLiteral("Group B");
   auto* range = new QLineSeries;
   range->setName(name + QStringLiteral(" range"));
   range->setPen(QPen(colour, WhiskerWidth));
@@ -89,18 +89,15 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
       const PeopleCounts& people = group == 0 ? counts.A : counts.B;
       const QColor own = GroupColour(group);
       const QColor colour =
-          seriesColoured
-              ? SeriesColour(layout.SeriesOf(point), layout.Series())
-              : own;
+          seriesColoured ? SeriesColour(layout.SeriesOf(point), layout.Series())
+                         : own;
       const double middle = layout.Middle(point, group);
       const double half = layout.HalfWidth();
       drawn.push_back(ErrorBar(middle, half / 2, QuantileOf(people, 0),
-                               QuantileOf(people, 1),
-                               QPen(own, WhiskerWidth)));
-      drawn.push_back(Box(middle, half, QuantileOf(people, 0.25),
-                          QuantileOf(people, 0.75),
-                          Faded(colour, QuartileOpacity),
-                          GroupPen(own, group)));
+                               QuantileOf(people, 1), QPen(own, WhiskerWidth)));
+      drawn.push_back(
+          Box(middle, half, QuantileOf(people, 0.25), QuantileOf(people, 0.75),
+              Faded(colour, QuartileOpacity), GroupPen(own, group)));
       drawn.push_back(
           Mark(middle, QuantileOf(people, 0.5), own, GroupShape(group)));
     }

@@ -52,7 +52,8 @@ std::vector<QPointF> PathPoints(const QString& d) {
 }
 
 QTransform TransformOf(const QString& attribute) {
-  static const QRegularExpression matrix(QStringLiteral(R"(matrix\(([^)]*)\))"));
+  static const QRegularExpression matrix(
+      QStringLiteral(R"(matrix\(([^)]*)\))"));
   const auto match = matrix.match(attribute);
   if (!match.hasMatch()) {
     return {};
@@ -81,7 +82,9 @@ Drawing Read(const QString& path) {
     const auto name = svg.name();
     const auto colour = [&](const char* which, const std::string& inherited) {
       return attributes.hasAttribute(QLatin1String(which))
-                 ? attributes.value(QLatin1String(which)).toString().toStdString()
+                 ? attributes.value(QLatin1String(which))
+                       .toString()
+                       .toStdString()
                  : inherited;
     };
     std::vector<QPointF> points;
@@ -139,21 +142,22 @@ QRectF PlotArea(const Drawing& drawing) {
           shape.Points[0].y());
     }
   }
-  const auto grid =
-      std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
-        return a.second.size() < b.second.size();
-      });
+  const auto grid = std::max_element(lines.begin(), lines.end(),
+                                     [](const auto& a, const auto& b) {
+                                       return a.second.size() < b.second.size();
+                                     });
   EXPECT_NE(grid, lines.end()) << "no grid";
   const auto [top, bottom] =
       std::minmax_element(grid->second.begin(), grid->second.end());
-  return {QPointF(grid->first.first, *top), QPointF(grid->first.second, *bottom)};
+  return {QPointF(grid->first.first, *top),
+          QPointF(grid->first.second, *bottom)};
 }
 
 struct Case {
   const char* Name;
-  const char* Sweep;    // sweep options, beside --csv f.csv --summary m.csv
-  int Categories;       // slider positions
-  std::size_t Series;   // values of the other axes
+  const char* Sweep;   // sweep options, beside --csv f.csv --summary m.csv
+  int Categories;      // slider positions
+  std::size_t Series;  // values of the other axes
   std::vector<std::string> Entries;  // named in the finals chart's legend
 };
 
@@ -162,8 +166,8 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 class CategoricalCharts : public testing::TestWithParam<Case> {};
 
 const std::vector<std::string> Groups = {
-    "Group A range",  "Group A quartiles", "Group A median",
-    "Group B range",  "Group B quartiles", "Group B median"};
+    "Group A range", "Group A quartiles", "Group A median",
+    "Group B range", "Group B quartiles", "Group B median"};
 
 std::vector<std::string> With(std::vector<std::string> names) {
   names.insert(names.end(), Groups.begin(), Groups.end());
@@ -173,15 +177,15 @@ std::vector<std::string> With(std::vector<std::string> names) {
 TEST_P(CategoricalCharts, DrawEachPositionApartAndNameEverything) {
   const Case& c = GetParam();
   QTemporaryDir folder;
-  const Result made = Shell(
-      std::string("$LAB sweep --quiet ") + c.Sweep +
-          " --seeds 1..6 --generations 60 --csv f.csv --summary m.csv "
-          "--plot p.svg && $LAB plot f.csv --out f.svg && "
-          "$LAB plot m.csv --out m.svg",
-      folder.path());
+  const Result made =
+      Shell(std::string("$LAB sweep --quiet ") + c.Sweep +
+                " --seeds 1..6 --generations 60 --csv f.csv --summary m.csv "
+                "--plot p.svg && $LAB plot f.csv --out f.svg && "
+                "$LAB plot m.csv --out m.svg",
+            folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
-  std::set<std::string> finalsColours = {
-      GroupColour(0).name().toStdString(), GroupColour(1).name().toStdString()};
+  std::set<std::string> finalsColours = {GroupColour(0).name().toStdString(),
+                                         GroupColour(1).name().toStdString()};
   if (c.Series > 1) {
     for (std::size_t s = 0; s < c.Series; ++s) {
       finalsColours.insert(SeriesColour(s, c.Series).name().toStdString());
@@ -198,7 +202,8 @@ TEST_P(CategoricalCharts, DrawEachPositionApartAndNameEverything) {
   } charts[] = {
       {"p.svg", finalsColours, c.Entries},
       {"f.svg", finalsColours, c.Entries},
-      {"m.svg", endingColours,
+      {"m.svg",
+       endingColours,
        {"A died out", "B died out", "stood still", "cycled", "ran on"}},
   };
   for (const auto& [file, colours, entries] : charts) {
@@ -208,7 +213,8 @@ TEST_P(CategoricalCharts, DrawEachPositionApartAndNameEverything) {
     // The colours drawn at each position.
     std::vector<std::set<std::string>> drawn(c.Categories);
     for (const Shape& shape : drawing.Shapes) {
-      const bool data = colours.count(shape.Fill) || colours.count(shape.Stroke);
+      const bool data =
+          colours.count(shape.Fill) || colours.count(shape.Stroke);
       if (!data || shape.Points.empty()) {
         continue;
       }
@@ -219,13 +225,16 @@ TEST_P(CategoricalCharts, DrawEachPositionApartAndNameEverything) {
       if (!plot.adjusted(-1, -20, 1, 20).contains(middle)) {
         continue;  // the legend's
       }
-      const int from = static_cast<int>(std::floor((least->x() - plot.left()) / width));
-      const int to = static_cast<int>(std::floor((most->x() - plot.left()) / width));
+      const int from =
+          static_cast<int>(std::floor((least->x() - plot.left()) / width));
+      const int to =
+          static_cast<int>(std::floor((most->x() - plot.left()) / width));
       EXPECT_EQ(from, to) << file << ": a shape in " << shape.Fill << "/"
-                          << shape.Stroke << " from x " << least->x()
-                          << " to " << most->x();
+                          << shape.Stroke << " from x " << least->x() << " to "
+                          << most->x();
       if (from == to && from >= 0 && from < c.Categories) {
-        drawn[from].insert(colours.count(shape.Fill) ? shape.Fill : shape.Stroke);
+        drawn[from].insert(colours.count(shape.Fill) ? shape.Fill
+                                                     : shape.Stroke);
       }
     }
     for (int at = 0; at < c.Categories; ++at) {

@@ -168,12 +168,12 @@ QColor AsSeenWith(const QColor& colour, const std::array<double, 9>& m) {
 }
 
 TEST(EndingColours, StayApartFromTheGroupsAndEachOtherAlsoToColourBlindEyes) {
-  constexpr std::array<double, 9> Protanopia{
-      0.152286,  1.052583, -0.204868, 0.114503, 0.786281,
-      0.099216, -0.003882, -0.048116, 1.051998};
-  constexpr std::array<double, 9> Deuteranopia{
-      0.367322, 0.860646, -0.227968, 0.280085, 0.672501,
-      0.047413, -0.011820, 0.042940, 0.968881};
+  constexpr std::array<double, 9> Protanopia{0.152286,  1.052583,  -0.204868,
+                                             0.114503,  0.786281,  0.099216,
+                                             -0.003882, -0.048116, 1.051998};
+  constexpr std::array<double, 9> Deuteranopia{0.367322,  0.860646, -0.227968,
+                                               0.280085,  0.672501, 0.047413,
+                                               -0.011820, 0.042940, 0.968881};
   constexpr std::size_t Endings = 5;
   for (std::size_t i = 0; i < Endings; ++i) {
     for (const int group : {0, 1}) {
