@@ -84,6 +84,20 @@ double CategorySlots::HalfWidth() const {
   return Filled * Drawn / 2 / static_cast<double>(series_.size() * places_);
 }
 
+double CategorySlots::MarkSize(const ChartLook& look, double most) const {
+  // Laid out at the screen's resolution, the plot takes about this share of
+  // the chart's width beside a legend in a column.
+  constexpr double ScreenDpi = 96;
+  constexpr double PlotShare = 0.7;
+  constexpr double Least = 4;
+  const double plot =
+      PlotShare * look.Size.width() * ScreenDpi / std::max(look.Dpi, 1);
+  const double place =
+      plot / static_cast<double>(std::max<std::size_t>(sliders_.size(), 1)) *
+      Filled / static_cast<double>(series_.size() * places_);
+  return std::clamp(place * 0.9, Least, most);
+}
+
 QCategoryAxis* CategorySlots::Axis() const {
   std::vector<QString> names;
   for (const int slider : sliders_) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "ChartLook.h"
 #include "DesignPoint.h"
 
 // Where a categorical chart draws each design point: the slider positions
@@ -32,6 +33,11 @@ class CategorySlots {
   // those beside them, nor the category's edges.
   double Middle(const DesignPoint& point, std::size_t place) const;
   double HalfWidth() const;
+
+  // The size of a mark, at most `most` pixels, that a place holds on a
+  // chart laid out as `look` says: the marks of crowded places shrink to
+  // keep apart, down to a size still seen.
+  double MarkSize(const ChartLook& look, double most) const;
 
   // The slider positions, one category each.
   QCategoryAxis* Axis() const;

@@ -52,6 +52,7 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
       entries.push_back(entry);
     }
   }
+  const double markSize = layout.MarkSize(look, DotSize);
   std::vector<QAbstractSeries*> drawn;
   for (const SummaryRow& row : rows) {
     const std::size_t place = static_cast<std::size_t>(
@@ -64,8 +65,10 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
     const double middle = layout.Middle(row.Point, place);
     drawn.push_back(ErrorBar(middle, layout.HalfWidth(), row.Wilson.Low,
                              row.Wilson.High, QPen(colour, BarWidth)));
-    drawn.push_back(Mark(middle, row.Proportion, colour,
-                         SeriesShape(layout.SeriesOf(row.Point))));
+    QScatterSeries* mark = Mark(middle, row.Proportion, colour,
+                                SeriesShape(layout.SeriesOf(row.Point)));
+    mark->setMarkerSize(markSize);
+    drawn.push_back(mark);
   }
   QValueAxis* share =
       RoundAxis(QStringLiteral("Share of runs"), 0, 1, false, false);

@@ -83,6 +83,7 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
   for (const int group : {0, 1}) {
     GroupEntries(group, seriesColoured, entries);
   }
+  const double markSize = layout.MarkSize(look, DotSize);
   std::vector<QAbstractSeries*> drawn;
   for (const auto& [point, counts] : finals.points_) {
     for (const int group : {0, 1}) {
@@ -98,8 +99,10 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
       drawn.push_back(
           Box(middle, half, QuantileOf(people, 0.25), QuantileOf(people, 0.75),
               Faded(colour, QuartileOpacity), GroupPen(own, group)));
-      drawn.push_back(
-          Mark(middle, QuantileOf(people, 0.5), own, GroupShape(group)));
+      QScatterSeries* median =
+          Mark(middle, QuantileOf(people, 0.5), own, GroupShape(group));
+      median->setMarkerSize(markSize);
+      drawn.push_back(median);
     }
   }
   QChart* chart =
