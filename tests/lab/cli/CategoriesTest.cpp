@@ -2,7 +2,7 @@
 // position apart: read back from the SVG, nothing drawn in a series' colour
 // reaches from one position into the next, every legend entry is there
 // whole, and every ending is drawn at every position, those no run had
-// too.
+// too, at the default look and at a small one printed finer.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -181,7 +181,9 @@ TEST_P(CategoricalCharts, DrawEachPositionApartAndNameEverything) {
       Shell(std::string("$LAB sweep --quiet ") + c.Sweep +
                 " --seeds 1..6 --generations 60 --csv f.csv --summary m.csv "
                 "--plot p.svg && $LAB plot f.csv --out f.svg && "
-                "$LAB plot m.csv --out m.svg",
+                "$LAB plot m.csv --out m.svg && "
+                "$LAB plot f.csv --out fs.svg --size 400x300 --dpi 150 && "
+                "$LAB plot m.csv --out ms.svg --size 400x300 --dpi 150",
             folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
   std::set<std::string> finalsColours = {GroupColour(0).name().toStdString(),
@@ -205,6 +207,10 @@ TEST_P(CategoricalCharts, DrawEachPositionApartAndNameEverything) {
       {"m.svg",
        endingColours,
        {"A died out", "B died out", "stood still", "cycled", "ran on"}},
+      {"ms.svg",
+       endingColours,
+       {"A died out", "B died out", "stood still", "cycled", "ran on"}},
+      {"fs.svg", finalsColours, c.Entries},
   };
   for (const auto& [file, colours, entries] : charts) {
     const Drawing drawing = Read(folder.filePath(file));
