@@ -47,3 +47,15 @@ QColor SeriesColour(std::size_t index, std::size_t count) {
   }
   return {mixed[0], mixed[1], mixed[2]};
 }
+
+QColor EndingColour(std::size_t ending) {
+  // Okabe and Ito's blue, reddish purple, bluish green and sky blue, and a
+  // dark grey for the runs that never ended.
+  constexpr std::array<std::array<int, 3>, 5> Endings{{{0, 114, 178},
+                                                       {204, 121, 167},
+                                                       {0, 158, 115},
+                                                       {86, 180, 233},
+                                                       {80, 80, 80}}};
+  const auto& rgb = Endings.at(std::min(ending, Endings.size() - 1));
+  return {rgb[0], rgb[1], rgb[2]};
+}

@@ -16,3 +16,9 @@ QColor GroupColour(int group);  // 0 for group A, 1 for group B
 // the whole sequence: the first is its darkest, the last its lightest. One
 // series alone takes the darkest.
 QColor SeriesColour(std::size_t index, std::size_t count);
+
+// The colour of the `ending`th ending in the summary's order (A died out,
+// B died out, stood still, cycled, ran on): from a qualitative set made for
+// colour-blind readers, without its orange, yellow and vermilion, which
+// could be taken for a group's.
+QColor EndingColour(std::size_t ending);

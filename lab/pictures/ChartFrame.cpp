@@ -152,23 +152,6 @@ void HideFromLegend(QChart* chart, QAbstractSeries* series) {
   }
 }
 
-// A band at a category from `low` to `high`, appended to its edges: across
-// the category's middle, so that a position alone still shows its band,
-// and of no height from one category to the next, so that none runs
-// between them.
-void AppendAcross(QLineSeries* upper, QLineSeries* lower, double place,
-                  double low, double high) {
-  constexpr double HalfWidth = 0.3;
-  const double left = place - HalfWidth;
-  const double right = place + HalfWidth;
-  for (const QPointF& corner : {QPointF(left, low), QPointF(left, high),
-                                QPointF(right, high), QPointF(right, low)}) {
-    upper->append(corner);
-  }
-  lower->append(left, low);
-  lower->append(right, low);
-}
-
 // A dot at each category: values of categories are not joined by lines.
 QScatterSeries* Dots(const QString& name, const QColor& colour) {
   auto* dots = NamedSeries<QScatterSeries>(name, colour);

@@ -64,12 +64,5 @@ QPen GroupPen(const QColor& colour, int group);
 // Hides the legend's markers of `series`: a colour named once is enough.
 void HideFromLegend(QChart* chart, QAbstractSeries* series);
 
-// A band at a category from `low` to `high`, appended to its edges: across
-// the category's middle, so that a position alone still shows its band,
-// and of no height from one category to the next, so that none runs
-// between them.
-void AppendAcross(QLineSeries* upper, QLineSeries* lower, double place,
-                  double low, double high);
-
 // A dot at each category: values of categories are not joined by lines.
 QScatterSeries* Dots(const QString& name, const QColor& colour);

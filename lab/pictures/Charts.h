@@ -77,8 +77,9 @@ void SavePopulationPlot(const PopulationSeries& series,
                         Output& output, const std::string& format);
 
 // The median of each group over the seeds at each design point the sweep
-// has (a category each), in a band from the lower to the upper quartile
-// inside one from the least to the most.
+// has, as a mark on a box from the lower to the upper quartile with
+// whiskers to the least and the most: a category for each slider position,
+// and a series for each value of the other axes, side by side within it.
 void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
                    const ChartLook& look, Output& output,
                    const std::string& format);
@@ -116,8 +117,10 @@ void SaveMeasurePlot(const std::vector<MeasurePoint>& rows,
                      const ChartLook& look, Output& output,
                      const std::string& format);
 
-// The share of each ending by design point, in the band of its 95 %
-// Wilson interval; endings no run had are left out.
+// The share of each ending the rows have by design point, a mark with its
+// 95 % Wilson interval as an error bar, endings no run had included: a
+// category for each slider position, and a series (a shape of mark) for
+// each value of the other axes, side by side within it.
 void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
                      const std::string& caption, const ChartLook& look,
                      Output& output, const std::string& format);

@@ -2,12 +2,12 @@
 #include <QScatterSeries>
 
 #include <algorithm>
-#include <array>
 
+#include "CategoryMarks.h"
+#include "CategorySlots.h"
 #include "ChartColours.h"
 #include "ChartFrame.h"
 #include "Charts.h"
-#include "PointsShown.h"
 
 void SweepFinals::Add(const SweepRow& row) {
   Counts& counts = points_[row.Point];
@@ -18,33 +18,45 @@ void SweepFinals::Add(const SweepRow& row) {
 
 namespace {
 
-// One group's median dots and its two bands, added to `series`.
-void SpreadOf(const std::map<DesignPoint, SweepFinals::Counts>& points,
-              PeopleCounts SweepFinals::Counts::*group,
-              const PointsShown& shown, const QString& name,
-              const QColor& colour, std::vector<QAbstractSeries*>& series) {
-  QScatterSeries* median = Dots(name + QStringLiteral(" median"), colour);
-  std::array<QLineSeries*, 4> edges{};  // least, lower, upper quartile, most
-  for (QLineSeries*& edge : edges) {
-    edge = new QLineSeries;
-  }
-  for (const auto& [point, counts] : points) {
-    const double place = shown.Place(point);
-    const PeopleCounts& finals = counts.*group;
-    AppendAcross(edges[3], edges[0], place, QuantileOf(finals, 0),
-                 QuantileOf(finals, 1));
-    AppendAcross(edges[2], edges[1], place, QuantileOf(finals, 0.25),
-                 QuantileOf(finals, 0.75));
-    median->append(place, QuantileOf(finals, 0.5));
-  }
-  series.push_back(Band(edges[3], edges[0], name + QStringLiteral(" range"),
-                        colour, RangeOpacity));
-  series.push_back(Band(edges[2], edges[1], name + QStringLiteral(" quartiles"),
-                        colour, QuartileOpacity));
-  series.push_back(median);
+constexpr double WhiskerWidth = 1.5;
+
+QScatterSeries::MarkerShape GroupShape(int group) {
+  return group == 0 ? QScatterSeries::MarkerShapeCircle
+                    : QScatterSeries::MarkerShapeRotatedRectangle;
+}
+
+QColor Faded(QColor colour, float opacity) {
+  colour.setAlphaF(opacity);
+  return colour;
+}
+
+// The legend's entries for a group: its range, its quartiles' box and its
+// median, each drawn as the chart draws it; the boxes filled with the
+// group's colour where the series do not take it.
+void GroupEntries(int group, bool seriesColoured,
+                  std::vector<QAbstractSeries*>& entries) {
+  const QColor colour = GroupColour(group);
+  const QString name =
+      group == 0 ? QStringLiteral("Group A") : QStringLiteral("Group B");
+  auto* range = new QLineSeries;
+  range->setName(name + QStringLiteral(" range"));
+  range->setPen(QPen(colour, WhiskerWidth));
+  QScatterSeries* quartiles =
+      Mark(0, 0, seriesColoured ? QColor(Qt::white) : colour,
+           QScatterSeries::MarkerShapeRectangle);
+  quartiles->clear();
+  quartiles->setName(name + QStringLiteral(" quartiles"));
+  quartiles->setColor(seriesColoured ? QColor(Qt::white)
+                                     : Faded(colour, QuartileOpacity));
+  quartiles->setPen(GroupPen(colour, group));
+  QScatterSeries* median = Mark(0, 0, colour, GroupShape(group));
+  median->clear();
+  median->setName(name + QStringLiteral(" median"));
+  entries.insert(entries.end(), {range, quartiles, median});
 }
 
 }  // namespace
+
 void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
                    const ChartLook& look, Output& output,
                    const std::string& format) {
@@ -52,18 +64,58 @@ void SaveSweepPlot(const SweepFinals& finals, const std::string& caption,
   for (const auto& [point, counts] : finals.points_) {
     points.push_back(point);
   }
-  const PointsShown shown(points);
-  std::vector<QAbstractSeries*> series;
-  if (look.Drawn(0)) {
-    SpreadOf(finals.points_, &SweepFinals::Counts::A, shown,
-             QStringLiteral("Group A"), GroupColour(0), series);
+  // Each group drawn in a place of its own beside the other's.
+  std::vector<int> groups;
+  for (const int group : {0, 1}) {
+    if (look.Drawn(group)) {
+      groups.push_back(group);
+    }
   }
-  if (look.Drawn(1)) {
-    SpreadOf(finals.points_, &SweepFinals::Counts::B, shown,
-             QStringLiteral("Group B"), GroupColour(1), series);
+  const CategorySlots layout(points, groups.size());
+  const bool seriesColoured = layout.Series() > 1;
+  std::vector<QAbstractSeries*> entries;
+  if (seriesColoured) {
+    for (std::size_t s = 0; s < layout.Series(); ++s) {
+      const QColor colour = SeriesColour(s, layout.Series());
+      QScatterSeries* entry =
+          Mark(0, 0, colour, QScatterSeries::MarkerShapeRectangle);
+      entry->clear();
+      entry->setName(layout.SeriesName(s));
+      entry->setColor(Faded(colour, QuartileOpacity));
+      entry->setBorderColor(colour);
+      entries.push_back(entry);
+    }
   }
-  SaveChart(Chart(QStringLiteral("Final populations by randomness slider"),
-                  caption, look, series, shown.Axis(),
-                  PeopleAxis(QStringLiteral("Final people"), finals.most_)),
-            look, output, format);
+  for (const int group : groups) {
+    GroupEntries(group, seriesColoured, entries);
+  }
+  const double markSize = layout.MarkSize(look, DotSize);
+  std::vector<QAbstractSeries*> drawn;
+  for (const auto& [point, counts] : finals.points_) {
+    for (std::size_t slot = 0; slot < groups.size(); ++slot) {
+      const int group = groups[slot];
+      const PeopleCounts& people = group == 0 ? counts.A : counts.B;
+      const QColor own = GroupColour(group);
+      const QColor colour =
+          seriesColoured ? SeriesColour(layout.SeriesOf(point), layout.Series())
+                         : own;
+      const double middle = layout.Middle(point, slot);
+      const double half = layout.HalfWidth();
+      drawn.push_back(ErrorBar(middle, half / 2, QuantileOf(people, 0),
+                               QuantileOf(people, 1), QPen(own, WhiskerWidth)));
+      drawn.push_back(
+          Box(middle, half, QuantileOf(people, 0.25), QuantileOf(people, 0.75),
+              Faded(colour, QuartileOpacity), GroupPen(own, group)));
+      QScatterSeries* median =
+          Mark(middle, QuantileOf(people, 0.5), own, GroupShape(group));
+      median->setMarkerSize(markSize);
+      drawn.push_back(median);
+    }
+  }
+  QChart* chart =
+      Chart(QStringLiteral("Final populations by randomness slider"), caption,
+            look, entries, layout.Axis(),
+            PeopleAxis(QStringLiteral("Final people"), finals.most_));
+  AddUnnamed(chart, drawn);
+  SaveChart(chart, look, output, format);
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -143,6 +144,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Spread{1, 0}, Spread{2, 50}, Spread{3, 25}, Spread{5, 12},
                     Spread{8, 8}, Spread{11, 6}, Spread{12, 5}, Spread{16, 4}),
     [](const auto& info) { return std::to_string(info.param.Count); });
+
+// The endings' colours as a reader with protanopia or deuteranopia sees
+// them: Machado, Oliveira and Fernandes' full-severity matrices on linear
+// sRGB.
+QColor AsSeenWith(const QColor& colour, const std::array<double, 9>& m) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const auto encoded = [](double c) {
+    c = std::clamp(c, 0.0, 1.0);
+    const double v =
+        c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    return static_cast<int>(std::lround(255 * v));
+  };
+  const double r = linear(colour.red());
+  const double g = linear(colour.green());
+  const double b = linear(colour.blue());
+  return {encoded(m[0] * r + m[1] * g + m[2] * b),
+          encoded(m[3] * r + m[4] * g + m[5] * b),
+          encoded(m[6] * r + m[7] * g + m[8] * b)};
+}
+
+TEST(EndingColours, StayApartFromTheGroupsAndEachOtherAlsoToColourBlindEyes) {
+  constexpr std::array<double, 9> Protanopia{0.152286,  1.052583,  -0.204868,
+                                             0.114503,  0.786281,  0.099216,
+                                             -0.003882, -0.048116, 1.051998};
+  constexpr std::array<double, 9> Deuteranopia{0.367322,  0.860646, -0.227968,
+                                               0.280085,  0.672501, 0.047413,
+                                               -0.011820, 0.042940, 0.968881};
+  constexpr std::size_t Endings = 5;
+  for (std::size_t i = 0; i < Endings; ++i) {
+    for (const int group : {0, 1}) {
+      EXPECT_GE(DeltaE2000(ToLab(EndingColour(i)), ToLab(GroupColour(group))),
+                20)
+          << "ending " << i << " and group " << group;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_GE(DeltaE2000(ToLab(EndingColour(i)), ToLab(EndingColour(j))), 15)
+          << "endings " << j << " and " << i;
+      for (const auto& vision : {Protanopia, Deuteranopia}) {
+        EXPECT_GE(DeltaE2000(ToLab(AsSeenWith(EndingColour(i), vision)),
+                             ToLab(AsSeenWith(EndingColour(j), vision))),
+                  10)
+            << "endings " << j << " and " << i << " to colour-blind eyes";
+      }
+    }
+  }
+}
 
 TEST(SeriesColours, AreThoseTheChartsDrawWith) {
   QTemporaryDir folder;

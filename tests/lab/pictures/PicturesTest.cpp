@@ -106,9 +106,10 @@ TEST(LabPictures, PlotsAreWrittenAsPngOrSvg) {
   EXPECT_TRUE(QSvgRenderer(folder.filePath("sweep.svg")).isValid());
 }
 
-// Two design points of the same finals, whose medians and bands a line
-// across would join: midway between them, above the legend (which has a
-// marker of it), the chart has none of group A's red.
+// Two design points of the same finals, whose medians and boxes a line
+// across would join: the columns of the plot (left of the legend, which
+// has markers of it) that hold group A's red are two runs apart, one at
+// each point.
 TEST(LabPictures, TheFinalsOfCategoriesAreNotJoined) {
   QTemporaryDir folder;
   ASSERT_EQ(RunLab("sweep --setup mix --a 30 --b 30 --slider 0,10 --seeds 1 "
@@ -118,19 +119,19 @@ TEST(LabPictures, TheFinalsOfCategoriesAreNotJoined) {
             0);
   const QImage picture(folder.filePath("sweep.png"));
   ASSERT_FALSE(picture.isNull());
-  int red = 0;
-  // The categories stand at a quarter and three quarters of the plot, their
-  // bands 0.3 of a category either side.
-  for (int x = picture.width() * 9 / 20; x < picture.width() * 11 / 20; ++x) {
+  int runs = 0;
+  bool before = false;
+  for (int x = 0; x < picture.width() * 3 / 4; ++x) {
+    bool red = false;
     for (int y = 0; y < picture.height() * 4 / 5; ++y) {
       const QColor colour = picture.pixelColor(x, y);
-      red += colour.red() > colour.green() + 60 &&
-                     colour.red() > colour.blue() + 60
-                 ? 1
-                 : 0;
+      red = red || (colour.red() > colour.green() + 60 &&
+                    colour.red() > colour.blue() + 60);
     }
+    runs += red && !before ? 1 : 0;
+    before = red;
   }
-  EXPECT_EQ(red, 0);
+  EXPECT_EQ(runs, 2);
 }
 
 TEST(Decimated, KeepsTwoPointsAColumnWithTheirExtremes) {
