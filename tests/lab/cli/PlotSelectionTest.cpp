@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LabProgram.h"
@@ -103,8 +104,11 @@ TEST_F(PlotSelection, DrawsExactlyTheChosenPoints) {
        "--y interface --summary-of median --slider 1,3 --a 50",
        {Point(1, 50), Point(3, 50)}},
       {"s", "--y order --slider 10 --a 30", {Point(10, 30)}},
-      {"f", "--slider 4..5 --a 50", {"4: 50/20", "5: 50/20"}},
-      {"m", "--slider 7 --ending none,cycled", {"7: 30/20", "7: 50/20"}},
+      {"f", "--slider 4..5 --a 50", {"4", "5"}},
+      {"f", "--slider 9", {"9", "30 % A / 20 % B", "50 % A / 20 % B"}},
+      {"m",
+       "--slider 7 --ending none,cycled",
+       {"7", "30 % A / 20 % B", "50 % A / 20 % B"}},
       {"u",
        "--land-size 24x20 --b-dies-with 4 --slider 4",
        {"Slider 4, 24 x 20, B dies with 4"}},
@@ -113,12 +117,19 @@ TEST_F(PlotSelection, DrawsExactlyTheChosenPoints) {
        {"Slider 3, 20 x 20", "Slider 3, 20 x 20, B dies with 4",
         "Slider 4, 20 x 20", "Slider 4, 20 x 20, B dies with 4"}},
   };
+  // The finals' and the endings' categories are the slider positions, their
+  // series the mixes; no tick of their people or shares is 1..10.
   const QRegularExpression named(
-      QStringLiteral("^(Slider \\d+, .*|\\d+: \\d+/\\d+)$"));
+      QStringLiteral("^(Slider \\d+, .*|\\d+ % A / \\d+ % B)$"));
+  const QRegularExpression category(QStringLiteral("^([1-9]|10)$"));
   for (const auto& [table, options, expected] : cases) {
+    const bool categorical =
+        std::string_view(table) == "f" || std::string_view(table) == "m";
     std::set<std::string> seen;
     for (const std::string& text : TextsOf(Drawn(table, options))) {
-      if (named.match(QString::fromStdString(text)).hasMatch()) {
+      const QString shown = QString::fromStdString(text);
+      if (named.match(shown).hasMatch() ||
+          (categorical && category.match(shown).hasMatch())) {
         seen.insert(text);
       }
     }
