@@ -34,6 +34,7 @@ struct PlotOptions {
   bool NoSubtitle = false;
   std::string Y;  // a measure column of a --stats file, or none
   bool LogX = false;
+  bool AtRisk = false;  // under a survival chart
 };
 
 // What is drawn, once the input is known.
@@ -43,6 +44,7 @@ struct Drawing {
   std::string Caption;
   ChartLook Look;
   bool LogX = false;
+  bool AtRisk = false;
   std::string Y;
   // Where the rows' design point is, for the rows of a sweep.
   DesignColumns Design;
@@ -312,6 +314,7 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
   SaveSurvivalPlot(DesignPoints(DesignOf(drawing.Runs)), survival, first,
                    first + static_cast<std::int64_t>(
                                drawing.Runs[RunsKey::Generations].toDouble()),
+                   {.LogX = drawing.LogX, .AtRisk = drawing.AtRisk},
                    drawing.Caption, drawing.Look, drawing.Chart.File(),
                    drawing.Chart.Format());
 }
@@ -339,7 +342,7 @@ std::vector<PlotKind> PlotKinds(const SweptAxes& axes) {
        DrawStats},
       {"--summary", CsvHeader(Chosen(SummaryColumns, axes)), false, false,
        false, DrawSummary},
-      {"--survival", CsvHeader(Chosen(SurvivalColumns, axes)), false, false,
+      {"--survival", CsvHeader(Chosen(SurvivalColumns, axes)), false, true,
        true, DrawSurvival},
   };
 }
@@ -375,7 +378,10 @@ int Plot(const PlotOptions& options) {
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
         "--log-x goes with rows over the generations: a run's "
-        "--csv, --steps or --stats");
+        "--csv, --steps, --stats or --survival");
+  }
+  if (options.AtRisk && kind.Draw != DrawSurvival) {
+    throw InputError("--at-risk goes with a --survival file");
   }
   ChartLook look;
   if (!options.Size.empty()) {
@@ -406,6 +412,7 @@ int Plot(const PlotOptions& options) {
              .Caption = CaptionOf(runs),
              .Look = look,
              .LogX = options.LogX,
+             .AtRisk = options.AtRisk,
              .Y = options.Y,
              .Design = LeadingColumns(DesignOf(runs)),
              .Chart = chart},
@@ -452,6 +459,9 @@ CommandAction DeclarePlot(CLI::App& command) {
                    "A logarithmic generation axis, from generation 1, "
                    "keeping each group's least and most people in each of "
                    "its pixel columns");
+  command.add_flag("--at-risk", options->AtRisk,
+                   "With a --survival file: a table under the chart of each "
+                   "curve's runs at risk at the generation axis's ticks");
   command
       .add_option("--y", options->Y,
                   "With a --stats file of a sweep with --measures: chart "

@@ -149,7 +149,7 @@ void SweepTables::Finish(const std::vector<DesignPoint>& points,
     }
   }
   if (plot_) {
-    SaveSurvivalPlot(points, products_.Survival(span), first, last, caption, {},
-                     plot_.File(), plot_.Format());
+    SaveSurvivalPlot(points, products_.Survival(span), first, last, {}, caption,
+                     {}, plot_.File(), plot_.Format());
   }
 }
