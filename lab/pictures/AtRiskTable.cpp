@@ -1,5 +1,6 @@
 #include "AtRiskTable.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QLegend>
@@ -82,10 +83,13 @@ class AtRiskItem : public QGraphicsItem {
 
 }  // namespace
 
-double AddAtRiskTable(QChart* chart, QAbstractSeries* series,
+QSizeF AddAtRiskTable(QChart* chart, QAbstractSeries* series,
                       const std::vector<double>& ticks,
                       std::vector<AtRiskLine> lines) {
-  const QFont font = chart->axes(Qt::Horizontal).front()->labelsFont();
+  // In pixels, as the chart is laid out: a font in points would be drawn
+  // at the picture's resolution, scaled twice.
+  QFont font = chart->axes(Qt::Horizontal).front()->labelsFont();
+  font.setPixelSize(QFontInfo(font).pixelSize());
   const QFontMetricsF metrics(font);
   double widest = metrics.horizontalAdvance(QStringLiteral("Runs at risk"));
   for (const AtRiskLine& row : lines) {
@@ -98,17 +102,18 @@ double AddAtRiskTable(QChart* chart, QAbstractSeries* series,
   const double axisWidth =
       QFontMetricsF(up->titleFont()).height() +
       QFontMetricsF(up->labelsFont()).horizontalAdvance(QStringLiteral("0.0"));
-  const double height = std::ceil(metrics.height() * LineSpacing *
-                                  (static_cast<double>(lines.size()) + 1.5));
+  const int wider = std::max(
+      0, static_cast<int>(std::ceil(widest + metrics.height() - axisWidth)) -
+             chart->margins().left());
+  const int higher =
+      static_cast<int>(std::ceil(metrics.height() * LineSpacing *
+                                 (static_cast<double>(lines.size()) + 1.5)));
   QMargins margins = chart->margins();
-  margins.setLeft(std::max(
-      margins.left(),
-      static_cast<int>(std::ceil(widest + metrics.height() - axisWidth))));
-  margins.setBottom(margins.bottom() + static_cast<int>(height));
+  margins.setLeft(margins.left() + wider);
+  margins.setBottom(margins.bottom() + higher);
   chart->setMargins(margins);
-  chart->legend()->setAlignment(Qt::AlignRight);
   new AtRiskItem(chart, series, ticks, std::move(lines), font);
-  return height;
+  return {static_cast<double>(wider), static_cast<double>(higher)};
 }
 
 std::vector<double> TicksOf(const QAbstractAxis* axis) {

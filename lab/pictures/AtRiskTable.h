@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QColor>
 #include <QPen>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -21,9 +22,9 @@ struct AtRiskLine {
 // Puts the table under `chart`'s plot, its columns at `ticks` (generations
 // on the axis `series` is drawn against), and gives it room: the chart's
 // margins grow by what the table takes, and so must the picture, by the
-// height it returns (in the chart's pixels). The legend goes beside the
-// plot, so that the table stands right under the generation axis.
-double AddAtRiskTable(QChart* chart, QAbstractSeries* series,
+// size it returns (in the chart's pixels), to keep the plot's. With the
+// legend beside the plot, the table stands right under the generation axis.
+QSizeF AddAtRiskTable(QChart* chart, QAbstractSeries* series,
                       const std::vector<double>& ticks,
                       std::vector<AtRiskLine> lines);
 

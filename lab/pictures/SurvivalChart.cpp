@@ -150,10 +150,11 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
       }
       lines.push_back(std::move(line));
     }
-    const double height =
+    const QSizeF more =
         AddAtRiskTable(chart, curves.front(), ticks, std::move(lines));
-    grown.Size.setHeight(grown.Size.height() +
-                         static_cast<int>(std::ceil(height * look.Dpi / 96.0)));
+    const double scale = look.Dpi / 96.0;
+    grown.Size += QSize(static_cast<int>(std::ceil(more.width() * scale)),
+                        static_cast<int>(std::ceil(more.height() * scale)));
   }
   SaveChart(chart, grown, output, format);
 }
