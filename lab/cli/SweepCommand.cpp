@@ -87,6 +87,9 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   command.Steps = options.Steps;
   command.Plot = options.Plot;
   command.Tables = options.Tables;
+  if (options.Tables.LogX && options.Tables.PlotSurvival.empty()) {
+    throw InputError(std::string("--log-x goes with ") + PlotSurvivalOption);
+  }
   command.Quiet = options.Quiet;
   command.Resume = options.Resume;
   // The tables and the chart are made of every run, and a resumed sweep
@@ -424,6 +427,9 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "Chart the survival curves with their bands, as PNG or "
                   "SVG by the ending")
       ->type_name("FILE.png|FILE.svg");
+  command.add_flag("--log-x", sweep.Tables.LogX,
+                   "With --plot-survival: a logarithmic generation axis, "
+                   "from generation 1");
   command
       .add_option(StatsOption, sweep.Tables.Stats,
                   "With --every or --at: write the people's statistics over "

@@ -21,6 +21,7 @@ struct SweepTablePaths {
   std::string PlotSurvival;
   std::string Stats;
   std::string SurvivalSummary;
+  bool LogX = false;  // --plot-survival on a logarithmic generation axis
 
   bool Any() const {
     return !Summary.empty() || !Survival.empty() || !PlotSurvival.empty() ||
@@ -67,6 +68,7 @@ class SweepTables {
   std::optional<OutputSet::Id> stats_;
   std::optional<OutputSet::Id> survivalSummary_;
   ChartOutput plot_;
+  bool logX_;
   SweepProducts products_;
 };
 
