@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LogXOfFinals", "$LAB plot f.csv --out out.png --log-x",
                 "--log-x goes with rows over the generations: a run's --csv, "
                 "--steps, --stats or --survival"},
-        Refusal{"AtRiskOfStats", "$LAB plot t.csv --out out.png --at-risk",
+        Refusal{"AtRiskOfFinals", "$LAB plot f.csv --out out.png --at-risk",
                 "--at-risk goes with a --survival file"},
         Refusal{"ASweepsLogXWithoutItsChart",
                 "$LAB sweep --quiet --seeds 1 --generations 5 --csv /dev/null "
