@@ -458,7 +458,8 @@ CommandAction DeclarePlot(CLI::App& command) {
   command.add_flag("--log-x", options->LogX,
                    "A logarithmic generation axis, from generation 1, "
                    "keeping each group's least and most people in each of "
-                   "its pixel columns");
+                   "its pixel columns (a survival file's curves start "
+                   "there)");
   command.add_flag("--at-risk", options->AtRisk,
                    "With a --survival file: a table under the chart of each "
                    "curve's runs at risk at the generation axis's ticks");
