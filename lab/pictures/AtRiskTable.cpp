@@ -23,13 +23,13 @@ constexpr double SampleLength = 2;
 class AtRiskItem : public QGraphicsItem {
  public:
   AtRiskItem(QChart* chart, QAbstractSeries* series, std::vector<double> ticks,
-             std::vector<AtRiskLine> lines, QFont font)
+             std::vector<AtRiskLine> lines, const QFont& font)
       : QGraphicsItem(chart),
         chart_(chart),
         series_(series),
         ticks_(std::move(ticks)),
         lines_(std::move(lines)),
-        font_(std::move(font)) {}
+        font_(font) {}
 
   QRectF boundingRect() const override {
     return {QPointF(0, 0), chart_->size()};

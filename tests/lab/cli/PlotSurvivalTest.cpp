@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ChartColours.h"
-#include "Land.h"
 #include "LabProgram.h"
+#include "Land.h"
 
 namespace {
 
@@ -123,13 +123,14 @@ TEST_F(PlotSurvival, TheRunsAtRiskAreTheTablesAtTheAxisTicks) {
       {"--log-x", {1, 10, 100}, "Generation (logarithmic)"},
       {"--log-x --dpi 300", {1, 10, 100}, "Generation (logarithmic)"},
   };
-  for (const auto& [options, ticks, title] : cases) {
-    const std::vector<std::string> texts =
-        Drawn(std::string("--at-risk ") + options).Texts;
+  for (const auto& one : cases) {
+    const std::string options = one.Options;
+    const std::vector<long>& ticks = one.Ticks;
+    const std::vector<std::string> texts = Drawn("--at-risk " + options).Texts;
     const auto has = [&](const std::string& text) {
       return std::find(texts.begin(), texts.end(), text) != texts.end();
     };
-    EXPECT_TRUE(has(title)) << options;
+    EXPECT_TRUE(has(one.AxisTitle)) << options;
     EXPECT_TRUE(has("Runs at risk")) << options;
     for (const long tick : ticks) {
       EXPECT_TRUE(has(std::to_string(tick))) << options << ": tick " << tick;
@@ -140,8 +141,9 @@ TEST_F(PlotSurvival, TheRunsAtRiskAreTheTablesAtTheAxisTicks) {
       ASSERT_GE(texts.end() - at, static_cast<long>(ticks.size()) + 1);
       for (std::size_t i = 0; i < ticks.size(); ++i) {
         // The runs at risk at a tick: those of the first row at or after it.
+        const long tick = ticks[i];
         const auto row = std::find_if(rows.begin(), rows.end(), [&](auto& r) {
-          return r.Generation >= ticks[i];
+          return r.Generation >= tick;
         });
         ASSERT_NE(row, rows.end());
         EXPECT_EQ(at[static_cast<long>(i) + 1], std::to_string(row->AtRisk))
@@ -201,7 +203,8 @@ TEST(PlotSurvivalAtOne, IsDrawnWholeInsideThePlot) {
       }
       rows += on > picture.width() / 4 ? 1 : 0;
     }
-    const int pen = options == std::string("--size 1800x1100 --dpi 300") ? 6 : 2;
+    const int pen =
+        options == std::string("--size 1800x1100 --dpi 300") ? 6 : 2;
     EXPECT_GE(rows, pen) << options;
   }
 }
