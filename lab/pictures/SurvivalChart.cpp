@@ -7,6 +7,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 #include "AtRiskTable.h"
 #include "ChartAxes.h"
@@ -28,6 +29,9 @@ constexpr double GenerationPadding = 0.015;
 // picture printed large draws it scaled down from these.
 constexpr double MarkSize = 11;
 constexpr int MarkPixels = 64;
+// The resolution a chart is laid out at: the picture's pixels are the
+// chart's times its Dpi over this.
+constexpr double ScreenDpi = 96;
 
 QLineSeries* LineOf(const std::vector<QPointF>& points) {
   auto* line = new QLineSeries;
@@ -152,7 +156,7 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
     }
     const QSizeF more =
         AddAtRiskTable(chart, curves.front(), ticks, std::move(lines));
-    const double scale = look.Dpi / 96.0;
+    const double scale = look.Dpi / ScreenDpi;
     grown.Size += QSize(static_cast<int>(std::ceil(more.width() * scale)),
                         static_cast<int>(std::ceil(more.height() * scale)));
   }
