@@ -131,6 +131,10 @@ TEST_F(PlotSurvival, TheRunsAtRiskAreTheTablesAtTheAxisTicks) {
       return std::find(texts.begin(), texts.end(), text) != texts.end();
     };
     EXPECT_TRUE(has(one.AxisTitle)) << options;
+    // The table's margins leave the title its room.
+    for (const std::string& text : texts) {
+      EXPECT_EQ(text.find("..."), std::string::npos) << options << ": " << text;
+    }
     EXPECT_TRUE(has("Runs at risk")) << options;
     for (const long tick : ticks) {
       EXPECT_TRUE(has(std::to_string(tick))) << options << ": tick " << tick;
