@@ -19,6 +19,7 @@
 #include "SentenceList.h"
 #include "Sidecar.h"
 #include "SidecarKeys.h"
+#include "SweepTables.h"
 #include "TableColumns.h"
 
 namespace {
@@ -311,9 +312,13 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
          .High = rows.MaybeReal(fields, highAt)});
   });
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
-  SaveSurvivalPlot(DesignPoints(DesignOf(drawing.Runs)), survival, first,
-                   first + static_cast<std::int64_t>(
-                               drawing.Runs[RunsKey::Generations].toDouble()),
+  const std::int64_t last =
+      first +
+      static_cast<std::int64_t>(drawing.Runs[RunsKey::Generations].toDouble());
+  if (drawing.LogX && last < 1) {
+    throw InputError(std::string("--log-x: ") + LogAxisHasNoPlace);
+  }
+  SaveSurvivalPlot(DesignPoints(DesignOf(drawing.Runs)), survival, first, last,
                    {.LogX = drawing.LogX, .AtRisk = drawing.AtRisk},
                    drawing.Caption, drawing.Look, drawing.Chart.File(),
                    drawing.Chart.Format());

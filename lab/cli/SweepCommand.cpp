@@ -224,6 +224,10 @@ int Sweep(const SweepCommandPlan& command) {
     }
   }
   ChartOutput chart(command.Plot, outputs);
+  if (command.Tables.LogX &&
+      FirstGeneration(plan.Start) + plan.Generations < 1) {
+    throw InputError(std::string("--log-x: ") + LogAxisHasNoPlace);
+  }
   SweepTables tables(command.Tables, plan.Part.has_value(), AxesOf(plan),
                      plan.Measures, DesignPoints(plan).size(), outputs);
   outputs.Open(facts);

@@ -11,6 +11,10 @@
 
 // The chart of the survival table.
 inline constexpr const char* PlotSurvivalOption = "--plot-survival";
+// Why a survival chart of runs that end at the start's generation 0 has
+// no logarithmic axis.
+inline constexpr const char* LogAxisHasNoPlace =
+    "the runs end at generation 0, which a logarithmic axis has no place for";
 
 // Where a sweep's tables over its runs go: --summary, --survival,
 // --plot-survival, --stats and --survival-summary, each absent when its path

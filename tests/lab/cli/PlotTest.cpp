@@ -227,6 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "$LAB sweep --quiet --seeds 1 --generations 5 --csv /dev/null "
                 "--plot out.png --log-x",
                 "--log-x goes with --plot-survival"},
+        Refusal{"SurvivalOfNoGenerationsOnALogarithmicAxis",
+                "$LAB sweep --quiet --seeds 1 --generations 0 --csv /dev/null "
+                "--survival v.csv && $LAB plot v.csv --out out.png --log-x",
+                "--log-x: the runs end at generation 0, which a logarithmic "
+                "axis has no place for"},
+        Refusal{"ASweepsSurvivalOfNoGenerationsOnALogarithmicAxis",
+                "$LAB sweep --quiet --seeds 1 --generations 0 --csv /dev/null "
+                "--plot-survival out.png --log-x",
+                "--log-x: the runs end at generation 0, which a logarithmic "
+                "axis has no place for"},
         // The output of another sweep where the sidecar's file was.
         Refusal{"ASidecarOfAnotherFile",
                 "$LAB sweep --quiet --seeds 3..4 --generations 30 > f.csv && "
