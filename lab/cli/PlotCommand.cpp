@@ -21,6 +21,7 @@
 #include "SentenceList.h"
 #include "Sidecar.h"
 #include "SidecarKeys.h"
+#include "SweepTables.h"
 #include "TableColumns.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct PlotOptions {
   bool LogX = false;
   PlotSelectionText Selection;
   std::string SummaryOf;
+  bool AtRisk = false;  // under a survival chart
 };
 
 // What is drawn, once the input is known.
@@ -47,6 +49,7 @@ struct Drawing {
   std::string Caption;
   ChartLook Look;
   bool LogX = false;
+  bool AtRisk = false;
   std::string Y;
   // Where the rows' design point is, for the rows of a sweep.
   DesignColumns Design;
@@ -291,12 +294,16 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
          .High = rows.MaybeReal(fields, highAt)});
   });
   const std::int64_t first = FirstGenerationOf(drawing.Runs);
-  SaveSurvivalPlot(drawing.Selection.PointsOf(DesignOf(drawing.Runs)), survival,
-                   first,
-                   first + static_cast<std::int64_t>(
-                               drawing.Runs[RunsKey::Generations].toDouble()),
-                   drawing.Caption, drawing.Look, drawing.Chart.File(),
-                   drawing.Chart.Format());
+  const std::int64_t last =
+      first +
+      static_cast<std::int64_t>(drawing.Runs[RunsKey::Generations].toDouble());
+  if (drawing.LogX && last < 1) {
+    throw InputError(std::string("--log-x: ") + LogAxisHasNoPlace);
+  }
+  SaveSurvivalPlot(
+      drawing.Selection.PointsOf(DesignOf(drawing.Runs)), survival, first, last,
+      {.LogX = drawing.LogX, .AtRisk = drawing.AtRisk}, drawing.Caption,
+      drawing.Look, drawing.Chart.File(), drawing.Chart.Format());
 }
 
 // The files plot draws, known by their columns: those that begin so, or
@@ -322,7 +329,7 @@ std::vector<PlotKind> PlotKinds(const SweptAxes& axes) {
        DrawStats},
       {"--summary", CsvHeader(Chosen(SummaryColumns, axes)), false, false,
        false, DrawSummary},
-      {"--survival", CsvHeader(Chosen(SurvivalColumns, axes)), false, false,
+      {"--survival", CsvHeader(Chosen(SurvivalColumns, axes)), false, true,
        true, DrawSurvival},
   };
 }
@@ -379,7 +386,10 @@ int Plot(const PlotOptions& options) {
   if (options.LogX && !kind.TimeSeries) {
     throw InputError(
         "--log-x goes with rows over the generations: a run's "
-        "--csv, --steps or --stats");
+        "--csv, --steps, --stats or --survival");
+  }
+  if (options.AtRisk && kind.Draw != DrawSurvival) {
+    throw InputError("--at-risk goes with a --survival file");
   }
   ChartLook look;
   if (!options.Size.empty()) {
@@ -423,6 +433,7 @@ int Plot(const PlotOptions& options) {
                       : CaptionOf(runs) + "; drawn: " + selection.Described(),
        .Look = look,
        .LogX = options.LogX,
+       .AtRisk = options.AtRisk,
        .Y = options.Y,
        .Design = LeadingColumns(design),
        .Chart = chart,
@@ -471,7 +482,11 @@ CommandAction DeclarePlot(CLI::App& command) {
   command.add_flag("--log-x", options->LogX,
                    "A logarithmic generation axis, from generation 1, "
                    "keeping each group's least and most people in each of "
-                   "its pixel columns");
+                   "its pixel columns (a survival file's curves start "
+                   "there)");
+  command.add_flag("--at-risk", options->AtRisk,
+                   "With a --survival file: a table under the chart of each "
+                   "curve's runs at risk at the generation axis's ticks");
   command
       .add_option("--y", options->Y,
                   "With a --stats file or --steps rows: chart this column's "

@@ -87,6 +87,9 @@ SweepCommandPlan MakeSweepPlan(const SweepOptions& options) {
   command.Steps = options.Steps;
   command.Plot = options.Plot;
   command.Tables = options.Tables;
+  if (options.Tables.LogX && options.Tables.PlotSurvival.empty()) {
+    throw InputError(std::string("--log-x goes with ") + PlotSurvivalOption);
+  }
   command.Quiet = options.Quiet;
   command.Resume = options.Resume;
   // The tables and the chart are made of every run, and a resumed sweep
@@ -221,6 +224,10 @@ int Sweep(const SweepCommandPlan& command) {
     }
   }
   ChartOutput chart(command.Plot, outputs);
+  if (command.Tables.LogX &&
+      FirstGeneration(plan.Start) + plan.Generations < 1) {
+    throw InputError(std::string("--log-x: ") + LogAxisHasNoPlace);
+  }
   SweepTables tables(command.Tables, plan.Part.has_value(), AxesOf(plan),
                      plan.Measures, DesignPoints(plan).size(), outputs);
   outputs.Open(facts);
@@ -424,6 +431,9 @@ CommandAction DeclareSweep(CLI::App& command) {
                   "Chart the survival curves with their bands, as " +
                       ChartFormatsNamed() + " by the ending")
       ->type_name(ChartPathType());
+  command.add_flag("--log-x", sweep.Tables.LogX,
+                   "With --plot-survival: a logarithmic generation axis, "
+                   "from generation 1");
   command
       .add_option(StatsOption, sweep.Tables.Stats,
                   "With --every or --at: write the people's statistics over "

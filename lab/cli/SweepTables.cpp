@@ -90,6 +90,7 @@ SweepTables::SweepTables(const SweepTablePaths& paths, bool part,
       survivalSummary_(
           DeclareIf(outputs, SurvivalSummaryOption, paths.SurvivalSummary)),
       plot_(paths.PlotSurvival, outputs, PlotSurvivalOption),
+      logX_(paths.LogX),
       // The outputs are found by their ids only once they are open.
       products_(
           {.Stats = stats_.has_value(), .Part = part, .Measures = measures},
@@ -149,7 +150,8 @@ void SweepTables::Finish(const std::vector<DesignPoint>& points,
     }
   }
   if (plot_) {
-    SaveSurvivalPlot(points, products_.Survival(span), first, last, caption, {},
-                     plot_.File(), plot_.Format());
+    SaveSurvivalPlot(points, products_.Survival(span), first, last,
+                     {.LogX = logX_}, caption, {}, plot_.File(),
+                     plot_.Format());
   }
 }

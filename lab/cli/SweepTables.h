@@ -11,6 +11,10 @@
 
 // The chart of the survival table.
 inline constexpr const char* PlotSurvivalOption = "--plot-survival";
+// Why a survival chart of runs that end at the start's generation 0 has
+// no logarithmic axis.
+inline constexpr const char* LogAxisHasNoPlace =
+    "the runs end at generation 0, which a logarithmic axis has no place for";
 
 // Where a sweep's tables over its runs go: --summary, --survival,
 // --plot-survival, --stats and --survival-summary, each absent when its path
@@ -21,6 +25,7 @@ struct SweepTablePaths {
   std::string PlotSurvival;
   std::string Stats;
   std::string SurvivalSummary;
+  bool LogX = false;  // --plot-survival on a logarithmic generation axis
 
   bool Any() const {
     return !Summary.empty() || !Survival.empty() || !PlotSurvival.empty() ||
@@ -67,6 +72,7 @@ class SweepTables {
   std::optional<OutputSet::Id> stats_;
   std::optional<OutputSet::Id> survivalSummary_;
   ChartOutput plot_;
+  bool logX_;
   SweepProducts products_;
 };
 

@@ -60,9 +60,13 @@ QSizeF TitleShortfall(QChart* chart) {
                                  .split(QLatin1Char('\n'))) {
     widest = std::max(widest, metrics.horizontalAdvance(line));
   }
-  return {std::max(0.0, widest * TextSlack + 3 * metrics.height() -
-                            chart->size().width()),
-          0};
+  // Qt lays the title out between the chart's margins: those widened past
+  // a new chart's (for a table beside the plot) leave it less room.
+  static const QMargins usual = QChart().margins();
+  const QMargins margins = chart->margins();
+  const double room = chart->size().width() - (margins.left() - usual.left()) -
+                      (margins.right() - usual.right());
+  return {std::max(0.0, widest * TextSlack + 3 * metrics.height() - room), 0};
 }
 
 // How much wider and taller the plot would have to be for its categories'

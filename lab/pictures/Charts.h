@@ -125,12 +125,19 @@ void SaveEndingsPlot(const std::vector<SummaryRow>& rows,
                      const std::string& caption, const ChartLook& look,
                      Output& output, const std::string& format);
 
+// How a survival chart is drawn beyond its look.
+struct SurvivalLook {
+  bool LogX = false;    // a logarithmic generation axis, from generation 1
+  bool AtRisk = false;  // the runs at risk under it, at the axis's ticks
+};
+
 // The Kaplan-Meier curve of each group at each of the design points,
-// stepping down at `rows`, over generations first..last, inside the band of
-// its 95 % interval: a colour for each point, group A's solid and group B's
-// dashed.
+// stepping down at `rows`, from 1 at the axis's start to generation `last`,
+// inside the band of its 95 % interval: a colour for each point, group A's
+// solid and group B's dashed, a "+" where runs were censored still alive.
+// The share axis runs a little past 0 and 1, so that a curve there shows.
 void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
                       const std::vector<SurvivalRow>& rows, std::int64_t first,
-                      std::int64_t last, const std::string& caption,
-                      const ChartLook& look, Output& output,
-                      const std::string& format);
+                      std::int64_t last, const SurvivalLook& survival,
+                      const std::string& caption, const ChartLook& look,
+                      Output& output, const std::string& format);

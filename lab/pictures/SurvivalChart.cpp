@@ -1,93 +1,105 @@
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QLogValueAxis>
+#include <QScatterSeries>
+#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
+#include "AtRiskTable.h"
+#include "CensorMarks.h"
 #include "ChartAxes.h"
 #include "ChartFrame.h"
 #include "Charts.h"
 #include "PointsShown.h"
+#include "SurvivalPaths.h"
 
 namespace {
 
-// One group's curve at one position, as steps, with its band.
-struct SurvivalCurve {
-  QLineSeries* Estimate;
-  QLineSeries* Low;
-  QLineSeries* High;
-};
+// The share axis a little past 0 and 1, so that a curve at either is drawn
+// inside the plot and not under its frame; ticks 0 to 1.
+constexpr double SharePadding = 0.02;
+// The generation axis as much past each end (a share of its span, or of
+// its decades), so that a curve's start and its censoring mark at the end
+// stand clear of the frame.
+constexpr double GenerationPadding = 0.015;
+// The resolution a chart is laid out at: the picture's pixels are the
+// chart's times its Dpi over this.
+constexpr double ScreenDpi = 96;
 
-SurvivalCurve CurveOf(const PointsShown& shown, const DesignPoint& point,
-                      int group, std::int64_t first) {
-  const QColor colour = shown.Colour(point);
-  auto* estimate = NamedSeries<QLineSeries>(shown.Name(point), colour);
-  estimate->setPen(GroupPen(colour, group));
-  SurvivalCurve curve{estimate, new QLineSeries, new QLineSeries};
-  for (QLineSeries* line : {curve.Estimate, curve.Low, curve.High}) {
-    line->append(static_cast<double>(first), 1);
-  }
-  return curve;
+QLineSeries* LineOf(const std::vector<QPointF>& points) {
+  auto* line = new QLineSeries;
+  line->append(QList<QPointF>(points.begin(), points.end()));
+  return line;
 }
 
-// The curve steps down at `row`'s generation; an undefined interval is
-// drawn as none.
-void StepTo(const SurvivalCurve& curve, const SurvivalRow& row) {
-  const auto x = static_cast<double>(row.Generation);
-  const double y = row.Survival;
-  for (const auto& [line, value] :
-       {std::pair{curve.Estimate, y}, std::pair{curve.Low, row.Low.value_or(y)},
-        std::pair{curve.High, row.High.value_or(y)}}) {
-    line->append(x, line->at(line->count() - 1).y());
-    line->append(x, value);
+QAbstractAxis* PaddedGenerationAxis(std::int64_t first, std::int64_t last,
+                                    bool logX) {
+  QAbstractAxis* axis = GenerationAxis(first, last, logX);
+  if (auto* log = qobject_cast<QLogValueAxis*>(axis)) {
+    const double factor = std::pow(log->max() / log->min(), GenerationPadding);
+    log->setRange(log->min() / factor, log->max() * factor);
+  } else if (auto* linear = qobject_cast<QValueAxis*>(axis)) {
+    const double pad = (linear->max() - linear->min()) * GenerationPadding;
+    linear->setRange(linear->min() - pad, linear->max() + pad);
   }
+  return axis;
+}
+
+QValueAxis* ShareAxis() {
+  QValueAxis* axis = RoundAxis(
+      QStringLiteral("Share of runs with the group alive"), 0, 1, false, false);
+  axis->setRange(-SharePadding, 1 + SharePadding);
+  axis->setTickAnchor(0);
+  return axis;
 }
 
 }  // namespace
 
 void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
                       const std::vector<SurvivalRow>& rows, std::int64_t first,
-                      std::int64_t last, const std::string& caption,
-                      const ChartLook& look, Output& output,
-                      const std::string& format) {
-  // A curve for every point and group, those that nobody died out of too:
-  // they stay at 1.
+                      std::int64_t last, const SurvivalLook& survival,
+                      const std::string& caption, const ChartLook& look,
+                      Output& output, const std::string& format) {
   const PointsShown shown(points);
-  std::vector<SurvivalCurve> curves;
-  std::vector<std::pair<DesignPoint, int>> keys;  // point and group of each
-  for (const DesignPoint& point : points) {
-    for (int group = 0; group < static_cast<int>(GroupNames.size()); ++group) {
-      if (!look.Drawn(group)) {
-        continue;
-      }
-      keys.emplace_back(point, group);
-      curves.push_back(CurveOf(shown, point, group, first));
-    }
-  }
-  for (const SurvivalRow& row : rows) {
-    // A row without deaths is the start's or the end's, where every curve
-    // begins and ends anyway.
-    if (row.Died == 0) {
-      continue;
-    }
-    const auto at =
-        std::find(keys.begin(), keys.end(), std::pair{row.Point, row.Group});
-    if (at != keys.end()) {
-      StepTo(curves[static_cast<std::size_t>(at - keys.begin())], row);
-    }
-  }
+  // A logarithmic axis has no place for generation 0.
+  const std::int64_t from =
+      survival.LogX ? std::max<std::int64_t>(1, first) : first;
+  std::vector<SurvivalPath> paths =
+      SurvivalPaths(shown.All(), rows, from, std::max(last, from));
+  std::erase_if(
+      paths, [&](const SurvivalPath& path) { return !look.Drawn(path.Group); });
   std::vector<QAbstractSeries*> series;
   std::vector<QAbstractSeries*> bands;
-  for (std::size_t i = 0; i < curves.size(); ++i) {
-    const SurvivalCurve& curve = curves[i];
-    for (QLineSeries* line : {curve.Estimate, curve.Low, curve.High}) {
-      line->append(static_cast<double>(last), line->at(line->count() - 1).y());
+  std::vector<QAbstractSeries*> curves;
+  std::vector<CensorMark> marks;
+  for (const SurvivalPath& path : paths) {
+    const QColor colour = shown.Colour(path.Point);
+    bands.push_back(Band(LineOf(path.High), LineOf(path.Low), {}, colour,
+                         path.Group == 0 ? 0.3F : 0.2F));
+    QLineSeries* curve = LineOf(path.Estimate);
+    curve->setName(shown.Name(path.Point));
+    curve->setPen(GroupPen(colour, path.Group));
+    curves.push_back(curve);
+    for (const QPointF& at : path.Censored) {
+      marks.push_back({at, colour});
     }
-    bands.push_back(Band(curve.High, curve.Low, {}, shown.Colour(keys[i].first),
-                         keys[i].second == 0 ? 0.3F : 0.2F));
-    series.push_back(bands.back());
   }
-  for (const SurvivalCurve& curve : curves) {
-    series.push_back(curve.Estimate);
+  // The legend explains the mark once, in words beside no marker of its
+  // own: a marker is drawn as an image, which would not stay vector.
+  auto* censored = NamedSeries<QScatterSeries>(
+      QStringLiteral("+ Censored: runs still alive"), Qt::transparent);
+  censored->setBorderColor(Qt::transparent);
+  // No wider than a legend's square: a marker of Qt's own size would take
+  // the room the longest name was measured for.
+  censored->setMarkerSize(2 * CensorMarkArm);
+  for (const auto* kind : {&bands, &curves}) {
+    series.insert(series.end(), kind->begin(), kind->end());
   }
+  series.push_back(censored);
+  QAbstractAxis* across =
+      PaddedGenerationAxis(first, std::max(last, from), survival.LogX);
   QChart* chart =
       Chart(look.Group ? QStringLiteral("Survival of group %1 (Kaplan-Meier, "
                                         "95 % bands)")
@@ -95,16 +107,45 @@ void SaveSurvivalPlot(const std::vector<DesignPoint>& points,
                        : QStringLiteral("Survival of each group (Kaplan-Meier, "
                                         "95 % bands; group A solid, group B "
                                         "dashed)"),
-            caption, look, series, GenerationAxis(first, last, false),
-            RoundAxis(QStringLiteral("Share of runs with the group alive"), 0,
-                      1, false, false));
+            caption, look, series, across, ShareAxis());
   // The legend names each position's colour once.
-  for (std::size_t i = 0; i < curves.size(); ++i) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
     HideFromLegend(chart, bands[i]);
-    if (keys[i].second != (look.Group ? *look.Group : 0)) {
-      HideFromLegend(chart, curves[i].Estimate);
+    if (paths[i].Group != (look.Group ? *look.Group : 0)) {
+      HideFromLegend(chart, curves[i]);
     }
   }
-  shown.PlaceLegend(chart);
-  SaveChart(chart, look, output, format);
+  for (QLegendMarker* marker : chart->legend()->markers(censored)) {
+    marker->setShape(QLegend::MarkerShapeFromSeries);
+  }
+  if (!curves.empty()) {
+    AddCensorMarks(chart, curves.front(), std::move(marks));
+  }
+  // Beside the plot: a row below would hold the mark's entry only cut
+  // short once the positions fill it.
+  chart->legend()->setAlignment(Qt::AlignRight);
+  ChartLook grown = look;
+  if (survival.AtRisk && !curves.empty()) {
+    const std::vector<double> ticks = TicksOf(across);
+    std::vector<AtRiskLine> lines;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      AtRiskLine line{
+          .Name = shown.Name(paths[i].Point) + QStringLiteral(", group ") +
+                  QString::fromLatin1(
+                      GroupNames.at(static_cast<std::size_t>(paths[i].Group)))
+                      .toUpper(),
+          .Pen = GroupPen(shown.Colour(paths[i].Point), paths[i].Group)};
+      for (const double tick : ticks) {
+        line.Counts.push_back(
+            AtRiskAt(paths[i], static_cast<std::int64_t>(std::llround(tick))));
+      }
+      lines.push_back(std::move(line));
+    }
+    const QSizeF more =
+        AddAtRiskTable(chart, curves.front(), ticks, std::move(lines));
+    const double scale = look.Dpi / ScreenDpi;
+    grown.Size += QSize(static_cast<int>(std::ceil(more.width() * scale)),
+                        static_cast<int>(std::ceil(more.height() * scale)));
+  }
+  SaveChart(chart, grown, output, format);
 }

@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         SameChart{"ASweepsSurvival",
                   "sweep --slider 0,9 --seeds 1..8 --generations 300 --csv "
                   "/dev/null --survival rows.csv --plot-survival chart.png",
-                  ""}),
+                  ""},
+        SameChart{"ASweepsSurvivalOnALogarithmicAxis",
+                  "sweep --slider 0,9 --seeds 1..8 --generations 300 --csv "
+                  "/dev/null --survival rows.csv --plot-survival chart.png "
+                  "--log-x",
+                  "--log-x"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // plot finds each column it draws by its name, and a header without one
@@ -215,7 +220,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "says how it was made, and is needed to read it back"},
         Refusal{"LogXOfFinals", "$LAB plot f.csv --out out.png --log-x",
                 "--log-x goes with rows over the generations: a run's --csv, "
-                "--steps or --stats"},
+                "--steps, --stats or --survival"},
+        Refusal{"AtRiskOfFinals", "$LAB plot f.csv --out out.png --at-risk",
+                "--at-risk goes with a --survival file"},
+        Refusal{"ASweepsLogXWithoutItsChart",
+                "$LAB sweep --quiet --seeds 1 --generations 5 --csv /dev/null "
+                "--plot out.png --log-x",
+                "--log-x goes with --plot-survival"},
+        Refusal{"SurvivalOfNoGenerationsOnALogarithmicAxis",
+                "$LAB sweep --quiet --seeds 1 --generations 0 --csv /dev/null "
+                "--survival v.csv && $LAB plot v.csv --out out.png --log-x",
+                "--log-x: the runs end at generation 0, which a logarithmic "
+                "axis has no place for"},
+        Refusal{"ASweepsSurvivalOfNoGenerationsOnALogarithmicAxis",
+                "$LAB sweep --quiet --seeds 1 --generations 0 --csv /dev/null "
+                "--plot-survival out.png --log-x",
+                "--log-x: the runs end at generation 0, which a logarithmic "
+                "axis has no place for"},
         // The output of another sweep where the sidecar's file was.
         Refusal{"ASidecarOfAnotherFile",
                 "$LAB sweep --quiet --seeds 3..4 --generations 30 > f.csv && "
