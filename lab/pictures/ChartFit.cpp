@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QTextDocumentFragment>
@@ -96,6 +98,34 @@ QSizeF AxesShortfall(QChart* chart) {
   return {std::max(0.0, wide), std::max(0.0, high)};
 }
 
+// Whether Qt has cut a text of the chart short ("..."), as laid out: an
+// axis's tick label where the room it gives the labels is too small, a
+// legend name a row cannot hold. The title and the axes' titles, which may
+// be the user's own words, are measured apart (TitleShortfall,
+// AxesShortfall), and not judged here.
+bool AnyTextCut(QChartView& view, QChart* chart) {
+  QStringList own{
+      QTextDocumentFragment::fromHtml(chart->title()).toPlainText()};
+  for (QAbstractAxis* axis : chart->axes()) {
+    own.append(
+        QTextDocumentFragment::fromHtml(axis->titleText()).toPlainText());
+  }
+  const QList<QGraphicsItem*> items = view.scene()->items();
+  return std::any_of(items.begin(), items.end(), [&](QGraphicsItem* item) {
+    const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (text == nullptr || !text->isVisibleTo(nullptr)) {
+      return false;
+    }
+    const QString shown = text->toPlainText();
+    return (shown.endsWith(QStringLiteral("...")) ||
+            shown.endsWith(QChar(0x2026))) &&
+           !own.contains(shown);
+  });
+}
+
+// What a picture that still cuts a text short grows by, each pass.
+constexpr double Growth = 0.15;
+
 }  // namespace
 
 QSize GrownToFit(QChartView& view, QChart* chart, const QSize& laidOut,
@@ -111,11 +141,15 @@ QSize GrownToFit(QChartView& view, QChart* chart, const QSize& laidOut,
   QApplication::processEvents();
   // Each growth lays the chart out anew, and what fitted may not any more:
   // the legend's own layout, too, takes a pass or two to settle.
-  constexpr int Passes = 6;
+  constexpr int Passes = 10;
   for (int pass = 0; pass < Passes; ++pass) {
-    const QSizeF more = LegendShortfall(chart)
-                            .expandedTo(AxesShortfall(chart))
-                            .expandedTo(TitleShortfall(chart));
+    QSizeF more = LegendShortfall(chart)
+                      .expandedTo(AxesShortfall(chart))
+                      .expandedTo(TitleShortfall(chart));
+    // What the measures above miss, Qt's own cuts show.
+    if (more.width() <= 0 && more.height() <= 0 && AnyTextCut(view, chart)) {
+      more = QSizeF(view.size()) * Growth;
+    }
     // The chart may have grown past the view to its least size.
     const QSize least = chart->size().toSize().expandedTo(view.size());
     if (more.width() <= 0 && more.height() <= 0 && least == view.size()) {

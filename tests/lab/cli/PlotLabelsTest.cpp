@@ -87,12 +87,19 @@ TEST_F(PlotLabels, EveryLegendEntryAndTitleIsWhole) {
   const std::vector<std::string> groups = {
       "Group A range", "Group A quartiles", "Group A median",
       "Group B range", "Group B quartiles", "Group B median"};
+  const std::vector<std::string> run = {"Group A", "Group B"};
+  const std::vector<std::string> endings = {"A died out", "B died out",
+                                            "stood still", "cycled", "ran on"};
   const struct {
     const char* Table;
     const std::vector<std::string>& Entries;
-  } tables[] = {{"v", points}, {"t", points}, {"s", points}, {"f", groups}};
-  for (const char* look : {"", "--size 900x560 --dpi 200",
-                           "--size 1800x560 --dpi 200", "--size 400x300"}) {
+  } tables[] = {{"v", points}, {"t", points}, {"s", points},
+                {"f", groups}, {"r", run},    {"m", endings}};
+  // The smallest lay the chart out in fewer pixels than Qt gives its tick
+  // labels and legend names room in.
+  for (const char* look :
+       {"", "--size 900x560 --dpi 200", "--size 1800x560 --dpi 200",
+        "--size 400x300", "--size 384x224", "--size 1200x700 --dpi 300"}) {
     for (const auto& [table, entries] : tables) {
       const std::vector<std::string> texts = Drawn(table, look);
       for (const std::string& text : texts) {
