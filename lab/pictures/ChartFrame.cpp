@@ -49,9 +49,13 @@ void SaveChart(QChart* chart, const ChartLook& look, Output& output,
   } else if (format == "svg") {
     QSvgGenerator svg;
     svg.setOutputDevice(&device);
-    svg.setSize(size);
+    // The generator writes each text's size for its own resolution, inside
+    // the scaling the view is rendered with: at the screen's, the two make
+    // the picture's, and the page's size in millimetres is the chart's as
+    // laid out, which is the picture's at `look.Dpi`.
+    svg.setSize(view.size());
     svg.setViewBox(target);
-    svg.setResolution(look.Dpi);
+    svg.setResolution(qRound(ScreenDpi));
     svg.setTitle(title);
     QPainter painter;
     if (painter.begin(&svg)) {

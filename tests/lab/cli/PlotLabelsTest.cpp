@@ -182,3 +182,67 @@ TEST_F(PlotLabels, AxisTitlesAndTheSubtitleAreAsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// The size a text of `path` named `text` is drawn at, as a share of the
+// picture's width: its font size times the scale of the group it stands in,
+// over the view box's width; and the page's width in millimetres.
+struct SvgTextSize {
+  double ShareOfWidth = 0;
+  double PageMillimetres = 0;
+};
+
+SvgTextSize TextSizeIn(const QString& path, const QString& text) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  QXmlStreamReader svg(&file);
+  SvgTextSize size;
+  double boxWidth = 0;
+  std::vector<double> scales{1};  // of the groups the reader is in
+  while (!svg.atEnd()) {
+    svg.readNext();
+    if (svg.isStartElement() && svg.name() == QLatin1String("svg")) {
+      boxWidth = svg.attributes().value("viewBox").split(' ')[2].toDouble();
+      size.PageMillimetres =
+          svg.attributes().value("width").toString().chopped(2).toDouble();
+    } else if (svg.isStartElement() && svg.name() == QLatin1String("g")) {
+      const QString transform = svg.attributes().value("transform").toString();
+      // matrix(a,b,c,d,e,f): a is the horizontal scale of an unrotated group.
+      scales.push_back(transform.startsWith(QStringLiteral("matrix("))
+                           ? transform.mid(7).section(',', 0, 0).toDouble()
+                           : 1);
+    } else if (svg.isEndElement() && svg.name() == QLatin1String("g")) {
+      scales.pop_back();
+    } else if (svg.isStartElement() && svg.name() == QLatin1String("text")) {
+      const double fontSize = svg.attributes().value("font-size").toDouble();
+      if (svg.readElementText().simplified() == text) {
+        size.ShareOfWidth = fontSize * scales.back() / boxWidth;
+      }
+    }
+  }
+  return size;
+}
+
+// A chart drawn for print at 300 dpi is the one at 96 dpi, three and a
+// bit times the pixels: its texts as large a share of it, on a page as
+// wide as the pixels at that resolution.
+TEST(PlotSvg, KeepsItsTextsSizeAtAnyResolution) {
+  QTemporaryDir folder;
+  const Result made = Shell(
+      "$LAB run --setup random --seed 7 --generations 20 --csv r.csv && "
+      "$LAB plot r.csv --out screen.svg --size 900x560 && "
+      "$LAB plot r.csv --out print.svg --size 2812x1750 --dpi 300",
+      folder.path());
+  ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  const SvgTextSize screen =
+      TextSizeIn(folder.filePath("screen.svg"), QStringLiteral("Generation"));
+  const SvgTextSize print =
+      TextSizeIn(folder.filePath("print.svg"), QStringLiteral("Generation"));
+  ASSERT_GT(screen.ShareOfWidth, 0);
+  EXPECT_NEAR(print.ShareOfWidth / screen.ShareOfWidth, 1, 0.02);
+  EXPECT_NEAR(screen.PageMillimetres, 900 * 25.4 / 96, 0.5);
+  EXPECT_NEAR(print.PageMillimetres, 2812 * 25.4 / 300, 0.5);
+}
+
+}  // namespace
