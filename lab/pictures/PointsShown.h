@@ -21,12 +21,6 @@ class PointsShown {
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     mix_ = std::any_of(points_.begin(), points_.end(),
                        [](const DesignPoint& p) { return p.APercent; });
-    // Points that share a slider position (other sizes or rules) are told
-    // apart by their places.
-    byPlace_ = mix_ || std::adjacent_find(points_.begin(), points_.end(),
-                                          [](const auto& a, const auto& b) {
-                                            return a.Slider == b.Slider;
-                                          }) != points_.end();
   }
 
   const std::vector<DesignPoint>& All() const { return points_; }
@@ -37,13 +31,10 @@ class PointsShown {
         points_.begin());
   }
 
-  // By slider position alone where that tells the points apart, so that a
-  // position keeps its colour from chart to chart; else by place.
+  // Spread over the whole sequence by place, so that neighbours on the chart
+  // stand as far apart as its number of points allows: a chart of a few of
+  // a sweep's positions tells them apart as well as one of them all.
   QColor Colour(const DesignPoint& point) const {
-    if (!byPlace_) {
-      return SeriesColour(static_cast<std::size_t>(point.Slider),
-                          BirthChances + 1);
-    }
     return SeriesColour(static_cast<std::size_t>(Place(point)), points_.size());
   }
 
@@ -79,5 +70,4 @@ class PointsShown {
  private:
   std::vector<DesignPoint> points_;
   bool mix_ = false;
-  bool byPlace_ = false;
 };

@@ -19,7 +19,6 @@
 
 #include "ChartColours.h"
 #include "LabProgram.h"
-#include "Land.h"
 
 namespace {
 
@@ -222,7 +221,8 @@ TEST(PlotSurvivalAtOne, IsDrawnWholeInsideThePlot) {
     ASSERT_EQ(made.ExitCode, 0) << made.Out;
     const QImage picture(folder.filePath("chart.png"));
     ASSERT_FALSE(picture.isNull());
-    const QColor curve = SeriesColour(9, BirthChances + 1);
+    // The chart's one point, in the sequence's first colour.
+    const QColor curve = SeriesColour(0, 1);
     const auto near = [&](const QColor& pixel) {
       return std::abs(pixel.red() - curve.red()) < 12 &&
              std::abs(pixel.green() - curve.green()) < 12 &&
