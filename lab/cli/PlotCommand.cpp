@@ -146,15 +146,21 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
                 drawing.Chart.Format());
 }
 
+// --y's chart of its column, from the points read from the rows.
+void SaveMeasureChart(const Drawing& drawing,
+                      const std::vector<MeasurePoint>& points) {
+  SaveMeasurePlot(points, MeasureTitle(drawing.Y), drawing.Summary,
+                  drawing.LogX, drawing.Caption, drawing.Look,
+                  drawing.Chart.File(), drawing.Chart.Format());
+}
+
 // A sweep's step rows (sweep --steps): the spread over the seeds of each
 // design point, generation by generation.
 void DrawSteps(const Drawing& drawing, const std::string& header) {
   if (!drawing.Y.empty()) {
-    SaveMeasurePlot(StepMeasurePoints(drawing.Rows, header, drawing.Wanted(),
-                                      drawing.PointOf()),
-                    MeasureTitle(drawing.Y), drawing.Summary, drawing.LogX,
-                    drawing.Caption, drawing.Look, drawing.Chart.File(),
-                    drawing.Chart.Format());
+    SaveMeasureChart(drawing,
+                     StepMeasurePoints(drawing.Rows, header, drawing.Wanted(),
+                                       drawing.PointOf()));
     return;
   }
   SeedStatsTally tally;
@@ -191,11 +197,9 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
 // or with --y a measure's.
 void DrawStats(const Drawing& drawing, const std::string& header) {
   if (!drawing.Y.empty()) {
-    SaveMeasurePlot(StatsMeasurePoints(drawing.Rows, header, drawing.Wanted(),
-                                       drawing.PointOf()),
-                    MeasureTitle(drawing.Y), drawing.Summary, drawing.LogX,
-                    drawing.Caption, drawing.Look, drawing.Chart.File(),
-                    drawing.Chart.Format());
+    SaveMeasureChart(drawing,
+                     StatsMeasurePoints(drawing.Rows, header, drawing.Wanted(),
+                                        drawing.PointOf()));
     return;
   }
   const CsvRows& rows = drawing.Rows;

@@ -58,16 +58,6 @@ bool Embedded(const std::string& line) {
   return words.size() >= 6 && words[words.size() - 5] == "yes";
 }
 
-// A PDF's bytes less its creation date, the one thing Qt writes that
-// differs between two drawings of one chart.
-std::string Undated(std::string pdf) {
-  const std::size_t date = pdf.find("/CreationDate (");
-  if (date != std::string::npos) {
-    pdf.erase(date, pdf.find(')', date) + 1 - date);
-  }
-  return pdf;
-}
-
 // A mix sweep over every slider position, whose legend names are the
 // longest a chart has, with a measure, all its tables; a second mix whose
 // runs end otherwise; and a run's rows.
@@ -260,51 +250,6 @@ TEST_F(PdfCharts, TextsKeepTheirSizeOnThePageAtAnyResolution) {
     }
   }
 }
-
-struct SamePage {
-  const char* Name;
-  const char* Make;  // writes rows.csv and the command's own chart.pdf
-  const char* Plot;  // plot's further options
-};
-
-void PrintTo(const SamePage& c, std::ostream* out) { *out << c.Name; }
-
-class PdfOfTheCommand : public testing::TestWithParam<SamePage> {};
-
-// plot's page of the rows is the command's own, byte for byte but for the
-// moment each was made.
-TEST_P(PdfOfTheCommand, IsPlotsOfItsRows) {
-  QTemporaryDir folder;
-  const Result made =
-      Shell(std::string("$LAB ") + GetParam().Make +
-                " && $LAB plot rows.csv --out plotted.pdf " + GetParam().Plot,
-            folder.path());
-  ASSERT_EQ(made.ExitCode, 0) << made.Out;
-  const std::string plotted = Contents(folder.filePath("plotted.pdf"));
-  EXPECT_EQ(plotted.rfind("%PDF-", 0), 0U);
-  EXPECT_TRUE(Undated(plotted) ==
-              Undated(Contents(folder.filePath("chart.pdf"))))
-      << "plot's page differs from the command's";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, PdfOfTheCommand,
-    testing::Values(
-        SamePage{"ARunOnALogarithmicAxis",
-                 "run --setup random --seed 7 --generations 3000 --csv "
-                 "rows.csv --plot chart.pdf --log-x",
-                 "--log-x"},
-        SamePage{"AMixSweepsFinals",
-                 "sweep --quiet --setup mix --a 10,40 --b 30 --slider 0,9 "
-                 "--seeds 1..5 --generations 150 --csv rows.csv --plot "
-                 "chart.pdf",
-                 ""},
-        SamePage{"ASweepsSurvivalByAnEndingInCapitals",
-                 "sweep --quiet --slider 0,9 --seeds 1..8 --generations 300 "
-                 "--csv /dev/null --survival rows.csv --plot-survival "
-                 "chart.PDF && mv chart.PDF chart.pdf",
-                 ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
 
 struct Target {
   const char* Name;

@@ -12,29 +12,9 @@
 #include <vector>
 
 #include "LabProgram.h"
+#include "SvgTexts.h"
 
 namespace {
-
-// The texts an SVG draws, each with its spaces made single.
-std::vector<std::string> TextsOf(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-  QXmlStreamReader svg(&file);
-  std::vector<std::string> texts;
-  while (!svg.atEnd()) {
-    svg.readNext();
-    if (svg.isStartElement() && svg.name() == QLatin1String("text")) {
-      const QString text =
-          svg.readElementText(QXmlStreamReader::IncludeChildElements)
-              .simplified();
-      if (!text.isEmpty()) {
-        texts.push_back(text.toStdString());
-      }
-    }
-  }
-  EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
-  return texts;
-}
 
 bool Has(const std::vector<std::string>& texts, const std::string& one) {
   return std::find(texts.begin(), texts.end(), one) != texts.end();

@@ -16,28 +16,9 @@
 #include <vector>
 
 #include "LabProgram.h"
+#include "SvgTexts.h"
 
 namespace {
-
-// The texts an SVG draws, each with its spaces made single.
-std::vector<std::string> TextsOf(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-  QXmlStreamReader svg(&file);
-  std::vector<std::string> texts;
-  while (!svg.atEnd()) {
-    svg.readNext();
-    if (svg.isStartElement() && svg.name() == QLatin1String("text")) {
-      const QString text =
-          svg.readElementText(QXmlStreamReader::IncludeChildElements)
-              .simplified();
-      if (!text.isEmpty()) {
-        texts.push_back(text.toStdString());
-      }
-    }
-  }
-  return texts;
-}
 
 QByteArray BytesOf(const QString& path) {
   QFile file(path);

@@ -16,10 +16,21 @@
 
 namespace {
 
+// A PDF's bytes less its creation date, the one thing Qt writes that
+// differs between two drawings of one chart.
+std::string Undated(std::string pdf) {
+  const std::size_t date = pdf.find("/CreationDate (");
+  if (date != std::string::npos) {
+    pdf.erase(date, pdf.find(')', date) + 1 - date);
+  }
+  return pdf;
+}
+
 struct SameChart {
   const char* Name;
   const char* Make;  // writes rows.csv and the command's own chart.png
   const char* Plot;  // plot's further options
+  const char* Ending = "png";  // the command's chart's and plot's
 };
 
 void PrintTo(const SameChart& c, std::ostream* out) { *out << c.Name; }
@@ -30,13 +41,16 @@ TEST_P(PlotDraws, TheChartOfTheCommandThatMadeTheRows) {
   QTemporaryDir folder;
   const Result made = RunLab(GetParam().Make, folder.path());
   ASSERT_EQ(made.ExitCode, 0) << made.Out;
+  const std::string ending = GetParam().Ending;
   const Result drawn =
-      RunLab(std::string("plot rows.csv --out plotted.png ") + GetParam().Plot,
+      RunLab("plot rows.csv --out plotted." + ending + " " + GetParam().Plot,
              folder.path());
   ASSERT_EQ(drawn.ExitCode, 0) << drawn.Out;
-  const std::string picture = Contents(folder.filePath("plotted.png"));
+  const std::string picture = Undated(
+      Contents(folder.filePath(QString::fromStdString("plotted." + ending))));
   EXPECT_FALSE(picture.empty());
-  EXPECT_TRUE(picture == Contents(folder.filePath("chart.png")))
+  EXPECT_TRUE(picture == Undated(Contents(folder.filePath(
+                             QString::fromStdString("chart." + ending)))))
       << "plot's picture differs from the command's";
 }
 
@@ -63,7 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "sweep --slider 0,9 --seeds 1..8 --generations 300 --csv "
                   "/dev/null --survival rows.csv --plot-survival chart.png "
                   "--log-x",
-                  "--log-x"}),
+                  "--log-x"},
+        SameChart{"ARunOnALogarithmicAxisAsPdf",
+                  "run --setup random --seed 7 --generations 3000 --csv "
+                  "rows.csv --plot chart.pdf --log-x",
+                  "--log-x", "pdf"},
+        SameChart{"AMixSweepsFinalsAsPdf",
+                  "sweep --quiet --setup mix --a 10,40 --b 30 --slider 0,9 "
+                  "--seeds 1..5 --generations 150 --csv rows.csv --plot "
+                  "chart.pdf",
+                  "", "pdf"},
+        SameChart{"ASweepsSurvivalAsPdfByAnEndingInCapitals",
+                  "sweep --quiet --slider 0,9 --seeds 1..8 --generations 300 "
+                  "--csv /dev/null --survival rows.csv --plot-survival "
+                  "chart.PDF && mv chart.PDF chart.pdf",
+                  "", "pdf"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // plot finds each column it draws by its name, and a header without one
