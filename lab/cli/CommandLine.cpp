@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Command.h"
-#include "HelpFormatter.h"
 #include "HelpText.h"
 #include "InputError.h"
+#include "LabApp.h"
 #include "LabCommands.h"
 #include "Output.h"
 #include "ParseMessages.h"
@@ -21,7 +20,7 @@ namespace {
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tolvane-lab: error: %s\n", OneLine(message).c_str());
-  return 2;
+  return FailureExit;
 }
 
 // The commands read an option's empty text as the option left out, so an
@@ -42,30 +41,11 @@ void RequireValues(const CLI::App& command) {
 int RunLab(int argc, char** argv) {
   GuardOutputs();
   RecordCommandLine(argc, argv);
-  CLI::App app{"Replays, measures, sweeps and pictures runs of Tolvane."};
-  app.name("tolvane-lab");
-  // Before the commands are added: they take the formatter they find.
-  app.formatter(std::make_shared<HelpFormatter>(HelpWidth()));
-  app.set_version_flag("--version", TOLVANE_VERSION);
-  app.require_subcommand(1);
-
+  CLI::App app;
+  const DeclaredCommands declared = DeclareLab(app);
   std::vector<std::string> names;
-  std::string helps;
   for (const Command& command : Commands()) {
     names.emplace_back(command.Name);
-    helps += (helps.empty() ? "'" : ", '") + std::string("tolvane-lab ") +
-             command.Name + " --help'";
-  }
-  // Before the commands are added, as they take it for their own unless
-  // they set one.
-  app.footer(Wrapped(
-      "Every draw of a run follows from its seed and the scan order, so a "
-      "run is replayed exactly. See " +
-      helps + "."));
-  std::vector<std::pair<CLI::App*, CommandAction>> declared;
-  for (const Command& command : Commands()) {
-    CLI::App* subcommand = app.add_subcommand(command.Name, command.Summary);
-    declared.emplace_back(subcommand, command.Declare(*subcommand));
   }
 
   if (argc > 1 && argv[1][0] == '-' && std::string(argv[1]) != "--help" &&
