@@ -212,6 +212,13 @@ _tolvane_lab() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local command=${COMP_WORDS[1]}
   COMPREPLY=()
+  # bash splits --option=value at the '=': the value is completed as if
+  # given after a space.
+  if [[ $cur == = ]]; then
+    cur=
+  elif [[ $prev == = ]]; then
+    prev=${COMP_WORDS[COMP_CWORD-2]}
+  fi
   if ((COMP_CWORD == 1)); then
     COMPREPLY=($(compgen -W ')"
          << Joined(commands) << R"( --help --version' -- "$cur"))

@@ -39,6 +39,10 @@ expect() {  # EXPECTED WORDS...
     fail "tolvane-lab $*<TAB>: offered '$got', not '$expected'"
 }
 
+registered=$(bash --norc --noprofile -c 'source "$1" && complete -p tolvane-lab' _ "$completion")
+[ "$registered" = "complete -F _tolvane_lab tolvane-lab" ] ||
+  fail "sourcing it registers '$registered'"
+
 # What --help says, as the oracle: the commands, and each command's options.
 commands=$("$lab" --help | awk '/^Subcommands:/ { on = 1; next } on && /^  [a-z]/ { print $1 }')
 expect "$(printf '%s\n' $commands --help --version | sort | tr '\n' ' ' | sed 's/ $//')" ''
@@ -61,6 +65,8 @@ sweep|sw
 --shard|sweep --quiet --sh
 $setups|sweep --setup 
 mix|run --setup m
+mix|run --setup = m
+$setups|sweep --setup =
 pairs,clusters|sweep --measures pairs,cl
 pairs,persistence|run --measures pairs,pers
 a b|plot --group 
