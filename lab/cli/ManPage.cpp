@@ -1,6 +1,8 @@
 #include "ManPage.h"
 
+#include <cctype>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "LabApp.h"
