@@ -42,6 +42,7 @@ bench: deps-test build
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/window_paint_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/default/bench/run_speed_bench
 	PYTHONPATH=build/default/python /usr/bin/python3 bench/module_bench.py --lab build/default/lab/tolvane-lab
+	/usr/bin/python3 bench/start_bench.py --lab build/default/lab/tolvane-lab
 
 build:
 	cmake --preset default >/dev/null

@@ -2,12 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <array>
 #include <cstdio>
 
 #include "InputError.h"
-#include "Pictures.h"
+#include "PictureLibrary.h"
 #include "Sidecar.h"
 #include "SidecarKeys.h"
 
@@ -59,6 +58,10 @@ void Frames::RequireApart(const OutputSet& outputs) const {
 }
 
 void Frames::Open(const QJsonObject& runs) {
+  // Before the folder is made: a run that cannot draw its frames leaves none.
+  if (!folder_.empty()) {
+    drawer_ = &Pictures("--frames");
+  }
   const QString folder = QString::fromLocal8Bit(folder_.c_str());
   if (!folder_.empty() &&
       (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())) {
@@ -78,15 +81,16 @@ void Frames::Add(const Land& land, std::int64_t generation) {
   std::snprintf(name.data(), name.size(), "/frame-%06lld.png",
                 static_cast<long long>((generation - start_) / every_));
   Output frame(folder_ + name.data(), "--frames");
-  const QImage picture = whole_ ? CellsPicture(land) : ShownPicture(land);
+  const auto part = whole_ ? PictureLibrary::LandPart::Cells
+                           : PictureLibrary::LandPart::Shown;
   if (described_) {
-    SavePng(picture, frame);
+    drawer_->SaveLandPng(land, part, frame);
     return;
   }
   const std::string sidecar = folder_ + "/frames.json";
   WriteSidecarAt(sidecar, "--frames", runs_);
   try {
-    SavePng(picture, frame);
+    drawer_->SaveLandPng(land, part, frame);
   } catch (...) {
     // No frame stands beside it: the folder is as a new one.
     std::remove(sidecar.c_str());

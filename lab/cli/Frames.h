@@ -6,6 +6,7 @@
 
 #include "Land.h"
 #include "OutputSet.h"
+#include "PictureLibrary.h"
 
 // Numbered pictures of every `every`th generation from `start` in `folder`
 // (made if missing), frame-000000.png on, for a video tool to play; one
@@ -24,8 +25,9 @@ class Frames {
   // frames.json, and a folder that holds frames already: a new set of frames
   // is never mixed with an old one.
   void RequireApart(const OutputSet& outputs) const;
-  // Makes the folder; throws OutputError when it cannot. `runs` are what
-  // frames.json says the runs were.
+  // Makes the folder and loads the picture library; throws OutputError
+  // when it cannot make the folder, InputError when the library is missing.
+  // `runs` are what frames.json says the runs were.
   void Open(const QJsonObject& runs);
   // The frame of `generation`, if one is due.
   void Add(const Land& land, std::int64_t generation);
@@ -36,5 +38,6 @@ class Frames {
   std::int64_t every_;
   bool whole_;
   QJsonObject runs_;
-  bool described_ = false;  // frames.json is written
+  PictureLibrary* drawer_ = nullptr;  // where there is a folder
+  bool described_ = false;            // frames.json is written
 };

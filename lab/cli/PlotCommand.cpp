@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "Captions.h"
+#include "ChartData.h"
 #include "ChartOutput.h"
-#include "Charts.h"
 #include "Command.h"
 #include "CsvColumns.h"
 #include "CsvRows.h"
@@ -121,8 +121,9 @@ void DrawRun(const Drawing& drawing, const std::string& header) {
                rows.Whole<std::int32_t>(fields, aAt),
                rows.Whole<std::int32_t>(fields, bAt));
   });
-  SavePopulationPlot(series, drawing.Caption, drawing.Look,
-                     drawing.Chart.File(), drawing.Chart.Format());
+  drawing.Chart.Library().SavePopulationPlot(series, drawing.Caption,
+                                             drawing.Look, drawing.Chart.File(),
+                                             drawing.Chart.Format());
 }
 
 // A sweep's final rows (sweep --csv): the spread by design point.
@@ -142,16 +143,18 @@ void DrawFinals(const Drawing& drawing, const std::string& header) {
     row.FinalB = drawing.Rows.Whole<std::int32_t>(fields, bAt);
     finals.Add(row);
   });
-  SaveSweepPlot(finals, drawing.Caption, drawing.Look, drawing.Chart.File(),
-                drawing.Chart.Format());
+  drawing.Chart.Library().SaveSweepPlot(finals, drawing.Caption, drawing.Look,
+                                        drawing.Chart.File(),
+                                        drawing.Chart.Format());
 }
 
 // --y's chart of its column, from the points read from the rows.
 void SaveMeasureChart(const Drawing& drawing,
                       const std::vector<MeasurePoint>& points) {
-  SaveMeasurePlot(points, MeasureTitle(drawing.Y), drawing.Summary,
-                  drawing.LogX, drawing.Caption, drawing.Look,
-                  drawing.Chart.File(), drawing.Chart.Format());
+  drawing.Chart.Library().SaveMeasurePlot(
+      points, MeasureTitle(drawing.Y), drawing.Summary, drawing.LogX,
+      drawing.Caption, drawing.Look, drawing.Chart.File(),
+      drawing.Chart.Format());
 }
 
 // A sweep's step rows (sweep --steps): the spread over the seeds of each
@@ -189,8 +192,9 @@ void DrawSteps(const Drawing& drawing, const std::string& header) {
          .GroupB = drawing.Rows.Whole<std::int32_t>(fields, bAt)});
   });
   take();
-  SaveSpreadPlot(stats, drawing.LogX, drawing.Caption, drawing.Look,
-                 drawing.Chart.File(), drawing.Chart.Format());
+  drawing.Chart.Library().SaveSpreadPlot(stats, drawing.LogX, drawing.Caption,
+                                         drawing.Look, drawing.Chart.File(),
+                                         drawing.Chart.Format());
 }
 
 // The statistics over the seeds (sweep --stats, or merged): the people's,
@@ -236,8 +240,9 @@ void DrawStats(const Drawing& drawing, const std::string& header) {
     }
     stats.push_back(row);
   });
-  SaveSpreadPlot(stats, drawing.LogX, drawing.Caption, drawing.Look,
-                 drawing.Chart.File(), drawing.Chart.Format());
+  drawing.Chart.Library().SaveSpreadPlot(stats, drawing.LogX, drawing.Caption,
+                                         drawing.Look, drawing.Chart.File(),
+                                         drawing.Chart.Format());
 }
 
 // How the runs ended (sweep --summary, or merged).
@@ -265,8 +270,9 @@ void DrawSummary(const Drawing& drawing, const std::string& header) {
          .Proportion = rows.Real(fields, proportionAt),
          .Wilson = {rows.Real(fields, lowAt), rows.Real(fields, highAt)}});
   });
-  SaveEndingsPlot(summary, drawing.Caption, drawing.Look, drawing.Chart.File(),
-                  drawing.Chart.Format());
+  drawing.Chart.Library().SaveEndingsPlot(summary, drawing.Caption,
+                                          drawing.Look, drawing.Chart.File(),
+                                          drawing.Chart.Format());
 }
 
 // The survival curves (sweep --survival, or merged), over the sweep's
@@ -304,7 +310,7 @@ void DrawSurvival(const Drawing& drawing, const std::string& header) {
   if (drawing.LogX && last < 1) {
     throw InputError(std::string("--log-x: ") + LogAxisHasNoPlace);
   }
-  SaveSurvivalPlot(
+  drawing.Chart.Library().SaveSurvivalPlot(
       drawing.Selection.PointsOf(DesignOf(drawing.Runs)), survival, first, last,
       {.LogX = drawing.LogX, .AtRisk = drawing.AtRisk}, drawing.Caption,
       drawing.Look, drawing.Chart.File(), drawing.Chart.Format());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Charts.h"
+#include "ChartData.h"
 #include "CsvRows.h"
 #include "DesignPoint.h"
 

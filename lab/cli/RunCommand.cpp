@@ -6,8 +6,8 @@
 
 #include "AtGenerations.h"
 #include "Captions.h"
+#include "ChartData.h"
 #include "ChartOutput.h"
-#include "Charts.h"
 #include "Command.h"
 #include "CsvColumns.h"
 #include "Frames.h"
@@ -15,7 +15,8 @@
 #include "LandFile.h"
 #include "MeasureOption.h"
 #include "OutputSet.h"
-#include "Pictures.h"
+#include "PictureFormat.h"
+#include "PictureLibrary.h"
 #include "PlanFacts.h"
 #include "Replay.h"
 #include "Starts.h"
@@ -110,6 +111,8 @@ int Run(const RunCommandPlan& plan) {
   outputs.Open(runs);
   frames.Open(runs);
   chart.Open();
+  PictureLibrary* drawer =
+      plan.Pictures.Paths.empty() ? nullptr : &Pictures("--png");
   Output& csv = outputs[csvId];
   std::optional<PopulationSeries> series;
   if (chart) {
@@ -123,7 +126,8 @@ int Run(const RunCommandPlan& plan) {
       [&](const RunState& run, const GenerationRow& row) {
         WriteLine(csv, CsvLine(columns, row));
         if (Output* picture = pictures.Due(row.Generation)) {
-          SavePng(LandPicture(run.TheLand), *picture);
+          drawer->SaveLandPng(run.TheLand, PictureLibrary::LandPart::Outlined,
+                              *picture);
         }
         frames.Add(run.TheLand, row.Generation);
         if (Output* saved = lands.Due(row.Generation)) {
@@ -137,8 +141,8 @@ int Run(const RunCommandPlan& plan) {
       plan.Measures);
   csv.Commit();
   if (chart) {
-    SavePopulationPlot(*series, CaptionOf(runs), {}, chart.File(),
-                       chart.Format());
+    chart.Library().SavePopulationPlot(*series, CaptionOf(runs), {},
+                                       chart.File(), chart.Format());
   }
   return 0;
 }

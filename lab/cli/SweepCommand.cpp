@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "Captions.h"
+#include "ChartData.h"
 #include "ChartOutput.h"
-#include "Charts.h"
 #include "Command.h"
 #include "CsvColumns.h"
 #include "Design.h"
@@ -326,7 +326,8 @@ int Sweep(const SweepCommandPlan& command) {
   tables.Finish(DesignPoints(plan), CaptionOf(facts), first,
                 first + plan.Generations);
   if (chart) {
-    SaveSweepPlot(finals, CaptionOf(facts), {}, chart.File(), chart.Format());
+    chart.Library().SaveSweepPlot(finals, CaptionOf(facts), {}, chart.File(),
+                                  chart.Format());
   }
   return 0;
 }

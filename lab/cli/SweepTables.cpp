@@ -1,6 +1,6 @@
 #include "SweepTables.h"
 
-#include "Charts.h"
+#include "ChartData.h"
 #include "MeasureStatsColumns.h"
 #include "TableColumns.h"
 
@@ -150,8 +150,8 @@ void SweepTables::Finish(const std::vector<DesignPoint>& points,
     }
   }
   if (plot_) {
-    SaveSurvivalPlot(points, products_.Survival(span), first, last,
-                     {.LogX = logX_}, caption, {}, plot_.File(),
-                     plot_.Format());
+    plot_.Library().SaveSurvivalPlot(points, products_.Survival(span), first,
+                                     last, {.LogX = logX_}, caption, {},
+                                     plot_.File(), plot_.Format());
   }
 }

@@ -9,13 +9,6 @@
 #include "ChartFrame.h"
 #include "Charts.h"
 
-void SweepFinals::Add(const SweepRow& row) {
-  Counts& counts = points_[row.Point];
-  ++counts.A[row.FinalA];
-  ++counts.B[row.FinalB];
-  most_ = std::max({most_, row.FinalA, row.FinalB});
-}
-
 namespace {
 
 constexpr double WhiskerWidth = 1.5;

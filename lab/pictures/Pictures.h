@@ -18,10 +18,5 @@ QImage LandPicture(const Land& land);
 QImage CellsPicture(const Land& land);
 QImage ShownPicture(const Land& land);
 
-// The format a picture's path asks for by its ending, one of `endings`
-// ("png", ...), in any case. Throws InputError naming the endings allowed.
-std::string PictureFormat(const std::string& path, const std::string& option,
-                          const std::vector<std::string>& endings);
-
 // A PNG picture into `output`, which is then committed.
 void SavePng(const QImage& picture, Output& output);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -8,11 +7,7 @@
 #include <vector>
 
 #include "OutputSet.h"
-
-// Charts need an application object; none is shown, and no display is
-// needed, whatever the environment asks for. Qt's own messages are not
-// printed: a command-line tool says what went wrong in its own one line.
-std::unique_ptr<QApplication> ChartApplication();
+#include "PictureLibrary.h"
 
 // The endings a chart may be written with, each naming its format: "png",
 // "svg", "pdf". Options that write a chart describe them with
@@ -24,9 +19,9 @@ std::string ChartPathType();
 
 // The chart that `option` may ask for: its format comes from the path's
 // ending (InputError for another), and declaring it declares its output in
-// `outputs`. Once the outputs are open, Open() makes the application object
-// charts need, unless another chart's has. Without a path it is absent and
-// Open() does nothing.
+// `outputs`. Once the outputs are open, Open() loads the picture library and
+// makes the application object charts need, unless another chart's has. Without
+// a path it is absent and Open() does nothing.
 class ChartOutput {
  public:
   ChartOutput(const std::string& path, OutputSet& outputs,
@@ -40,11 +35,13 @@ class ChartOutput {
 
   const std::string& Format() const { return format_; }
   Output& File() { return outputs_[*id_]; }
+  // The picture library that draws it, once Open() has loaded it.
+  PictureLibrary& Library() const { return Pictures(option_); }
 
  private:
   OutputSet& outputs_;
   std::string option_;
   std::optional<OutputSet::Id> id_;
   std::string format_;
-  std::unique_ptr<QApplication> application_;
+  std::shared_ptr<void> application_;
 };

@@ -1,25 +1,11 @@
 #include "ChartOutput.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
-#include "Charts.h"
+#include "ChartData.h"
 #include "InputError.h"
-#include "Pictures.h"
-
-namespace {
-
-void QuietQt(QtMsgType type, const QMessageLogContext& /*context*/,
-             const QString& message) {
-  if (type == QtFatalMsg) {
-    std::fprintf(stderr, "tolvane-lab: error: %s\n",
-                 OneLine(message.toStdString()).c_str());
-    std::_Exit(1);
-  }
-}
-
-}  // namespace
+#include "PictureFormat.h"
+#include "PictureLibrary.h"
 
 const std::vector<std::string>& ChartEndings() {
   static const std::vector<std::string> endings{"png", "svg", "pdf"};
@@ -46,19 +32,6 @@ std::string ChartPathType() {
   return type;
 }
 
-std::unique_ptr<QApplication> ChartApplication() {
-  static int argc = 1;
-  static char name[] = "tolvane-lab";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Qt's PDF writer writes its fonts in the order of a hash table: with a
-  // seed of its own in each process, the same chart would come out in
-  // different bytes.
-  QHashSeed::setDeterministicGlobalSeed();
-  qInstallMessageHandler(QuietQt);
-  return std::make_unique<QApplication>(argc, argv);
-}
-
 ChartOutput::ChartOutput(const std::string& path, OutputSet& outputs,
                          const std::string& option)
     : outputs_(outputs), option_(option) {
@@ -69,9 +42,8 @@ ChartOutput::ChartOutput(const std::string& path, OutputSet& outputs,
 }
 
 void ChartOutput::Open() {
-  // A command's charts share the one application object a process may have.
-  if (id_ && QCoreApplication::instance() == nullptr) {
-    application_ = ChartApplication();
+  if (id_) {
+    application_ = Pictures(option_).StartCharts();
   }
 }
 
