@@ -4,16 +4,19 @@
 # system's packages, without build isolation and without the package index.
 # Imported from /, the installed module says the lab's build id and makes
 # the lab's sweep byte for byte; pip uninstall leaves no file of it.
-#   pip-install-test.sh SOURCES LAB
+#   pip-install-test.sh SOURCES LAB WORK
+# WORK is emptied first and removed when the test passes; it stays at one
+# place so that ccache, which pip's build uses where it is installed, finds
+# the same paths from one run to the next.
 # Exits 77 (skipped) when SOURCES is not a git checkout.
 set -euo pipefail
-sources=$1 lab=$2
+sources=$1 lab=$2 work=$3
 if ! git -C "$sources" rev-parse --verify --quiet HEAD >/dev/null; then
   echo "$sources is not a git checkout: nothing to archive" >&2
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+rm -rf "$work"
+mkdir -p "$work"
 
 git -C "$sources" archive --prefix=tolvane/ HEAD | tar -x -C "$work"
 /usr/bin/python3 -m venv --system-site-packages "$work/v"
@@ -44,3 +47,4 @@ if [ -n "$left" ]; then
   echo "pip uninstall left: $left" >&2
   exit 1
 fi
+rm -rf "$work"
