@@ -11,7 +11,8 @@
 # Exits 77 (skipped) when SOURCES is not a git checkout.
 set -euo pipefail
 sources=$1 lab=$2 work=$3
-if ! git -C "$sources" rev-parse --verify --quiet HEAD >/dev/null; then
+checkout=$(git -C "$sources" rev-parse --show-toplevel 2>/dev/null || true)
+if [ -z "$checkout" ] || [ "$(realpath "$checkout")" != "$(realpath "$sources")" ]; then
   echo "$sources is not a git checkout: nothing to archive" >&2
   exit 77
 fi
