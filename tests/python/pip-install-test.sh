@@ -37,7 +37,8 @@ import tolvane
 
 work, build = pathlib.Path(sys.argv[1]), sys.argv[2]
 assert pathlib.Path(tolvane.__file__).is_relative_to(work / "v"), tolvane.__file__
-assert tolvane.__version__ == build, (tolvane.__version__, build)
+assert tolvane.__version__ == build, \
+    f"the module says {tolvane.__version__}, the lab {build} (built before the last commit?)"
 tolvane.sweep(range(1, 3), seeds=range(1, 4), generations=40).finals.to_csv(work / "module.csv")
 assert (work / "module.csv").read_bytes() == (work / "lab.csv").read_bytes()
 PY
