@@ -4,8 +4,9 @@
 # make test   install what is missing, build, run every test (the sanitizer
 #             builds included) and the format and lint checks
 # make python install what is missing, build the Python module (import
-#             tolvane) with the programs; cmake --install build/python
-#             puts them in place
+#             tolvane) with the programs, in make run's build (after it,
+#             only the module compiles); cmake --install build/app puts
+#             them in place
 # make bench  build and run the benchmarks
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -68,12 +69,16 @@ lint: build
 # Every file the builds used comes from a package that install-deps.sh lists:
 # the test builds against the test list, the programs against the run list
 # (with the package files that make run's own configuration reads).
+# make python builds the module in make run's build, whose configuration
+# then reads pybind11's and Python's package files: that build is checked
+# against the python list once the module is on in it.
+app_purpose = $$(grep -qs '^TOLVANE_PYTHON:BOOL=ON' build/app/CMakeCache.txt && echo python || echo run)
 deps-check: build build-asan build-tsan
 	cmake --preset app >/dev/null
 	scripts/check-deps.sh test --cache build/default/CMakeCache.txt --scan build/default
 	scripts/check-deps.sh test --cache build/asan/CMakeCache.txt --scan build/asan
 	scripts/check-deps.sh test --cache build/tsan/CMakeCache.txt --scan build/tsan
-	scripts/check-deps.sh run --cache build/app/CMakeCache.txt $(addprefix --scan build/default/,$(PROGRAM_DIRS))
+	scripts/check-deps.sh $(app_purpose) --cache build/app/CMakeCache.txt $(addprefix --scan build/default/,$(PROGRAM_DIRS))
 
 deps-run:
 	@scripts/install-deps.sh run

@@ -14,6 +14,10 @@
 set_property(GLOBAL PROPERTY TOLVANE_FLOORS "")
 
 function(_tolvane_refuse_cli11 target)
+  # A build without the programs does not look for CLI11 at all.
+  if(NOT TARGET CLI11::CLI11)
+    return()
+  endif()
   set(refused ${CMAKE_BINARY_DIR}/refused-headers/CLI11)
   if(NOT EXISTS ${refused}/.made)
     get_target_property(include CLI11::CLI11 INTERFACE_INCLUDE_DIRECTORIES)

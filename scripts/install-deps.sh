@@ -21,12 +21,15 @@ python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas)
 # example notebook (nbclient, ipykernel, matplotlib); the lab's tests read
 # PDF charts back with poppler's tools (poppler-utils); groff and man check
 # the manual pages (groff-base, man-db), and parallel runs the README's GNU
-# parallel recipe.
+# parallel recipe. The install test copies the tree with git and runs pip
+# install . in a venv, offline (git, python3-venv, python3-pip,
+# python3-setuptools, python3-wheel).
 test_packages=(python3-pytest python3-statsmodels python3-nbclient
   python3-nbformat python3-ipykernel python3-matplotlib poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
-  desktop-file-utils appstream golly slurm-wlm munge groff-base man-db parallel)
+  desktop-file-utils appstream golly slurm-wlm munge groff-base man-db parallel
+  git python3-venv python3-pip python3-setuptools python3-wheel)
 
 list_only=false
 if [ "${1:-}" = --list ]; then
