@@ -592,6 +592,11 @@ void BindSweep(py::module_& module) {
                              })
       .def("part_bytes", &PartBytes);
   module.def("part_of_bytes", &PartOfBytes);
+  // Refuses the plan as a sweep of it would, making none.
+  module.def("check_sweep",
+             [](const py::dict& given, const std::optional<RunState>& start) {
+               PlanOf(given, start);
+             });
   module.def("sweep", &Sweep);
   module.def("merge", &Merge);
   py::class_<SweepStream>(module, "SweepStream")

@@ -19,12 +19,15 @@ run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
 python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas)
 # The Python tests check the statistics against statsmodels and run the
 # example notebook (nbclient, ipykernel, matplotlib); the lab's tests read
-# PDF charts back with poppler's tools (poppler-utils).
+# PDF charts back with poppler's tools (poppler-utils). A sweep's shards run
+# on a Dask cluster (python3-distributed) and an MPI pool (python3-mpi4py,
+# with Open MPI's mpiexec, openmpi-bin).
 test_packages=(python3-pytest python3-statsmodels python3-nbclient
   python3-nbformat python3-ipykernel python3-matplotlib poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
-  desktop-file-utils appstream golly slurm-wlm munge)
+  desktop-file-utils appstream golly slurm-wlm munge
+  python3-distributed python3-mpi4py openmpi-bin)
 
 list_only=false
 if [ "${1:-}" = --list ]; then

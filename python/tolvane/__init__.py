@@ -902,6 +902,8 @@ def _on_executor(executor, parts, plan, land, call, about, start, stream):
         raise ValueError("shard: not with executor, which makes every shard")
     if stream:
         raise ValueError("stream: not with executor, whose tasks hand back whole shards")
+    # Its bad values refused here, not by every task.
+    _tolvane.check_sweep(plan, land)
     made = _executors.made_parts(executor, parts, plan, land)
     cells = None if land is None else start.array().tobytes()
     shards = []
