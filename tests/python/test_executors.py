@@ -5,6 +5,7 @@ and bad executor parameters are refused before any task is sent."""
 
 import concurrent.futures
 import json
+import multiprocessing
 import os
 import signal
 import subprocess
@@ -57,7 +58,9 @@ def dask_executor():
 
 @pytest.fixture(scope="module")
 def process_pool():
-    with concurrent.futures.ProcessPoolExecutor(2) as pool:
+    # Not forked from this process, whose engine and Dask have threads.
+    with concurrent.futures.ProcessPoolExecutor(
+            2, mp_context=multiprocessing.get_context("forkserver")) as pool:
         yield pool
 
 
