@@ -582,15 +582,13 @@ class SweepStream {
 void BindSweep(py::module_& module) {
   py::class_<MadeSweep>(module, "MadeSweep")
       .def("tables", &MadeSweep::Tables)
-      .def_property_readonly("shard",
-                             [](const MadeSweep& made) -> py::object {
-                               if (!made.Part) {
-                                 return py::none();
-                               }
-                               return py::make_tuple(made.Part->Index,
-                                                     made.Part->Count);
-                             })
-      .def("part_bytes", &PartBytes);
+      .def("part_bytes", &PartBytes)
+      .def_property_readonly("shard", [](const MadeSweep& made) -> py::object {
+        if (!made.Part) {
+          return py::none();
+        }
+        return py::make_tuple(made.Part->Index, made.Part->Count);
+      });
   module.def("part_of_bytes", &PartOfBytes);
   // Refuses the plan as a sweep of it would, making none.
   module.def("check_sweep",

@@ -907,8 +907,10 @@ def _on_executor(executor, parts, plan, land, call, about, start, stream):
     made = _executors.made_parts(executor, parts, plan, land)
     cells = None if land is None else start.array().tobytes()
     shards = []
-    for k, rows in enumerate(made):
+    for k in range(parts):
         shard = dict(plan, shard=(k, parts))
+        # Each shard's bytes let go once it is rows again.
+        rows, made[k] = made[k], None
         shards.append(Sweep(_tolvane.part_of_bytes(shard, land, rows),
                             dict(call, shard=[k, parts]), _about(shard, start), cells))
     whole = merge(shards)
