@@ -14,6 +14,7 @@
 #include "LongTableColumns.h"
 #include "MeasureStatsColumns.h"
 #include "Parameters.h"
+#include "PartBytes.h"
 #include "PlanFacts.h"
 #include "PlanSpec.h"
 #include "StepDesign.h"
@@ -301,15 +302,20 @@ StatsTaker Keeper(MadeSweep& made) {
           }};
 }
 
+// A sweep of `plan` with no rows yet.
+MadeSweep Unmade(const SweepPlan& plan) {
+  return {.Plan = plan,
+          .Axes = AxesOf(plan),
+          .Stepped = Stepped(plan),
+          .Measures = plan.Measures,
+          .Long = plan.Tables,
+          .Part = plan.Part};
+}
+
 // The whole sweep, without the GIL, and its products.
 MadeSweep Sweep(const py::dict& given, const std::optional<RunState>& start) {
   const SweepPlan plan = PlanOf(given, start);
-  MadeSweep made{.Plan = plan,
-                 .Axes = AxesOf(plan),
-                 .Stepped = Stepped(plan),
-                 .Measures = plan.Measures,
-                 .Long = plan.Tables,
-                 .Part = plan.Part};
+  MadeSweep made = Unmade(plan);
   const SweepDesign design = DesignOf(plan);
   const std::vector<DesignPoint> points = DesignPoints(design);
   const std::vector<std::uint64_t> runs = RunsByPoint(design);
@@ -391,6 +397,38 @@ MadeSweep Merge(const std::vector<const MadeSweep*>& parts) {
   const FollowUp span = FollowUpOf(made.Plan);
   made.Survival = SharedOf(join.Survival(span));
   made.SurvivalSummary = SharedOf(join.SurvivalSummary(span));
+  return made;
+}
+
+// A shard's rows as bytes, which cross to another process (see PartBytes.h).
+py::bytes PartBytes(const MadeSweep& made) {
+  const PartRows rows{.RunsAt = made.RunsAt,
+                      .Finals = *made.Finals,
+                      .Steps = *made.Steps,
+                      .StepRuns = *made.StepRuns,
+                      .Summary = *made.Summary,
+                      .Survival = *made.Survival,
+                      .Counts = *made.Counts,
+                      .Values = *made.Values};
+  return {BytesOf(rows, TOLVANE_VERSION)};
+}
+
+// The shard that tolvane.sweep's parameters `given` (with their shard) and
+// `start` describe, of the rows that PartBytes made of it in another
+// process: the plan made again, the rows as they were.
+MadeSweep PartOfBytes(const py::dict& given,
+                      const std::optional<RunState>& start,
+                      const py::bytes& bytes) {
+  MadeSweep made = Unmade(PlanOf(given, start));
+  PartRows rows = PartRowsOf(std::string_view(bytes), TOLVANE_VERSION);
+  made.RunsAt = std::move(rows.RunsAt);
+  made.Finals = SharedOf(std::move(rows.Finals));
+  made.Steps = SharedOf(std::move(rows.Steps));
+  made.StepRuns = SharedOf(std::move(rows.StepRuns));
+  made.Summary = SharedOf(std::move(rows.Summary));
+  made.Survival = SharedOf(std::move(rows.Survival));
+  made.Counts = SharedOf(std::move(rows.Counts));
+  made.Values = SharedOf(std::move(rows.Values));
   return made;
 }
 
@@ -544,12 +582,19 @@ class SweepStream {
 void BindSweep(py::module_& module) {
   py::class_<MadeSweep>(module, "MadeSweep")
       .def("tables", &MadeSweep::Tables)
+      .def("part_bytes", &PartBytes)
       .def_property_readonly("shard", [](const MadeSweep& made) -> py::object {
         if (!made.Part) {
           return py::none();
         }
         return py::make_tuple(made.Part->Index, made.Part->Count);
       });
+  module.def("part_of_bytes", &PartOfBytes);
+  // Refuses the plan as a sweep of it would, making none.
+  module.def("check_sweep",
+             [](const py::dict& given, const std::optional<RunState>& start) {
+               PlanOf(given, start);
+             });
   module.def("sweep", &Sweep);
   module.def("merge", &Merge);
   py::class_<SweepStream>(module, "SweepStream")

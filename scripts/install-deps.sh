@@ -24,12 +24,15 @@ python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas)
 # parallel recipe. The install test copies the tree with git and runs pip
 # install . in a venv, offline (git, python3-venv, python3-pip,
 # python3-setuptools, python3-wheel).
+# A sweep's shards run on a Dask cluster (python3-distributed) and an MPI
+# pool (python3-mpi4py, with Open MPI's mpiexec, openmpi-bin).
 test_packages=(python3-pytest python3-statsmodels python3-nbclient
   python3-nbformat python3-ipykernel python3-matplotlib poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
   desktop-file-utils appstream golly slurm-wlm munge groff-base man-db parallel
-  git python3-venv python3-pip python3-setuptools python3-wheel)
+  git python3-venv python3-pip python3-setuptools python3-wheel
+  python3-distributed python3-mpi4py openmpi-bin)
 
 list_only=false
 if [ "${1:-}" = --list ]; then

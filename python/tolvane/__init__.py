@@ -23,6 +23,7 @@ is not in 0..10``); files that cannot be read or written raise
 ``OSError``.
 """
 
+import concurrent.futures as _futures
 import datetime as _datetime
 import json as _json
 import operator as _operator
@@ -32,6 +33,7 @@ import zlib as _zlib
 
 import numpy as _numpy
 
+from . import _executors
 from . import _tolvane
 from ._files import Sidecar as _Sidecar
 from ._files import remove_whole as _remove_whole
@@ -763,6 +765,8 @@ def sweep(
     mix=None,
     correlation=False,
     cluster_sizes=False,
+    executor=None,
+    parts=None,
 ):
     """Many runs, as ``tolvane-lab sweep`` makes them, on all cores.
 
@@ -800,6 +804,14 @@ def sweep(
     ``cluster_sizes``: with ``every`` or ``at``, make the long tables of the step
     rows of those names (see ``Sweep``; a streamed run's own, see
     ``SweepRun``).
+    ``executor`` and ``parts``: make the sweep in ``parts`` shards, each a
+    task on ``executor``, any ``concurrent.futures.Executor`` (a
+    ``ProcessPoolExecutor``, Dask's ``Client.get_executor()``, mpi4py's
+    ``MPIPoolExecutor``), whose workers import this same build of the
+    module; the shards' tables are merged (see ``merge``) into exactly the
+    one-machine sweep's. A task that fails raises a ``RuntimeError`` naming
+    its shard, with the task's error as its cause; it, and Ctrl+C, cancel
+    the tasks not yet started. The executor stays the caller's to shut down.
 
     Returns a ``Sweep`` of tables; with ``stream=True``, an iterator of
     ``SweepRun`` in the sweep's order instead, made as they are taken, so
@@ -821,7 +833,8 @@ def sweep(
                  **_given(sizes=sizes, a_survives_with=a_survives_with,
                           b_dies_with=b_dies_with, at=at, mix=mix,
                           correlation=correlation or None,
-                          cluster_sizes=cluster_sizes or None))
+                          cluster_sizes=cluster_sizes or None,
+                          executor=_executor_name(executor), parts=parts))
     step = _maybe(every, "every", _every)
     plan = {
         "sliders": _ints(sliders, "sliders"),
@@ -857,10 +870,52 @@ def sweep(
             raise TypeError(f"shard: expected a pair (k, n), got {_type_name(shard)}")
         plan["shard"] = (_int(shard[0], "shard"), _int(shard[1], "shard"))
     about = _about(plan, start)
+    if executor is not None or parts is not None:
+        return _on_executor(executor, parts, plan, land, call, about, start, stream)
     if stream:
         return _Stream(_tolvane.SweepStream(plan, land))
     cells = None if land is None else start.array().tobytes()
     return Sweep(_tolvane.sweep(plan, land), call, about, cells)
+
+
+def _executor_name(executor):
+    """An executor as a call's record names it: by its class."""
+    if executor is None:
+        return None
+    kind = type(executor)
+    return f"{kind.__module__}.{kind.__qualname__}"
+
+
+def _on_executor(executor, parts, plan, land, call, about, start, stream):
+    """The sweep of ``plan`` made in ``parts`` shards on ``executor``."""
+    if parts is None:
+        raise ValueError("executor: needs parts, the number of shards to make on it")
+    parts = _int(parts, "parts")
+    if executor is None:
+        raise ValueError("parts: needs an executor to make the shards on")
+    if not isinstance(executor, _futures.Executor):
+        raise TypeError(
+            f"executor: expected a concurrent.futures.Executor, got {_type_name(executor)}")
+    if parts < 1:
+        raise ValueError(f"parts: {parts} is not 1 or more")
+    if plan["shard"] is not None:
+        raise ValueError("shard: not with executor, which makes every shard")
+    if stream:
+        raise ValueError("stream: not with executor, whose tasks hand back whole shards")
+    # Its bad values refused here, not by every task.
+    _tolvane.check_sweep(plan, land)
+    made = _executors.made_parts(executor, parts, plan, land)
+    cells = None if land is None else start.array().tobytes()
+    shards = []
+    for k in range(parts):
+        shard = dict(plan, shard=(k, parts))
+        # Each shard's bytes let go once it is rows again.
+        rows, made[k] = made[k], None
+        shards.append(Sweep(_tolvane.part_of_bytes(shard, land, rows),
+                            dict(call, shard=[k, parts]), _about(shard, start), cells))
+    whole = merge(shards)
+    return Sweep(whole._made, call, about, cells,
+                 merged_from=[shard._call for shard in shards])
 
 
 def _about(plan, start):
