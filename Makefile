@@ -7,6 +7,8 @@
 #             tolvane) with the programs, in make run's build (after it,
 #             only the module compiles); cmake --install build/app puts
 #             them in place
+# make deb    install what is missing, build the Debian packages
+#             build/deb/tolvane_VERSION_amd64.deb and python3-tolvane_...
 # make bench  build and run the benchmarks
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -16,7 +18,7 @@ SOURCES = $(shell find $(PROGRAM_DIRS) python tests bench -name '*.cpp' -o -name
 TIDY_SOURCES = $(shell find $(PROGRAM_DIRS) python -name '*.cpp')
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run python check test bench build build-asan build-tsan format lint deps-run deps-python deps-test deps-check clean
+.PHONY: run python deb check test bench build build-asan build-tsan format lint deps-run deps-python deps-deb deps-test deps-check clean
 
 run: deps-run
 	cmake --preset app >/dev/null
@@ -27,13 +29,20 @@ python: deps-python
 	cmake --preset python >/dev/null
 	cmake --build --preset python -j $(JOBS)
 
+deb: deps-deb
+	cmake --preset deb >/dev/null
+	cmake --build --preset deb -j $(JOBS)
+	rm -f build/deb/*.deb
+	cd build/deb && cpack
+
 check: deps-test build
 	ctest --preset default -j $(JOBS) --label-exclude 'real-window|slurm'
 
-test: deps-test build lint build-asan build-tsan deps-check
+test: deps-test build lint build-asan build-tsan deb deps-check
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+	tests/packaging/check-packages.sh build/deb
 
 bench: deps-test build
 	build/default/bench/simulation_bench
@@ -73,11 +82,12 @@ lint: build
 # then reads pybind11's and Python's package files: that build is checked
 # against the python list once the module is on in it.
 app_purpose = $$(grep -qs '^TOLVANE_PYTHON:BOOL=ON' build/app/CMakeCache.txt && echo python || echo run)
-deps-check: build build-asan build-tsan
+deps-check: build build-asan build-tsan deb
 	cmake --preset app >/dev/null
 	scripts/check-deps.sh test --cache build/default/CMakeCache.txt --scan build/default
 	scripts/check-deps.sh test --cache build/asan/CMakeCache.txt --scan build/asan
 	scripts/check-deps.sh test --cache build/tsan/CMakeCache.txt --scan build/tsan
+	scripts/check-deps.sh deb --cache build/deb/CMakeCache.txt --scan build/deb
 	scripts/check-deps.sh $(app_purpose) --cache build/app/CMakeCache.txt $(addprefix --scan build/default/,$(PROGRAM_DIRS))
 
 deps-run:
@@ -85,6 +95,9 @@ deps-run:
 
 deps-python:
 	@scripts/install-deps.sh python
+
+deps-deb:
+	@scripts/install-deps.sh deb
 
 deps-test:
 	@scripts/install-deps.sh test

@@ -25,7 +25,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 
-usage() { echo "usage: $0 run|test [--without PKG]... [--cache FILE]... [--scan DIR]..." >&2; exit 2; }
+usage() { echo "usage: $0 run|python|deb|test [--without PKG]... [--cache FILE]... [--scan DIR]..." >&2; exit 2; }
 [ $# -ge 1 ] || usage
 purpose=$1
 shift

@@ -4,8 +4,10 @@
 #                                       and tolvane-lab need
 #   scripts/install-deps.sh python      that, plus what building the Python
 #                                       module and importing it need
-#   scripts/install-deps.sh test        that, plus what the tests, benchmarks
-#                                       and checks need
+#   scripts/install-deps.sh deb         the python list, plus what building the
+#                                       Debian packages needs
+#   scripts/install-deps.sh test        all those, plus what the tests,
+#                                       benchmarks and checks need
 #   scripts/install-deps.sh --list P    print purpose P's packages, one a line
 # scripts/check-deps.sh proves after a build that these lists are complete.
 set -euo pipefail
@@ -17,6 +19,9 @@ run_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev libxcb1-dev pkgconf)
 # The module is for Debian's Python 3, which sees Debian's numpy and pandas.
 python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas)
+# CPack finds the packages' dependencies with dpkg-shlibdeps (dpkg-dev) among
+# the files that file calls ELF.
+deb_packages=(dpkg-dev file)
 # The Python tests check the statistics against statsmodels and run the
 # example notebook (nbclient, ipykernel, matplotlib); the lab's tests read
 # PDF charts back with poppler's tools (poppler-utils); groff and man check
@@ -25,14 +30,15 @@ python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas)
 # install . in a venv, offline (git, python3-venv, python3-pip,
 # python3-setuptools, python3-wheel).
 # A sweep's shards run on a Dask cluster (python3-distributed) and an MPI
-# pool (python3-mpi4py, with Open MPI's mpiexec, openmpi-bin).
+# pool (python3-mpi4py, with Open MPI's mpiexec, openmpi-bin). lintian checks
+# the Debian packages.
 test_packages=(python3-pytest python3-statsmodels python3-nbclient
   python3-nbformat python3-ipykernel python3-matplotlib poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth xdotool xclip libx11-dev libxtst-dev openbox x11-xserver-utils
   desktop-file-utils appstream golly slurm-wlm munge groff-base man-db parallel
   git python3-venv python3-pip python3-setuptools python3-wheel
-  python3-distributed python3-mpi4py openmpi-bin)
+  python3-distributed python3-mpi4py openmpi-bin lintian)
 
 list_only=false
 if [ "${1:-}" = --list ]; then
@@ -43,8 +49,9 @@ purpose=${1:-test}
 case "$purpose" in
   run) wanted=("${run_packages[@]}") ;;
   python) wanted=("${run_packages[@]}" "${python_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${python_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [--list] run|python|test" >&2; exit 2 ;;
+  deb) wanted=("${run_packages[@]}" "${python_packages[@]}" "${deb_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${python_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--list] run|python|deb|test" >&2; exit 2 ;;
 esac
 if $list_only; then
   printf '%s\n' "${wanted[@]}"
