@@ -3,6 +3,7 @@ for value and byte for byte: on a process pool, a Dask cluster and an MPI
 pool; a failing task names its shard, Ctrl+C cancels the tasks not begun,
 and bad executor parameters are refused before any task is sent."""
 
+import _thread
 import concurrent.futures
 import json
 import multiprocessing
@@ -135,16 +136,35 @@ def test_a_failing_task_names_its_shard_and_cancels_the_rest():
     assert [future.cancelled() for future in executor.futures] == [False, True, False, True]
 
 
-def test_ctrl_c_cancels_the_tasks_not_begun():
-    main = threading.main_thread().ident
+@pytest.fixture
+def ctrl_c_raises():
+    """Python's own Ctrl+C handler, whatever the test runner left (a
+    background job's SIGINT is ignored)."""
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    yield
+    signal.signal(signal.SIGINT, previous)
+
+
+# Ctrl+C as a signal to the main thread, and as Python's handler called with
+# no signal, which wakes no wait: what a signal just before the caller's
+# wait blocks amounts to.
+PRESSES = {
+    "signal": lambda: signal.pthread_kill(threading.main_thread().ident, signal.SIGINT),
+    "no wake-up": _thread.interrupt_main,
+}
+
+
+@pytest.mark.parametrize("press", PRESSES)
+def test_ctrl_c_cancels_the_tasks_not_begun(press, ctrl_c_raises):
     sent, release = threading.Event(), threading.Event()
 
     def interrupting(*args):
         # Once every task is sent, while the caller waits for them: the
-        # others wait behind this one for the pool's only thread.
-        sent.wait(10)
-        signal.pthread_kill(main, signal.SIGINT)
-        release.wait(10)
+        # others wait behind this one for the pool's only thread, which it
+        # holds until the caller has cancelled them.
+        sent.wait(60)
+        PRESSES[press]()
+        release.wait(60)
         return _executors.make_part(*args)
 
     class OneAtATime(concurrent.futures.ThreadPoolExecutor):
@@ -162,6 +182,20 @@ def test_ctrl_c_cancels_the_tasks_not_begun():
             tolvane.sweep(**PLAN, executor=executor, parts=3)
         assert [future.cancelled() for future in executor.futures] == [False, True, True]
         release.set()
+
+
+def test_ctrl_c_while_sending_waits_until_every_task_is_sent(ctrl_c_raises):
+    class PressedWhileSending(Recording):
+        def submit(self, fn, /, *args, **kwargs):
+            if args[2] == 1:
+                signal.raise_signal(signal.SIGINT)
+            return super().submit(fn, *args, **kwargs)
+
+    executor = PressedWhileSending()
+    with pytest.raises(KeyboardInterrupt):
+        tolvane.sweep(**PLAN, executor=executor, parts=3)
+    assert [future.cancelled() for future in executor.futures] == [True, True, True]
+    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
 
 
 @pytest.mark.parametrize("given, error, says", [
