@@ -9,11 +9,8 @@ as its RLE bytes, and the shard's rows (see the extension's
 """
 
 import concurrent.futures as _futures
-import contextlib as _contextlib
 import os as _os
-import signal as _signal
 import tempfile as _tempfile
-import threading as _threading
 
 from . import _tolvane
 
@@ -44,24 +41,6 @@ def make_part(plan, land, k, n):
     return _tolvane.sweep(plan, None if land is None else _land(land)).part_bytes()
 
 
-@_contextlib.contextmanager
-def _ctrl_c_held():
-    """Ctrl+C while the body runs is raised as it ends, not inside it: in
-    the main thread, where Python's own handler would raise it."""
-    if (_threading.current_thread() is not _threading.main_thread()
-            or _signal.getsignal(_signal.SIGINT) is not _signal.default_int_handler):
-        yield
-        return
-    pressed = []
-    _signal.signal(_signal.SIGINT, lambda signum, frame: pressed.append(signum))
-    try:
-        yield
-    finally:
-        _signal.signal(_signal.SIGINT, _signal.default_int_handler)
-        if pressed:
-            raise KeyboardInterrupt
-
-
 def made_parts(executor, parts, plan, land):
     """The rows of every shard (k, parts) of the sweep, in shard order, each
     made by a task on ``executor``. The first task to fail cancels those not
@@ -71,12 +50,12 @@ def made_parts(executor, parts, plan, land):
     sent = None if land is None else land_bytes(land)
     futures = {}
     try:
-        # Ctrl+C inside an executor's submit would lose the task it was
-        # sending (and may leave the executor half-way); it waits until
-        # every task is known, and cancels them all.
-        with _ctrl_c_held():
-            for k in range(parts):
-                futures[executor.submit(make_part, plan, sent, k, parts)] = k
+        # Ctrl+C inside a submit cancels the tasks sent before; the one being
+        # sent may run on, as its future never came back. Holding Ctrl+C
+        # until every task is sent would keep an executor whose submit
+        # blocks (a bounded queue) or does the work from being interrupted.
+        for k in range(parts):
+            futures[executor.submit(make_part, plan, sent, k, parts)] = k
         pending = set(futures)
         while pending:
             # A wait with no end would miss a Ctrl+C that comes just before

@@ -42,7 +42,8 @@ as_root=()
 if $installed; then
   export DEBIAN_FRONTEND=noninteractive
   # man-db too, which reads the manual pages on any desktop.
-  "${as_root[@]}" apt-get install -y -qq "$programs" "$module" man-db >"$work/apt.log" 2>&1 ||
+  # --reinstall: the packages given, even where the same version is in place.
+  "${as_root[@]}" apt-get install -y -qq --reinstall "$programs" "$module" man-db >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get install of the packages failed"; exit 1; }
   root=
 else
@@ -81,9 +82,10 @@ expect_contents "$module" ./usr/lib/python3/dist-packages/tolvane/__init__.py \
   ./usr/lib/python3/dist-packages/tolvane/_tables.py \
   "./usr/lib/python3/dist-packages/tolvane/_tolvane$python_tag" \
   ./usr/share/doc/python3-tolvane/changelog.gz ./usr/share/doc/python3-tolvane/copyright
-# What the programs load without linking it, which dpkg-shlibdeps cannot see.
+# What the programs load without linking it: the fonts, which dpkg-shlibdeps
+# cannot see, and the packages of Qt's plugins (the platforms, the icon's SVG).
 depends=$(dpkg-deb -f "$programs" Depends)
-for package in qt6-qpa-plugins fonts-dejavu-core libqt6svg6 libqt6charts6; do
+for package in fonts-dejavu-core libqt6gui6 libqt6svg6 libqt6charts6; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "tolvane does not depend on $package: $depends"
 done
 depends=$(dpkg-deb -f "$module" Depends)
@@ -104,7 +106,8 @@ else
   fail "the sweep with its chart failed"
 fi
 
-[ -e lab.csv ] && (cd / && /usr/bin/python3 - "$work" "$build" "$root" <<'PY'
+# The asserts are the checks: not optimised away.
+[ -e lab.csv ] && (cd / && env -u PYTHONOPTIMIZE /usr/bin/python3 - "$work" "$build" "$root" <<'PY'
 import pathlib
 import sys
 

@@ -184,18 +184,18 @@ def test_ctrl_c_cancels_the_tasks_not_begun(press, ctrl_c_raises):
         release.set()
 
 
-def test_ctrl_c_while_sending_waits_until_every_task_is_sent(ctrl_c_raises):
+def test_ctrl_c_while_sending_stops_at_once_and_cancels_the_tasks_sent(ctrl_c_raises):
     class PressedWhileSending(Recording):
         def submit(self, fn, /, *args, **kwargs):
-            if args[2] == 1:
+            if args[2] == 2:
                 signal.raise_signal(signal.SIGINT)
             return super().submit(fn, *args, **kwargs)
 
     executor = PressedWhileSending()
     with pytest.raises(KeyboardInterrupt):
-        tolvane.sweep(**PLAN, executor=executor, parts=3)
-    assert [future.cancelled() for future in executor.futures] == [True, True, True]
-    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
+        tolvane.sweep(**PLAN, executor=executor, parts=4)
+    assert [args[2] for args in executor.sent] == [0, 1]
+    assert [future.cancelled() for future in executor.futures] == [True, True]
 
 
 @pytest.mark.parametrize("given, error, says", [
