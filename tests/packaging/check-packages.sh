@@ -10,7 +10,8 @@
 # version, a sweep with a chart (the picture library found where the
 # package puts it), the module imported from / making the lab's sweep byte
 # for byte, the manual pages, the completion of a command and an option,
-# and the window started offscreen, still running after 5 s.
+# and the window started offscreen and on an X server, still running after
+# 5 s.
 # Exit 0 when all holds; 1, with a line for each fault, when not.
 set -uo pipefail
 installed=false
@@ -41,9 +42,11 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 if $installed; then
   export DEBIAN_FRONTEND=noninteractive
-  # man-db too, which reads the manual pages on any desktop.
-  # --reinstall: the packages given, even where the same version is in place.
-  "${as_root[@]}" apt-get install -y -qq --reinstall "$programs" "$module" man-db >"$work/apt.log" 2>&1 ||
+  # man-db too, which reads the manual pages on any desktop, and an X server
+  # to start the window on (xvfb, xauth). --reinstall: the packages given,
+  # even where the same version is in place.
+  "${as_root[@]}" apt-get install -y -qq --reinstall "$programs" "$module" man-db xvfb xauth \
+    >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get install of the packages failed"; exit 1; }
   root=
 else
@@ -155,9 +158,15 @@ offered() {
 [ "$(offered sweep --gen)" = --generations ] ||
   fail "tolvane-lab sweep --gen<TAB> offered '$(offered sweep --gen)'"
 
+# The window offscreen, and on an X server through Qt's xcb plugin, whose
+# libraries only the packages' dependencies bring.
 QT_QPA_PLATFORM=offscreen timeout 5 "$bin/tolvane" >"$work/window.log" 2>&1
 status=$?
-[ $status -eq 124 ] || fail "the window ended with $status within 5 s: $(head -c 300 "$work/window.log")"
+[ $status -eq 124 ] || fail "the window ended offscreen with $status within 5 s: $(head -c 300 "$work/window.log")"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb timeout 5 "$bin/tolvane" \
+  >"$work/window.log" 2>&1
+status=$?
+[ $status -eq 124 ] || fail "the window ended on X with $status within 5 s: $(head -c 300 "$work/window.log")"
 
 if $installed; then
   cd /
